@@ -1,0 +1,112 @@
+// The syntax tree of a derive input and of attribute items, as the derives read them. Every
+// node keeps the tokens it was parsed from, so that code can be emitted and messages can quote
+// the user's source text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "syntax/token.h"
+
+namespace velto::syntax {
+
+// One segment of a path: an identifier and, when written, its generic arguments (the tokens of
+// `<...>` or `::<...>`, kept verbatim).
+struct PathSegment {
+  TokenTree ident;
+  TokenStream arguments;
+};
+
+// A path such as `Color`, `my_mod::Color` or `::core::option::Option<T>`.
+struct Path {
+  bool leading_colon = false;
+  std::vector<PathSegment> segments;
+
+  // True when the path is the single identifier `name`: no leading `::`, one segment, no
+  // generic arguments.
+  bool is_ident(std::string_view name) const;
+  TokenStream to_tokens() const;
+};
+
+// Syntactic equality: same leading `::`, same segments and arguments.
+bool operator==(const Path& a, const Path& b);
+inline bool operator!=(const Path& a, const Path& b) { return !(a == b); }
+
+// A literal with its value read out. `true` and `false` are literals here (kind Bool).
+struct Lit {
+  enum class Kind { Str, ByteStr, CStr, Byte, Char, Int, Float, Bool };
+  Kind kind = Kind::Str;
+  TokenTree token;     // the token as written (a Literal, or the Ident `true`/`false`)
+  // Str and Char: the unescaped text (UTF-8). ByteStr, CStr and Byte: the bytes. Int: the
+  // value in base-10 digits, without sign, underscores or suffix (`0x1F` gives "31"). Float:
+  // the digits as written, without underscores or suffix.
+  std::string value;
+  std::string suffix;  // Int and Float: the type suffix, possibly empty
+  bool bool_value = false;
+};
+
+// An expression in a name-value item. Only literals and negated literals are told apart; any
+// other expression is kept as tokens.
+struct Expr {
+  enum class Kind { Lit, NegLit, Other };
+  Kind kind = Kind::Other;
+  Lit lit;             // Lit and NegLit: the literal (without the minus sign)
+  TokenStream tokens;  // the whole expression as written
+};
+
+// One attribute item (`int32`, `tag = "1"`, `tags(1, 2)`), or the contents of an attribute.
+struct Meta {
+  enum class Form { Word, List, NameValue };
+  Form form = Form::Word;
+  Path path;
+  Delimiter delimiter = Delimiter::Parenthesis;  // List: the delimiter of the argument list
+  TokenStream args;                              // List: the tokens inside the delimiter
+  Expr value;                                    // NameValue: the expression after `=`
+  TokenStream tokens;                            // the whole item as written
+};
+
+// An outer attribute `#[...]`. `meta` is its contents read as one item; `tokens` the tokens
+// between the brackets. Doc comments arrive here as `#[doc = "..."]`.
+struct Attribute {
+  Meta meta;
+  TokenStream tokens;
+};
+
+// Generic parameters and where-clause, with the three pieces that implementation heads need.
+struct Generics {
+  TokenStream impl_generics;  // `<'a, T: Bound, const N: usize>`, defaults removed; or empty
+  TokenStream type_generics;  // `<'a, T, N>`; or empty
+  TokenStream where_clause;   // `where T: Clone`; or empty
+  bool empty() const { return impl_generics.empty() && where_clause.empty(); }
+};
+
+enum class FieldForm { Named, Unnamed, Unit };
+
+struct Field {
+  std::vector<Attribute> attrs;
+  std::optional<TokenTree> ident;  // named fields only
+  TokenStream ty;                  // the field's type as written
+};
+
+struct Variant {
+  std::vector<Attribute> attrs;
+  TokenTree ident;
+  FieldForm form = FieldForm::Unit;
+  std::vector<Field> fields;
+  std::optional<TokenStream> discriminant;  // the tokens after `=`, verbatim
+};
+
+struct DeriveInput {
+  enum class Kind { Struct, Enum, Union };
+  Kind kind = Kind::Struct;
+  std::vector<Attribute> attrs;
+  TokenStream visibility;
+  TokenTree ident;
+  Generics generics;
+  FieldForm form = FieldForm::Unit;  // struct and union: the form of the fields
+  std::vector<Field> fields;         // struct and union
+  std::vector<Variant> variants;     // enum
+};
+
+}  // namespace velto::syntax

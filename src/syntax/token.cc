@@ -1,0 +1,75 @@
+#include "syntax/token.h"
+
+#include <utility>
+
+namespace velto::syntax {
+
+TokenTree TokenTree::ident(std::string name, bool raw) {
+  TokenTree t;
+  t.kind = TokenKind::Ident;
+  t.text = std::move(name);
+  t.raw = raw;
+  return t;
+}
+
+TokenTree TokenTree::punct(char c, Spacing spacing) {
+  TokenTree t;
+  t.kind = TokenKind::Punct;
+  t.text.assign(1, c);
+  t.spacing = spacing;
+  return t;
+}
+
+TokenTree TokenTree::literal(LitKind kind, std::string text) {
+  TokenTree t;
+  t.kind = TokenKind::Literal;
+  t.lit_kind = kind;
+  t.text = std::move(text);
+  return t;
+}
+
+TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream) {
+  TokenTree t;
+  t.kind = TokenKind::Group;
+  t.delimiter = delimiter;
+  t.stream = std::move(stream);
+  return t;
+}
+
+bool TokenTree::is_ident(std::string_view name) const {
+  return kind == TokenKind::Ident && !raw && text == name;
+}
+
+bool TokenTree::is_punct(char c) const {
+  return kind == TokenKind::Punct && text.size() == 1 && text[0] == c;
+}
+
+bool operator==(const TokenTree& a, const TokenTree& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case TokenKind::Ident:
+      return a.raw == b.raw && a.text == b.text;
+    case TokenKind::Punct:
+      return a.spacing == b.spacing && a.text == b.text;
+    case TokenKind::Literal:
+      return a.lit_kind == b.lit_kind && a.text == b.text;
+    case TokenKind::Group:
+      return a.delimiter == b.delimiter && a.stream == b.stream;
+  }
+  return false;
+}
+
+void append(TokenStream& head, const TokenStream& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+}
+
+void append(TokenStream& head, TokenStream&& tail) {
+  if (head.empty()) {
+    head = std::move(tail);
+    return;
+  }
+  head.reserve(head.size() + tail.size());
+  for (TokenTree& t : tail) head.push_back(std::move(t));
+}
+
+}  // namespace velto::syntax
