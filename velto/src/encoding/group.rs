@@ -1,0 +1,90 @@
+//! The codec of group fields: the message's fields between a start-group key and the
+//! end-group key of the same field number.
+
+use ::bytes::{Buf, BufMut};
+use alloc::format;
+use alloc::vec::Vec;
+
+use super::key::{decode_key, encode_key, key_len};
+use super::wire_type::{check_wire_type, WireType};
+use super::DecodeContext;
+use crate::{DecodeError, Message};
+
+/// Writes `msg` as group field `tag`.
+pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
+    encode_key(tag, WireType::StartGroup, buf);
+    msg.encode_raw(buf);
+    encode_key(tag, WireType::EndGroup, buf);
+}
+
+/// Merges one occurrence of group field `tag` into `msg`, reading up to and including its
+/// end-group key, one recursion level deeper.
+pub fn merge<M: Message>(
+    tag: u32,
+    wire_type: WireType,
+    msg: &mut M,
+    buf: &mut impl Buf,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    check_wire_type(WireType::StartGroup, wire_type)?;
+    let ctx = ctx.enter_recursion()?;
+    merge_group_fields(tag, buf, |field_tag, field_wire_type, buf| {
+        msg.merge_field(field_tag, field_wire_type, buf, ctx.clone())
+    })
+}
+
+/// Decodes one occurrence of a repeated group field as a new message and appends it.
+pub fn merge_repeated<M: Message + Default>(
+    tag: u32,
+    wire_type: WireType,
+    messages: &mut Vec<M>,
+    buf: &mut impl Buf,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    let mut msg = M::default();
+    merge(tag, wire_type, &mut msg, buf, ctx)?;
+    messages.push(msg);
+    Ok(())
+}
+
+/// The number of bytes that [`encode`] writes.
+pub fn encoded_len<M: Message>(tag: u32, msg: &M) -> usize {
+    2 * key_len(tag) + msg.encoded_len()
+}
+
+/// The number of bytes that writing every message as group field `tag` takes.
+pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
+    messages.iter().map(|msg| encoded_len(tag, msg)).sum()
+}
+
+/// Hands every field of the group opened for field `tag` to `field`, and consumes the
+/// group's end-group key.
+pub(crate) fn merge_group_fields<B: Buf>(
+    tag: u32,
+    buf: &mut B,
+    mut field: impl FnMut(u32, WireType, &mut B) -> Result<(), DecodeError>,
+) -> Result<(), DecodeError> {
+    loop {
+        if !buf.has_remaining() {
+            return Err(DecodeError::new(format!(
+                "unterminated group: input ends before the end-group key of field {tag}"
+            )));
+        }
+        let (field_tag, wire_type) = decode_key(buf)?;
+        if wire_type == WireType::EndGroup {
+            return if field_tag == tag {
+                Ok(())
+            } else {
+                Err(DecodeError::new(format!(
+                    "end-group key of field {field_tag} inside the group of field {tag}"
+                )))
+            };
+        }
+        field(field_tag, wire_type, buf)?;
+    }
+}
+
+/// The error for an end-group key of field `tag` where no group is open.
+pub(crate) fn unmatched_end_group(tag: u32) -> DecodeError {
+    DecodeError::new(format!("end-group key of field {tag} with no group open"))
+}

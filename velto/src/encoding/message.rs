@@ -1,0 +1,75 @@
+//! The codec of embedded message fields: a length-delimited run of the message's fields.
+
+use ::bytes::{Buf, BufMut};
+use alloc::vec::Vec;
+
+use super::group::unmatched_end_group;
+use super::key::{decode_key, encode_key, key_len};
+use super::length_delimited::{self, decode_end, read_until};
+use super::varint::encode_varint;
+use super::wire_type::{check_wire_type, WireType};
+use super::DecodeContext;
+use crate::{DecodeError, Message};
+
+/// Writes `msg` as field `tag`.
+pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
+    encode_key(tag, WireType::LengthDelimited, buf);
+    encode_varint(msg.encoded_len() as u64, buf);
+    msg.encode_raw(buf);
+}
+
+/// Merges one occurrence of the field into `msg`: fields that it sets replace scalars,
+/// extend repeated fields and merge into nested messages, so that several occurrences of
+/// an embedded message combine as the encoding rules require.
+///
+/// The nested fields are read straight from `buf`, one recursion level deeper.
+pub fn merge<M: Message>(
+    wire_type: WireType,
+    msg: &mut M,
+    buf: &mut impl Buf,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    check_wire_type(WireType::LengthDelimited, wire_type)?;
+    let ctx = ctx.enter_recursion()?;
+    let end = decode_end(buf)?;
+    merge_fields(msg, buf, end, ctx)
+}
+
+/// Decodes one occurrence of a repeated field as a new message and appends it.
+pub fn merge_repeated<M: Message + Default>(
+    wire_type: WireType,
+    messages: &mut Vec<M>,
+    buf: &mut impl Buf,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    let mut msg = M::default();
+    merge(wire_type, &mut msg, buf, ctx)?;
+    messages.push(msg);
+    Ok(())
+}
+
+/// The number of bytes that [`encode`] writes.
+pub fn encoded_len<M: Message>(tag: u32, msg: &M) -> usize {
+    key_len(tag) + length_delimited::encoded_len(msg.encoded_len())
+}
+
+/// The number of bytes that writing every message as field `tag` takes.
+pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
+    messages.iter().map(|msg| encoded_len(tag, msg)).sum()
+}
+
+/// Merges fields into `msg` until `buf` is down to `end` remaining bytes.
+pub(crate) fn merge_fields<M: Message + ?Sized, B: Buf>(
+    msg: &mut M,
+    buf: &mut B,
+    end: usize,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    read_until(buf, end, |buf| {
+        let (tag, wire_type) = decode_key(buf)?;
+        if wire_type == WireType::EndGroup {
+            return Err(unmatched_end_group(tag));
+        }
+        msg.merge_field(tag, wire_type, buf, ctx.clone())
+    })
+}

@@ -1,0 +1,62 @@
+//! Numeric types written as varints.
+
+use ::bytes::{Buf, BufMut};
+
+use super::Numeric;
+use crate::encoding::varint::{decode_varint, encode_varint, encoded_len_varint};
+use crate::encoding::wire_type::WireType;
+use crate::DecodeError;
+
+/// Defines the layout `$name` for `$ty`, stored as the varint `$to_wire(value)` and read
+/// back as `$from_wire(varint)`.
+macro_rules! varint_layout {
+    ($name:ident, $ty:ty, $to_wire:expr, $from_wire:expr) => {
+        pub(crate) struct $name;
+
+        impl Numeric for $name {
+            type Value = $ty;
+            const WIRE_TYPE: WireType = WireType::Varint;
+
+            fn put(value: $ty, buf: &mut impl BufMut) {
+                encode_varint($to_wire(value), buf);
+            }
+
+            fn get(buf: &mut impl Buf) -> Result<$ty, DecodeError> {
+                decode_varint(buf).map($from_wire)
+            }
+
+            fn len(value: $ty) -> usize {
+                encoded_len_varint($to_wire(value))
+            }
+        }
+    };
+}
+
+// Negative `int32` values are sign-extended to 64 bits, so they always take ten bytes;
+// reading keeps the low 32 bits, as every implementation does.
+varint_layout!(Int32, i32, |v: i32| i64::from(v) as u64, |w: u64| w as i32);
+varint_layout!(Int64, i64, |v: i64| v as u64, |w: u64| w as i64);
+varint_layout!(Uint32, u32, u64::from, |w: u64| w as u32);
+varint_layout!(Uint64, u64, |v: u64| v, |w: u64| w);
+varint_layout!(Sint32, i32, zigzag32, unzigzag32);
+varint_layout!(Sint64, i64, zigzag64, unzigzag64);
+varint_layout!(Bool, bool, u64::from, |w: u64| w != 0);
+
+/// Maps signed values to unsigned ones so that small magnitudes stay short:
+/// 0, -1, 1, -2, ... become 0, 1, 2, 3, ...
+fn zigzag32(value: i32) -> u64 {
+    u64::from(((value << 1) ^ (value >> 31)) as u32)
+}
+
+fn unzigzag32(wire: u64) -> i32 {
+    let value = wire as u32;
+    ((value >> 1) as i32) ^ -((value & 1) as i32)
+}
+
+fn zigzag64(value: i64) -> u64 {
+    ((value << 1) ^ (value >> 63)) as u64
+}
+
+fn unzigzag64(wire: u64) -> i64 {
+    ((wire >> 1) as i64) ^ -((wire & 1) as i64)
+}
