@@ -40,36 +40,40 @@ struct Unit {};
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : value_(std::move(value)) {}      // NOLINT: implicit by design
   Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit by design
 
-  bool ok() const { return !error_.has_value(); }
-  T& value() { return value_; }
-  const T& value() const { return value_; }
+  bool ok() const { return value_.has_value(); }
+  T& value() { return *value_; }
+  const T& value() const { return *value_; }
   const Error& error() const { return *error_; }
   Error take_error() { return std::move(*error_); }
 
  private:
-  T value_{};
+  std::optional<T> value_;
   std::optional<Error> error_;
 };
 
 using Status = Result<Unit>;
 
-inline Status success() { return Unit{}; }
+inline Status success() {
+  return Unit{};
+}
 
 }  // namespace velto::syntax
 
 // Evaluates `expr` (a Result); on error returns the error from the enclosing function,
 // otherwise declares `name` holding the value.
-#define VELTO_TRY(name, expr)                                            \
-  auto name##_result_ = (expr);                                          \
-  if (!name##_result_.ok()) return name##_result_.take_error();          \
+#define VELTO_TRY(name, expr)           \
+  auto name##_result_ = (expr);         \
+  if (!name##_result_.ok())             \
+    return name##_result_.take_error(); \
   auto name = std::move(name##_result_.value())
 
 // Evaluates `expr` (a Result) for its success only; on error returns the error.
-#define VELTO_CHECK(expr)                                  \
-  do {                                                     \
-    auto velto_check_result_ = (expr);                     \
-    if (!velto_check_result_.ok()) return velto_check_result_.take_error(); \
+#define VELTO_CHECK(expr)                      \
+  do {                                         \
+    auto velto_check_result_ = (expr);         \
+    if (!velto_check_result_.ok())             \
+      return velto_check_result_.take_error(); \
   } while (false)

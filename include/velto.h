@@ -1,0 +1,50 @@
+/* The C interface of the velto core: one call expands one derive. The core allocates every
+ * text it answers; the caller hands it back to velto_free. No call throws or aborts: internal
+ * faults and exhausted memory are reported through the status. */
+#ifndef VELTO_H
+#define VELTO_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The version of this interface; the derive crate refuses a core of another version. */
+#define VELTO_ABI_VERSION 1u
+
+/* The derive to run. */
+typedef enum velto_derive {
+  VELTO_DERIVE_MESSAGE = 0,
+  VELTO_DERIVE_ENUMERATION = 1,
+  VELTO_DERIVE_ONEOF = 2
+} velto_derive;
+
+/* The outcome of velto_expand. */
+typedef enum velto_status {
+  /* The text is the generated code. */
+  VELTO_STATUS_OK = 0,
+  /* The text is the complete panic text of the failed derive. */
+  VELTO_STATUS_ERROR = 1,
+  /* No text could be allocated; the text pointer is NULL. */
+  VELTO_STATUS_OUT_OF_MEMORY = 2
+} velto_status;
+
+/* The interface version the core was built with (VELTO_ABI_VERSION). */
+uint32_t velto_abi_version(void);
+
+/* Expands `derive` on the item whose source text is `input` (`input_len` bytes, UTF-8, no
+ * terminator needed). Stores a NUL-terminated text in `*output` and its length without the
+ * terminator in `*output_len`; both are set on every return. */
+velto_status velto_expand(velto_derive derive, const char* input, size_t input_len, char** output,
+                          size_t* output_len);
+
+/* Releases a text answered by velto_expand; NULL is ignored. */
+void velto_free(char* text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELTO_H */

@@ -1,0 +1,126 @@
+// The Enumeration derive: converts between a field-less enum with explicit discriminants and
+// the `i32` that a message field stores. Discriminants are copied verbatim as match patterns,
+// never evaluated.
+#include <string>
+#include <utility>
+
+#include "lib.h"
+#include "runtime_paths.h"
+#include "syntax/parser.h"
+#include "syntax/printer.h"
+#include "syntax/quote.h"
+
+namespace velto {
+
+using syntax::Error;
+using syntax::quote;
+
+namespace {
+
+struct EnumVariant {
+  syntax::TokenTree ident;
+  TokenStream discriminant;
+};
+
+Result<std::vector<EnumVariant>> read_variants(const syntax::DeriveInput& item) {
+  std::vector<EnumVariant> variants;
+  variants.reserve(item.variants.size());
+  for (const syntax::Variant& variant : item.variants) {
+    if (variant.form != syntax::FieldForm::Unit) {
+      return Error("Enumeration variants may not have fields");
+    }
+    if (!variant.discriminant)
+      return Error("Enumeration variants must have a discriminant");
+    variants.push_back({variant.ident, *variant.discriminant});
+  }
+  return variants;
+}
+
+// The three match-arm lists, one arm per variant in declaration order.
+struct EnumArms {
+  TokenStream is_valid;
+  TokenStream from_i32;
+  TokenStream try_from;
+};
+
+Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVariant>& variants) {
+  EnumArms arms;
+  for (const EnumVariant& v : variants) {
+    TokenStream variant = syntax::single(v.ident);
+    VELTO_TRY(valid, quote("#discriminant => true,", {{"discriminant", v.discriminant}}));
+    VELTO_TRY(from,
+              quote("#discriminant => ::core::option::Option::Some(#ident::#variant),",
+                    {{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
+    VELTO_TRY(tried,
+              quote("#discriminant => ::core::result::Result::Ok(#ident::#variant),",
+                    {{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
+    syntax::append(arms.is_valid, std::move(valid));
+    syntax::append(arms.from_i32, std::move(from));
+    syntax::append(arms.try_from, std::move(tried));
+  }
+  return arms;
+}
+
+TokenStream doc_literal(const char* before, const std::string& name, const char* after) {
+  return syntax::single(syntax::string_literal(before + name + after));
+}
+
+}  // namespace
+
+Result<TokenStream> try_enumeration(const TokenStream& input) {
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  if (item.kind == syntax::DeriveInput::Kind::Struct) {
+    return Error("Enumeration can not be derived for a struct");
+  }
+  if (item.kind == syntax::DeriveInput::Kind::Union) {
+    return Error("Enumeration can not be derived for a union");
+  }
+  VELTO_TRY(variants, read_variants(item));
+  if (variants.empty())
+    return Error::stop("Enumeration must have at least one variant");
+
+  TokenStream ident = syntax::single(item.ident);
+  std::string name = syntax::print(item.ident);
+  VELTO_TRY(arms, enum_arms(ident, variants));
+  const syntax::Generics& g = item.generics;
+  return quote(
+      "impl #impl_generics #ident #type_generics #where_clause {"
+      "  #[doc = #is_valid_doc]"
+      "  pub fn is_valid(value: i32) -> bool { match value { #is_valid_arms _ => false, } }"
+      "  #[deprecated = \"Use the TryFrom<i32> implementation instead\"]"
+      "  #[doc = #from_i32_doc]"
+      "  pub fn from_i32(value: i32) -> ::core::option::Option<#ident> {"
+      "    match value { #from_i32_arms _ => ::core::option::Option::None, }"
+      "  }"
+      "}"
+      "impl #impl_generics ::core::default::Default for #ident #type_generics #where_clause {"
+      "  fn default() -> #ident { #ident::#first }"
+      "}"
+      "impl #impl_generics ::core::convert::From::<#ident #type_generics> for i32 #where_clause {"
+      "  fn from(value: #ident) -> i32 { value as i32 }"
+      "}"
+      "impl #impl_generics ::core::convert::TryFrom::<i32> for #ident #type_generics "
+      "    #where_clause {"
+      "  type Error = #unknown_enum_value;"
+      "  fn try_from(value: i32) -> ::core::result::Result<#ident, #unknown_enum_value> {"
+      "    match value {"
+      "      #try_from_arms"
+      "      _ => ::core::result::Result::Err(#unknown_enum_value(value)),"
+      "    }"
+      "  }"
+      "}",
+      {{"impl_generics", g.impl_generics},
+       {"ident", ident},
+       {"type_generics", g.type_generics},
+       {"where_clause", g.where_clause},
+       {"is_valid_doc", doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
+       {"is_valid_arms", arms.is_valid},
+       {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
+                                    "`, or `None` if `value` is not a valid variant.")},
+       {"from_i32_arms", arms.from_i32},
+       {"first", syntax::single(variants.front().ident)},
+       {"unknown_enum_value", runtime::unknown_enum_value()},
+       {"try_from_arms", arms.try_from}});
+}
+
+}  // namespace velto

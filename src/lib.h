@@ -1,0 +1,55 @@
+// The derive front end: the three workers that turn an annotated item into generated items,
+// and the entry frame that runs a worker on the compiler's text and turns its answer into
+// either the generated code or the text with which the derive panics.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/ast.h"
+#include "syntax/error.h"
+#include "syntax/token.h"
+
+namespace velto {
+
+using syntax::Result;
+using syntax::TokenStream;
+
+// `#[derive(Message)]` on a struct: the `Message`, `Default` and `Debug` implementations and
+// the accessor methods.
+Result<TokenStream> try_message(const TokenStream& input);
+
+// `#[derive(Enumeration)]` on a field-less enum: `is_valid`, `from_i32`, `Default`, `From`
+// and `TryFrom`. An enum without variants ends with a stop error (`Error::is_stop`).
+Result<TokenStream> try_enumeration(const TokenStream& input);
+
+// `#[derive(Oneof)]` on an enum whose variants hold one field each: `encode`, `merge`,
+// `encoded_len` and `Debug`.
+Result<TokenStream> try_oneof(const TokenStream& input);
+
+// What an entry function hands back: the generated code as text, or the complete panic text.
+struct Expansion {
+  bool ok = false;
+  std::string text;
+};
+
+// The entry functions of the three derives, taking the item's source text.
+Expansion message(std::string_view source);
+Expansion enumeration(std::string_view source);
+Expansion oneof(std::string_view source);
+
+// The `skip_debug` flag: some attribute is `#[velto(skip_debug)]`, its argument list being
+// exactly that one identifier. No other attribute counts, and none raises an error.
+bool skip_debug(const std::vector<syntax::Attribute>& attrs);
+
+// The first value in `values` that occurs a second time, in the order of the second
+// occurrences.
+std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values);
+
+// A tag as generated code writes it: `5u32`.
+syntax::TokenTree tag_literal(std::uint32_t tag);
+
+}  // namespace velto

@@ -1,0 +1,179 @@
+// The Oneof derive: the functions through which a message's oneof field encodes, merges and
+// measures the member that is set, and its Debug output. Arms follow declaration order.
+#include <string>
+#include <utility>
+
+#include "field/mod.h"
+#include "lib.h"
+#include "runtime_paths.h"
+#include "syntax/parser.h"
+#include "syntax/printer.h"
+#include "syntax/quote.h"
+
+namespace velto {
+
+using syntax::Error;
+using syntax::quote;
+
+namespace {
+
+struct OneofVariant {
+  TokenStream ident;
+  field::Field record;
+  std::uint32_t tag;
+};
+
+std::size_t field_count(const syntax::Variant& variant) {
+  return variant.form == syntax::FieldForm::Unit ? 0 : variant.fields.size();
+}
+
+Result<std::vector<OneofVariant>> read_variants(const syntax::DeriveInput& item) {
+  std::vector<OneofVariant> variants;
+  variants.reserve(item.variants.size());
+  for (const syntax::Variant& variant : item.variants) {
+    if (field_count(variant) != 1)
+      return Error("Oneof enum variants must have a single field");
+    VELTO_TRY(record, field::Field::new_oneof(variant.attrs));
+    std::uint32_t tag = record.tags().front();
+    variants.push_back({syntax::single(variant.ident), std::move(record), tag});
+  }
+  return variants;
+}
+
+syntax::Status check_unique_tags(const syntax::DeriveInput& item,
+                                 const std::vector<OneofVariant>& variants) {
+  std::vector<std::uint32_t> tags;
+  tags.reserve(variants.size());
+  for (const OneofVariant& v : variants)
+    tags.push_back(v.tag);
+  std::optional<std::uint32_t> repeated = first_repeated(tags);
+  if (!repeated)
+    return syntax::success();
+  return Error("invalid oneof " + syntax::print(item.ident) + ": multiple variants have tag " +
+               std::to_string(*repeated));
+}
+
+struct OneofArms {
+  TokenStream encode;
+  TokenStream merge;
+  TokenStream encoded_len;
+  TokenStream debug;
+};
+
+Result<TokenStream> merge_arm(const TokenStream& ident, const OneofVariant& v) {
+  VELTO_TRY(merge, v.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
+  return quote(
+      "#tag => {"
+      "  match field {"
+      "    ::core::option::Option::Some(#ident::#variant(ref mut value)) => { #merge },"
+      "    _ => {"
+      "      let mut owned_value = ::core::default::Default::default();"
+      "      let value = &mut owned_value;"
+      "      #merge.map(|_| *field = ::core::option::Option::Some(#ident::#variant(owned_value)))"
+      "    },"
+      "  }"
+      "},",
+      {{"tag", syntax::single(tag_literal(v.tag))},
+       {"ident", ident},
+       {"variant", v.ident},
+       {"merge", merge}});
+}
+
+Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVariant>& variants,
+                             bool with_debug) {
+  OneofArms arms;
+  VELTO_TRY(place, quote("*value", {}));
+  for (const OneofVariant& v : variants) {
+    VELTO_TRY(encode, v.record.encode(place));
+    VELTO_TRY(encode_arm, quote("#ident::#variant(ref value) => { #encode },",
+                                {{"ident", ident}, {"variant", v.ident}, {"encode", encode}}));
+    VELTO_TRY(merge, merge_arm(ident, v));
+    VELTO_TRY(length, v.record.encoded_len(place));
+    VELTO_TRY(length_arm, quote("#ident::#variant(ref value) => #length,",
+                                {{"ident", ident}, {"variant", v.ident}, {"length", length}}));
+    syntax::append(arms.encode, std::move(encode_arm));
+    syntax::append(arms.merge, std::move(merge));
+    syntax::append(arms.encoded_len, std::move(length_arm));
+    if (!with_debug)
+      continue;
+    VELTO_TRY(wrapper, v.record.debug(place));
+    VELTO_TRY(debug_arm, quote("#ident::#variant(ref value) => { let wrapper = #wrapper; "
+                               "f.debug_tuple(stringify!(#variant)).field(&wrapper).finish() },",
+                               {{"ident", ident}, {"variant", v.ident}, {"wrapper", wrapper}}));
+    syntax::append(arms.debug, std::move(debug_arm));
+  }
+  return arms;
+}
+
+Result<TokenStream> inherent_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
+  const syntax::Generics& g = item.generics;
+  return quote(
+      "impl #impl_generics #ident #type_generics #where_clause {"
+      "  #[doc = r\" Encodes the message to a buffer.\"]"
+      "  pub fn encode(&self, buf: &mut impl #buf_mut) { match *self { #encode_arms } }"
+      "  #[doc = r\" Decodes an instance of the message from a buffer, and merges it into "
+      "self.\"]"
+      "  pub fn merge(field: &mut ::core::option::Option<#ident #type_generics>, tag: u32,"
+      "      wire_type: #wire_type, buf: &mut impl #buf, ctx: #decode_context,)"
+      "      -> ::core::result::Result<(), #decode_error> {"
+      "    match tag {"
+      "      #merge_arms"
+      "      _ => unreachable!(concat!(\"invalid \", stringify!(#ident), \" tag: {}\"), tag),"
+      "    }"
+      "  }"
+      "  #[doc = r\" Returns the encoded length of the message without a length delimiter.\"]"
+      "  #[inline]"
+      "  pub fn encoded_len(&self) -> usize { match *self { #length_arms } }"
+      "}",
+      {{"impl_generics", g.impl_generics},
+       {"ident", syntax::single(item.ident)},
+       {"type_generics", g.type_generics},
+       {"where_clause", g.where_clause},
+       {"buf_mut", runtime::buf_mut()},
+       {"encode_arms", arms.encode},
+       {"wire_type", runtime::wire_type()},
+       {"buf", runtime::buf()},
+       {"decode_context", runtime::decode_context()},
+       {"decode_error", runtime::decode_error()},
+       {"merge_arms", arms.merge},
+       {"length_arms", arms.encoded_len}});
+}
+
+Result<TokenStream> debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
+  const syntax::Generics& g = item.generics;
+  return quote(
+      "impl #impl_generics ::core::fmt::Debug for #ident #type_generics #where_clause {"
+      "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+      "    match *self { #debug_arms }"
+      "  }"
+      "}",
+      {{"impl_generics", g.impl_generics},
+       {"ident", syntax::single(item.ident)},
+       {"type_generics", g.type_generics},
+       {"where_clause", g.where_clause},
+       {"debug_arms", arms.debug}});
+}
+
+}  // namespace
+
+Result<TokenStream> try_oneof(const TokenStream& input) {
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  bool skip = skip_debug(item.attrs);
+  if (item.kind == syntax::DeriveInput::Kind::Struct) {
+    return Error("Oneof can not be derived for a struct");
+  }
+  if (item.kind == syntax::DeriveInput::Kind::Union) {
+    return Error("Oneof can not be derived for a union");
+  }
+  VELTO_TRY(variants, read_variants(item));
+  VELTO_CHECK(check_unique_tags(item, variants));
+  VELTO_TRY(arms, oneof_arms(syntax::single(item.ident), variants, !skip));
+  VELTO_TRY(output, inherent_impl(item, arms));
+  if (!skip) {
+    VELTO_TRY(debug, debug_impl(item, arms));
+    syntax::append(output, std::move(debug));
+  }
+  return output;
+}
+
+}  // namespace velto
