@@ -1,17 +1,47 @@
-//! Placeholder while the derive crate is being written.
+//! Derive macros for Protocol Buffers: `#[derive(Message)]`, `#[derive(Enumeration)]` and
+//! `#[derive(Oneof)]`, described field by field with `#[velto(...)]` attributes.
+//!
+//! This crate is a thin shell: every decision (reading the item, validating the attributes,
+//! generating the code, wording the errors) is taken by the velto core, compiled from C++ by the
+//! build script and called through its C interface. The generated code calls the runtime crate
+//! `velto`, which re-exports these derives; depend on `velto` and write
+//! `#[derive(velto::Message)]`.
+
 use proc_macro::TokenStream;
 
+mod core;
+
+use crate::core::Derive;
+
+/// Implements `velto::Message`, `Default` and `Debug` (unless `#[velto(skip_debug)]`) for a
+/// struct whose fields carry `#[velto(...)]` attributes, plus accessor methods where a field
+/// kind supplies them.
 #[proc_macro_derive(Message, attributes(velto))]
-pub fn message(_input: TokenStream) -> TokenStream {
-    TokenStream::new()
+pub fn message(input: TokenStream) -> TokenStream {
+    expand(Derive::Message, input)
 }
 
+/// Implements `is_valid`, `from_i32`, `Default`, `From<Self> for i32` and `TryFrom<i32>` for a
+/// field-less enum whose variants all have explicit discriminants.
 #[proc_macro_derive(Enumeration, attributes(velto))]
-pub fn enumeration(_input: TokenStream) -> TokenStream {
-    TokenStream::new()
+pub fn enumeration(input: TokenStream) -> TokenStream {
+    expand(Derive::Enumeration, input)
 }
 
+/// Implements `encode`, `merge`, `encoded_len` and `Debug` (unless `#[velto(skip_debug)]`) for
+/// an enum whose variants each hold one field described by `#[velto(...)]` attributes.
 #[proc_macro_derive(Oneof, attributes(velto))]
-pub fn oneof(_input: TokenStream) -> TokenStream {
-    TokenStream::new()
+pub fn oneof(input: TokenStream) -> TokenStream {
+    expand(Derive::Oneof, input)
+}
+
+/// Hands the item's text to the core and returns its code, or panics with its message, which
+/// the compiler reports as the derive's error.
+fn expand(derive: Derive, input: TokenStream) -> TokenStream {
+    match core::expand(derive, &input.to_string()) {
+        Ok(code) => code.parse().unwrap_or_else(|error| {
+            panic!("velto: the generated code does not parse ({error}):\n{code}")
+        }),
+        Err(message) => panic!("{message}"),
+    }
 }
