@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "syntax/error.h"
@@ -16,5 +17,10 @@ namespace velto::syntax {
 inline constexpr std::size_t kMaxNesting = 256;
 
 Result<TokenStream> lex(std::string_view source);
+
+// The source text of a raw string literal holding `text`: `r"text"`, or with as many `#` as
+// needed so that no `"` in `text` ends it early (`r#"say "hi""#`). Doc comments and
+// `raw_string_literal` share it.
+std::string raw_string_text(std::string_view text);
 
 }  // namespace velto::syntax
