@@ -31,19 +31,24 @@ struct Path {
 
 // Syntactic equality: same leading `::`, same segments and arguments.
 bool operator==(const Path& a, const Path& b);
-inline bool operator!=(const Path& a, const Path& b) { return !(a == b); }
+inline bool operator!=(const Path& a, const Path& b) {
+  return !(a == b);
+}
 
 // A literal with its value read out. `true` and `false` are literals here (kind Bool).
 struct Lit {
   enum class Kind { Str, ByteStr, CStr, Byte, Char, Int, Float, Bool };
   Kind kind = Kind::Str;
-  TokenTree token;     // the token as written (a Literal, or the Ident `true`/`false`)
+  TokenTree token;  // the token as written (a Literal, or the Ident `true`/`false`)
   // Str and Char: the unescaped text (UTF-8). ByteStr, CStr and Byte: the bytes. Int: the
   // value in base-10 digits, without sign, underscores or suffix (`0x1F` gives "31"). Float:
   // the digits as written, without underscores or suffix.
   std::string value;
   std::string suffix;  // Int and Float: the type suffix, possibly empty
   bool bool_value = false;
+  // Set only by `parse_lit_str` for a number written with a leading `-` ("-5"): `token` and
+  // `value` then hold the magnitude, and the literal as written is `-` followed by `token`.
+  bool negative = false;
 };
 
 // An expression in a name-value item. Only literals and negated literals are told apart; any
@@ -67,7 +72,9 @@ struct Meta {
 };
 
 // An outer attribute `#[...]`. `meta` is its contents read as one item; `tokens` the tokens
-// between the brackets. Doc comments arrive here as `#[doc = "..."]`.
+// between the brackets. Doc comments arrive here as `#[doc = "..."]`. Contents that do not
+// read as one item (`#[foo bar]`) leave `meta` a word with an empty path, which matches no
+// key, so such an attribute is kept but never mistaken for one that a derive reads.
 struct Attribute {
   Meta meta;
   TokenStream tokens;
