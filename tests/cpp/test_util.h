@@ -19,4 +19,30 @@ inline syntax::TokenStream tokens(std::string_view source) {
   return lexed.ok() ? lexed.value() : syntax::TokenStream{};
 }
 
+// True when `a` and `b` hold the same tokens, whatever the spacing of their puncts: a
+// template's `&#place` and the text `&self.x` differ only there.
+inline bool same_tokens(const syntax::TokenStream& a, const syntax::TokenStream& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const syntax::TokenTree& x = a[i];
+    const syntax::TokenTree& y = b[i];
+    if (x.kind != y.kind || x.text != y.text || x.raw != y.raw)
+      return false;
+    if (x.is_literal() && x.lit_kind != y.lit_kind)
+      return false;
+    if (x.is_group() && (x.delimiter != y.delimiter || !same_tokens(x.stream, y.stream))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Expects `actual` to hold the tokens of the Rust text `expected`, printing both otherwise.
+inline void expect_tokens(const syntax::TokenStream& actual, std::string_view expected) {
+  syntax::TokenStream want = tokens(expected);
+  EXPECT_TRUE(same_tokens(actual, want))
+      << "actual:   " << syntax::print(actual) << "\nexpected: " << syntax::print(want);
+}
+
 }  // namespace velto::test

@@ -1,0 +1,292 @@
+// The three derives end to end inside the core: item text in, generated tokens or the exact
+// panic text out.
+#include <string>
+
+#include "lib.h"
+#include "test_util.h"
+
+namespace velto {
+namespace {
+
+using test::expect_tokens;
+using test::tokens;
+
+constexpr const char* kPrefix = "called `Result::unwrap()` on an `Err` value: ";
+
+TokenStream expand_ok(Result<TokenStream> (*worker)(const TokenStream&), const char* item) {
+  Result<TokenStream> out = worker(tokens(item));
+  EXPECT_TRUE(out.ok()) << item << "\n" << (out.ok() ? "" : out.error().render());
+  return out.ok() ? out.value() : TokenStream{};
+}
+
+const char* kEmptyMessageImpl =
+    "impl ::velto::Message for Empty {"
+    "  #[allow(unused_variables)]"
+    "  fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {}"
+    "  #[allow(unused_variables)]"
+    "  fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,"
+    "      buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)"
+    "      -> ::core::result::Result<(), ::velto::DecodeError> {"
+    "    match tag { _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx), }"
+    "  }"
+    "  #[inline]"
+    "  fn encoded_len(&self) -> usize { 0 }"
+    "  fn clear(&mut self) {}"
+    "}";
+
+TEST(MessageDerive, StructWithoutFieldsExpandsToAllFourItems) {
+  std::string expected = std::string(kEmptyMessageImpl) +
+                         "impl ::core::default::Default for Empty {"
+                         "  fn default() -> Self { Empty {} }"
+                         "}"
+                         "impl ::core::fmt::Debug for Empty {"
+                         "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+                         "    let mut builder = f.debug_struct(stringify!(Empty));"
+                         "    builder.finish()"
+                         "  }"
+                         "}";
+  expect_tokens(expand_ok(try_message, "pub struct Empty {}"), expected);
+}
+
+TEST(MessageDerive, UnitAndTupleStructsUseTheTupleFormAndConstructibleDefaults) {
+  struct Case {
+    const char* item;
+    const char* default_body;
+  };
+  const Case cases[] = {{"struct Empty;", "Empty"}, {"struct Empty();", "Empty()"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    std::string expected =
+        std::string(kEmptyMessageImpl) +
+        "impl ::core::default::Default for Empty {"
+        "  fn default() -> Self { " +
+        c.default_body +
+        " }"
+        "}"
+        "impl ::core::fmt::Debug for Empty {"
+        "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+        "    let mut builder = f.debug_tuple(stringify!(Empty));"
+        "    builder.finish()"
+        "  }"
+        "}";
+    expect_tokens(expand_ok(try_message, c.item), expected);
+  }
+}
+
+// The heads of the generated items: the tokens of each top-level item before its body.
+std::vector<TokenStream> item_heads(const TokenStream& out) {
+  std::vector<TokenStream> heads(1);
+  for (const syntax::TokenTree& t : out) {
+    if (t.is_group(syntax::Delimiter::Brace)) {
+      heads.emplace_back();
+    } else {
+      heads.back().push_back(t);
+    }
+  }
+  heads.pop_back();
+  return heads;
+}
+
+TEST(MessageDerive, GenericsAppearUnchangedOnEveryImplementationHead) {
+  TokenStream out =
+      expand_ok(try_message, "struct S<'a, T: Clone = u8, const N: usize = 3> where T: Copy {}");
+  std::vector<TokenStream> heads = item_heads(out);
+  const char* expected[] = {
+      "impl<'a, T: Clone, const N: usize> ::velto::Message for S<'a, T, N> where T: Copy",
+      "impl<'a, T: Clone, const N: usize> ::core::default::Default for S<'a, T, N> where T: Copy",
+      "impl<'a, T: Clone, const N: usize> ::core::fmt::Debug for S<'a, T, N> where T: Copy",
+  };
+  ASSERT_EQ(heads.size(), 3u);
+  for (std::size_t i = 0; i < heads.size(); ++i)
+    expect_tokens(heads[i], expected[i]);
+}
+
+TEST(EnumerationDerive, GenericsAppearOnTheHeadsOnly) {
+  std::vector<TokenStream> heads =
+      item_heads(expand_ok(try_enumeration, "enum E<T> where T: Copy { A = 1 }"));
+  const char* expected[] = {
+      "impl<T> E<T> where T: Copy",
+      "impl<T> ::core::default::Default for E<T> where T: Copy",
+      "impl<T> ::core::convert::From::<E<T>> for i32 where T: Copy",
+      "impl<T> ::core::convert::TryFrom::<i32> for E<T> where T: Copy",
+  };
+  ASSERT_EQ(heads.size(), 4u);
+  for (std::size_t i = 0; i < heads.size(); ++i)
+    expect_tokens(heads[i], expected[i]);
+}
+
+TEST(MessageDerive, SkipDebugCountsOnlyInItsExactForm) {
+  struct Case {
+    const char* attribute;
+    bool debug;
+  };
+  const Case cases[] = {
+      {"#[velto(skip_debug)]", false},
+      {"#[velto(skip_debug, other)]", true},
+      {"#[velto(other)]", true},
+      {"#[velto]", true},
+      {"#[velto = \"skip_debug\"]", true},
+      {"#[other(skip_debug)]", true},
+      {"#[doc = \"x\"] #[velto(skip_debug)]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    std::string item = std::string(c.attribute) + " struct Empty {}";
+    std::string printed = syntax::print(expand_ok(try_message, item.c_str()));
+    EXPECT_EQ(printed.find("::core::fmt::Debug for Empty") != std::string::npos, c.debug);
+  }
+}
+
+TEST(EnumerationDerive, ExpandsToTheFourItems) {
+  expect_tokens(
+      expand_ok(try_enumeration, "/// Colours.\n#[derive(Clone)] pub enum Color { B = 5, A = -1 }"),
+      "impl Color {"
+      "  #[doc = \"Returns `true` if `value` is a variant of `Color`.\"]"
+      "  pub fn is_valid(value: i32) -> bool { match value { 5 => true, -1 => true, _ => false, } }"
+      "  #[deprecated = \"Use the TryFrom<i32> implementation instead\"]"
+      "  #[doc = \"Converts an `i32` to a `Color`, or `None` if `value` is not a valid variant.\"]"
+      "  pub fn from_i32(value: i32) -> ::core::option::Option<Color> {"
+      "    match value {"
+      "      5 => ::core::option::Option::Some(Color::B),"
+      "      -1 => ::core::option::Option::Some(Color::A),"
+      "      _ => ::core::option::Option::None,"
+      "    }"
+      "  }"
+      "}"
+      "impl ::core::default::Default for Color { fn default() -> Color { Color::B } }"
+      "impl ::core::convert::From::<Color> for i32 { fn from(value: Color) -> i32 { value as i32 } "
+      "}"
+      "impl ::core::convert::TryFrom::<i32> for Color {"
+      "  type Error = ::velto::UnknownEnumValue;"
+      "  fn try_from(value: i32) -> ::core::result::Result<Color, ::velto::UnknownEnumValue> {"
+      "    match value {"
+      "      5 => ::core::result::Result::Ok(Color::B),"
+      "      -1 => ::core::result::Result::Ok(Color::A),"
+      "      _ => ::core::result::Result::Err(::velto::UnknownEnumValue(value)),"
+      "    }"
+      "  }"
+      "}");
+}
+
+TEST(EnumerationDerive, DiscriminantsAreCopiedVerbatim) {
+  std::string printed = syntax::print(expand_ok(try_enumeration, "enum E { A = 1 + 1, B = (X) }"));
+  EXPECT_NE(printed.find("1 + 1 => true,"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("(X) => true,"), std::string::npos) << printed;
+}
+
+TEST(OneofDerive, EnumWithoutVariantsExpands) {
+  expect_tokens(
+      expand_ok(try_oneof, "enum Nothing {}"),
+      "impl Nothing {"
+      "  #[doc = r\" Encodes the message to a buffer.\"]"
+      "  pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) { match *self {} }"
+      "  #[doc = r\" Decodes an instance of the message from a buffer, and merges it into self.\"]"
+      "  pub fn merge(field: &mut ::core::option::Option<Nothing>, tag: u32,"
+      "      wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf,"
+      "      ctx: ::velto::encoding::DecodeContext,)"
+      "      -> ::core::result::Result<(), ::velto::DecodeError> {"
+      "    match tag {"
+      "      _ => unreachable!(concat!(\"invalid \", stringify!(Nothing), \" tag: {}\"), tag),"
+      "    }"
+      "  }"
+      "  #[doc = r\" Returns the encoded length of the message without a length delimiter.\"]"
+      "  #[inline]"
+      "  pub fn encoded_len(&self) -> usize { match *self {} }"
+      "}"
+      "impl ::core::fmt::Debug for Nothing {"
+      "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { match *self {} }"
+      "}");
+}
+
+TEST(OneofDerive, SkipDebugRemovesOnlyTheDebugImplementation) {
+  TokenStream plain = expand_ok(try_oneof, "enum Nothing {}");
+  TokenStream skipped = expand_ok(try_oneof, "#[velto(skip_debug)] enum Nothing {}");
+  ASSERT_EQ(item_heads(plain).size(), 2u);
+  ASSERT_EQ(item_heads(skipped).size(), 1u);
+  EXPECT_TRUE(test::same_tokens(skipped, TokenStream(plain.begin(), plain.begin() + 3)));
+}
+
+// The panic text of each derive's failures, character for character.
+TEST(DeriveErrors, PanicTexts) {
+  using Entry = Expansion (*)(std::string_view);
+  struct Case {
+    Entry entry;
+    const char* item;
+    std::string text;
+  };
+  const std::string p = kPrefix;
+  const std::string no_type = "\n\nCaused by:\n    no type attribute";
+  const Case cases[] = {
+      {message, "enum E { A }", p + "Message can not be derived for an enum"},
+      {message, "#[velto(skip_debug)] enum E { A }", p + "Message can not be derived for an enum"},
+      {message, "union U { a: u32 }", p + "Message can not be derived for a union"},
+      {message, "struct Point { x: i32, y: i32 }", p + "invalid message field Point.x" + no_type},
+      {message, "struct Point { /// The x.\n #[serde(rename = \"X\")] x: i32 }",
+       p + "invalid message field Point.x" + no_type},
+      {message, "struct Pair(i32, i32);", p + "invalid message field Pair.0" + no_type},
+      {message, "struct S { #[velto()] a: i32 }", p + "invalid message field S.a" + no_type},
+      {message, "struct S { #[velto(tag = \"1\")] #[velto] a: i32 }",
+       p + "invalid message field S.a" + no_type},
+      {message, "struct S { #[velto = \"int32\"] r#type: i32 }",
+       p + "invalid message field S.r#type" + no_type},
+      {enumeration, "struct S;", p + "Enumeration can not be derived for a struct"},
+      {enumeration, "union U { a: u32 }", p + "Enumeration can not be derived for a union"},
+      {enumeration, "enum E { A = 1, B() = 2 }", p + "Enumeration variants may not have fields"},
+      {enumeration, "enum E { A {} = 1 }", p + "Enumeration variants may not have fields"},
+      {enumeration, "enum E { A(i32) }", p + "Enumeration variants may not have fields"},
+      {enumeration, "enum E { A = 1, B, C(u8) }",
+       p + "Enumeration variants must have a discriminant"},
+      {enumeration, "enum E {}", "Enumeration must have at least one variant"},
+      {enumeration, "#[velto(skip_debug)] enum E {}", "Enumeration must have at least one variant"},
+      {oneof, "struct S;", p + "Oneof can not be derived for a struct"},
+      {oneof, "union U { a: u32 }", p + "Oneof can not be derived for a union"},
+      {oneof, "enum O { A }", p + "Oneof enum variants must have a single field"},
+      {oneof, "enum O { A(i32, i32) }", p + "Oneof enum variants must have a single field"},
+      {oneof, "enum O { A {} }", p + "Oneof enum variants must have a single field"},
+      {oneof, "enum O { #[velto(int32)] A(i32) }", p + "no type attribute for oneof field"},
+      {oneof, "enum O { A { x: i32 } = 3 }", p + "no type attribute for oneof field"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Expansion out = c.entry(c.item);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.text, c.text);
+  }
+}
+
+TEST(DeriveErrors, AttributeListThatDoesNotParseIsTheFieldsCause) {
+  Expansion out = message("struct S { #[velto(int32 tag = \"1\")] a: i32 }");
+  ASSERT_FALSE(out.ok);
+  const std::string head = std::string(kPrefix) + "invalid message field S.a\n\nCaused by:\n    ";
+  ASSERT_EQ(out.text.compare(0, head.size(), head), 0) << out.text;
+  EXPECT_GT(out.text.size(), head.size());
+}
+
+TEST(DeriveErrors, InputThatIsNoItemGivesTheParsersMessage) {
+  const char* inputs[] = {"fn f() {}", "", "struct", "struct S { a }", "enum E { A = }"};
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    for (auto entry : {message, enumeration, oneof}) {
+      Expansion out = entry(input);
+      EXPECT_FALSE(out.ok);
+      EXPECT_EQ(out.text.rfind(kPrefix, 0), 0u) << out.text;
+      EXPECT_GT(out.text.size(), std::string(kPrefix).size());
+    }
+  }
+}
+
+TEST(FirstRepeated, FindsTheValueWhoseSecondOccurrenceComesFirst) {
+  struct Case {
+    std::vector<std::uint32_t> values;
+    std::optional<std::uint32_t> repeated;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt}, {{1, 2, 3}, std::nullopt}, {{1, 1, 3, 3}, 1u},    {{1, 2, 2, 1}, 2u},
+      {{3, 1, 3, 1}, 3u}, {{5, 5, 5}, 5u},           {{4, 7, 9, 7, 4}, 7u},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(first_repeated(c.values), c.repeated);
+}
+
+}  // namespace
+}  // namespace velto
