@@ -1,0 +1,7 @@
+//! The runtime's integration tests, in one binary that shares the `shapes` fixture.
+
+mod interop;
+mod malformed;
+mod round_trip;
+mod shapes;
+mod wire_format;
