@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# Measures what velto costs a user's build and how fast its core expands, so that the core's
+# optimisation level (OPT_LEVEL in velto-derive/build.rs) is chosen from figures.
+#
+#   builds  clean builds of user-velto and user-syn, debug and release, with hyperfine, on all
+#           cores and on two cores (as a small CI runner has)
+#   core    CPU seconds to compile the core's sources one after another, with the flags of the
+#           derive crate's build script, at -O0, -O1, -O2 and -Os
+#   expand  the expansion benchmark (bench/expand_bench.cc) built at each of those levels
+#
+# Usage: bench/build-time/measure.sh [builds] [core] [expand]   (no argument: all three)
+# Environment: RUNS (hyperfine runs, default 5), OUT (result folder, default results/ here).
+# Prints Markdown tables; the raw hyperfine and benchmark JSON stays in OUT.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=${OUT:-$here/results}
+runs=${RUNS:-5}
+levels=(0 1 2 s)
+crates=(user-syn user-velto)
+profiles=(debug release)
+core_reps=3
+
+machine_summary() {
+  echo "## Machine"
+  echo
+  echo "- date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo "- cpu: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) cores"
+  echo "- $(rustc --version), $(cargo --version)"
+  echo "- $(c++ --version | head -n1)"
+  echo
+}
+
+# The cargo command line of one clean build, restricted to two cores when `cores` is 2.
+build_command() {
+  local crate=$1 profile=$2 cores=$3
+  local command="cargo build --offline --quiet --manifest-path $here/$crate/Cargo.toml"
+  if [[ $profile == release ]]; then
+    command+=" --release"
+  fi
+  if [[ $cores == 2 ]]; then
+    command="CARGO_BUILD_JOBS=2 taskset -c 0,1 $command"
+  fi
+  echo "$command"
+}
+
+fetch_dependencies() {
+  local crate
+  for crate in "${crates[@]}"; do
+    cargo fetch --quiet --manifest-path "$here/$crate/Cargo.toml"
+  done
+}
+
+time_clean_build() {
+  local crate=$1 profile=$2 cores=$3
+  hyperfine --runs "$runs" --style basic \
+    --export-json "$out/build-$crate-$profile-$cores.json" \
+    --prepare "cargo clean --quiet --manifest-path $here/$crate/Cargo.toml" \
+    "$(build_command "$crate" "$profile" "$cores")" >&2
+}
+
+mean_of() {
+  jq -r '.results[0].mean' "$1"
+}
+
+stddev_of() {
+  jq -r '.results[0].stddev' "$1"
+}
+
+measure_builds() {
+  fetch_dependencies
+  local profile cores crate
+  for cores in all 2; do
+    for profile in "${profiles[@]}"; do
+      for crate in "${crates[@]}"; do
+        time_clean_build "$crate" "$profile" "$cores"
+      done
+    done
+  done
+  report_builds
+}
+
+report_builds() {
+  echo "## Clean builds (wall seconds, mean ± stddev of $runs runs)"
+  echo
+  echo "| profile | cores | user-syn | user-velto | velto / syn |"
+  echo "|---|---|---|---|---|"
+  local profile cores syn velto
+  for cores in all 2; do
+    for profile in "${profiles[@]}"; do
+      syn="$out/build-user-syn-$profile-$cores.json"
+      velto="$out/build-user-velto-$profile-$cores.json"
+      printf '| %s | %s | %.2f ± %.2f | %.2f ± %.2f | %.2f |\n' "$profile" "$cores" \
+        "$(mean_of "$syn")" "$(stddev_of "$syn")" "$(mean_of "$velto")" "$(stddev_of "$velto")" \
+        "$(jq -n "$(mean_of "$velto") / $(mean_of "$syn")")"
+    done
+  done
+  echo
+}
+
+# Compiles every core source one after another at `level`, as the build script does (cc's
+# default flags for a GNU-like compiler). Prints the summed CPU seconds (user + system) and
+# the CPU seconds of the most expensive source, which bounds a fully parallel build.
+compile_core_once() {
+  local level=$1 scratch=$2 source
+  : >"$scratch/times"
+  while IFS= read -r source; do
+    /usr/bin/time -f '%U %S' -a -o "$scratch/times" \
+      c++ -O"$level" -ffunction-sections -fdata-sections -fPIC -m64 -I "$root/src" \
+      -I "$root/include" -Wall -Wextra -std=c++17 -c "$source" -o "$scratch/unit.o"
+  done < <(find "$root/src" -name '*.cc' | sort)
+  awk '{ cpu = $1 + $2; total += cpu; if (cpu > most) most = cpu } END { print total, most }' \
+    "$scratch/times"
+}
+
+# The least of `core_reps` compilations, for each of the summed and the largest figure.
+compile_core() {
+  local level=$1 scratch rep
+  scratch=$(mktemp -d)
+  for ((rep = 0; rep < core_reps; rep++)); do
+    compile_core_once "$level" "$scratch"
+  done | sort -n | awk 'NR == 1 { total = $1; most = $2 } $2 < most { most = $2 }
+    END { printf "%.2f %.2f\n", total, most }'
+  rm -rf "$scratch"
+}
+
+measure_core() {
+  local count level figures
+  count=$(find "$root/src" -name '*.cc' | wc -l)
+  echo "## Core compilation ($count sources, sequential, least of $core_reps)"
+  echo
+  echo "| level | CPU seconds, all sources | CPU seconds, largest source |"
+  echo "|---|---|---|"
+  for level in "${levels[@]}"; do
+    figures=$(compile_core "$level")
+    printf '| -O%s | %s | %s |\n' "$level" "${figures% *}" "${figures#* }"
+  done
+  echo
+}
+
+bench_dir() {
+  echo "/tmp/velto-bench-O$1"
+}
+
+# Builds the benchmark with the core at `level` and runs it pinned to one core, keeping the
+# medians of five repetitions.
+run_expand_bench() {
+  local level=$1 dir
+  dir=$(bench_dir "$level")
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O$level" -DVELTO_BENCHMARKS=ON -DVELTO_TESTS=OFF >/dev/null
+  cmake --build "$dir" --target velto_bench >/dev/null
+  taskset -c 2 "$dir/velto_bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_format=json \
+    >"$out/expand-O$level.json"
+}
+
+# Median items per second of one benchmark at one level, in thousands; "error" when the
+# benchmark reported an error instead of figures.
+median_kitems() {
+  jq -r --arg name "$2" \
+    '[.benchmarks[] | select(.run_name == $name and .aggregate_name == "median")] |
+     if length == 0 then "error" else (.[0].items_per_second / 1000 | floor | tostring) end' \
+    "$out/expand-O$1.json"
+}
+
+measure_expand() {
+  local level name names row
+  for level in "${levels[@]}"; do
+    run_expand_bench "$level"
+  done
+  echo "## Expansion speed (thousand items per second, median of 5, one item = one call)"
+  echo
+  echo "| benchmark | -O0 | -O1 | -O2 | -Os |"
+  echo "|---|---|---|---|---|"
+  names=$(jq -r '[.benchmarks[].run_name] | unique | .[]' "$out/expand-O${levels[0]}.json")
+  for name in $names; do
+    row="| $name |"
+    for level in "${levels[@]}"; do
+      row+=" $(median_kitems "$level" "$name") |"
+    done
+    echo "$row"
+  done
+  echo
+}
+
+main() {
+  local stages=("$@")
+  if ((${#stages[@]} == 0)); then
+    stages=(builds core expand)
+  fi
+  mkdir -p "$out"
+  machine_summary
+  local stage
+  for stage in "${stages[@]}"; do
+    case $stage in
+      builds) measure_builds ;;
+      core) measure_core ;;
+      expand) measure_expand ;;
+      *)
+        echo "unknown stage: $stage (builds, core, expand)" >&2
+        exit 2
+        ;;
+    esac
+  done
+}
+
+main "$@"
