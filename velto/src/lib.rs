@@ -9,7 +9,7 @@
 //! [`encoding::DecodeContext`], and only allocates for bytes that the input actually holds.
 //!
 //! Without the default `std` feature the crate is `no_std` and needs only `alloc`; the
-//! [`encoding::hash_map`] codec is then absent.
+//! `encoding::hash_map` codec is then absent.
 #![cfg_attr(not(feature = "std"), no_std)]
 #![forbid(unsafe_code)]
 #![warn(missing_docs)]

@@ -6,7 +6,7 @@
 //! `encoded_len(tag, &value)` and their `_repeated` forms over lists of values; the numeric
 //! modules add `encode_packed` and `encoded_len_packed`, and their `merge_repeated` reads
 //! packed and unpacked input alike. [`message`] and [`group`] do the same for nested
-//! messages; [`btree_map`] and [`hash_map`] take the key's and the value's codec functions
+//! messages; `btree_map` and `hash_map` (with `std`) take the key's and the value's codec functions
 //! as function values.
 
 mod context;

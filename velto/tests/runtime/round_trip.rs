@@ -28,9 +28,12 @@ fn every_field_shape_round_trips() {
     message.encode(&mut buf).unwrap();
     assert_eq!(buf, bytes);
 
-    // Bytes fields decoded from a `Bytes` input share its storage and compare equal.
+    // A `Bytes` field decoded from a `Bytes` input shares the input's storage.
     let shared = velto::bytes::Bytes::from(bytes);
-    assert_eq!(Shapes::decode(shared).unwrap(), message);
+    let decoded = Shapes::decode(shared.clone()).unwrap();
+    assert_eq!(decoded, message);
+    let field = decoded.f_shared.expect("f_shared is set");
+    assert!(shared.as_ptr_range().contains(&field.as_ptr()));
 }
 
 #[test]
