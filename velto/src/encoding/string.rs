@@ -1,10 +1,5 @@
 //! The codec of `string` fields: length-delimited UTF-8.
 
-// `encode` and `encoded_len` take `&String` rather than `&str` so that they can be handed to
-// the map codecs as function values for `String` keys and values, where no deref coercion
-// applies.
-#![allow(clippy::ptr_arg)]
-
 use ::bytes::{Buf, BufMut};
 use alloc::string::String;
 use alloc::vec::Vec;
@@ -19,6 +14,9 @@ use super::DecodeContext;
 use crate::DecodeError;
 
 /// Writes `value` as field `tag`.
+// `&String` rather than `&str`, so that the function can be handed to the map codecs as a
+// function value over `String` keys and values, where no deref coercion applies.
+#[allow(clippy::ptr_arg)]
 pub fn encode(tag: u32, value: &String, buf: &mut impl BufMut) {
     encode_key(tag, WireType::LengthDelimited, buf);
     encode_varint(value.len() as u64, buf);
@@ -65,6 +63,8 @@ pub fn merge_repeated(
 }
 
 /// The number of bytes that [`encode`] writes.
+// `&String` for the same reason as `encode`.
+#[allow(clippy::ptr_arg)]
 pub fn encoded_len(tag: u32, value: &String) -> usize {
     key_len(tag) + length_delimited::encoded_len(value.len())
 }
