@@ -1,0 +1,4 @@
+#[derive(velto::Enumeration)]
+enum Never {}
+
+fn main() {}

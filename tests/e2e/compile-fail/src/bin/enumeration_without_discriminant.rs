@@ -1,0 +1,7 @@
+#[derive(velto::Enumeration)]
+enum Light {
+    Red = 0,
+    Amber,
+}
+
+fn main() {}

@@ -1,0 +1,7 @@
+#[derive(velto::Message)]
+#[velto(skip_debug)]
+enum Shape {
+    Circle,
+}
+
+fn main() {}

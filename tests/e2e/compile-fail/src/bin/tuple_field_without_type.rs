@@ -1,0 +1,4 @@
+#[derive(velto::Message)]
+struct Pair(#[velto()] i32);
+
+fn main() {}
