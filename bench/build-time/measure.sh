@@ -29,6 +29,7 @@ machine_summary() {
   echo "- cpu: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) cores"
   echo "- $(rustc --version), $(cargo --version)"
   echo "- $(c++ --version | head -n1)"
+  echo "- load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
 }
 
@@ -99,42 +100,64 @@ report_builds() {
   echo
 }
 
-# Compiles every core source one after another at `level`, as the build script does (cc's
-# default flags for a GNU-like compiler). Prints the summed CPU seconds (user + system) and
-# the CPU seconds of the most expensive source, which bounds a fully parallel build.
+# The compiler invocation of the derive crate's build script at `level` (cc's default flags
+# for a GNU-like compiler), compiling `source` and timing it into the file `times`.
+timed_compile() {
+  local level=$1 source=$2 object=$3 times=$4
+  /usr/bin/time -f '%U %S' -a -o "$times" \
+    c++ -O"$level" -ffunction-sections -fdata-sections -fPIC -m64 -I "$root/src" \
+    -I "$root/include" -Wall -Wextra -std=c++17 -c "$source" -o "$object"
+}
+
+# Compiles every core source one after another at `level`. Prints the summed CPU seconds
+# (user + system), the CPU seconds of the most expensive source, which bounds a fully parallel
+# build, and the CPU seconds of one source that holds nothing but every core header: the cost
+# that each source pays before its own code.
 compile_core_once() {
   local level=$1 scratch=$2 source
   : >"$scratch/times"
   while IFS= read -r source; do
-    /usr/bin/time -f '%U %S' -a -o "$scratch/times" \
-      c++ -O"$level" -ffunction-sections -fdata-sections -fPIC -m64 -I "$root/src" \
-      -I "$root/include" -Wall -Wextra -std=c++17 -c "$source" -o "$scratch/unit.o"
+    timed_compile "$level" "$source" "$scratch/unit.o" "$scratch/times"
   done < <(find "$root/src" -name '*.cc' | sort)
-  awk '{ cpu = $1 + $2; total += cpu; if (cpu > most) most = cpu } END { print total, most }' \
+  : >"$scratch/header-time"
+  timed_compile "$level" "$scratch/headers.cc" "$scratch/headers.o" "$scratch/header-time"
+  awk '{ cpu = $1 + $2; total += cpu; if (cpu > most) most = cpu } END { printf "%s %s ", total, most }' \
     "$scratch/times"
+  awk '{ print $1 + $2 }' "$scratch/header-time"
 }
 
-# The least of `core_reps` compilations, for each of the summed and the largest figure.
+# A source that includes every header of the core and of its C interface.
+write_headers_source() {
+  local file=$1 header
+  : >"$file"
+  while IFS= read -r header; do
+    echo "#include \"$header\"" >>"$file"
+  done < <(find "$root/src" "$root/include" -name '*.h' | sort)
+}
+
+# The least of `core_reps` compilations, for each figure separately.
 compile_core() {
   local level=$1 scratch rep
   scratch=$(mktemp -d)
+  write_headers_source "$scratch/headers.cc"
   for ((rep = 0; rep < core_reps; rep++)); do
     compile_core_once "$level" "$scratch"
-  done | sort -n | awk 'NR == 1 { total = $1; most = $2 } $2 < most { most = $2 }
-    END { printf "%.2f %.2f\n", total, most }'
+  done | awk 'NR == 1 || $1 < total { total = $1 } NR == 1 || $2 < most { most = $2 }
+    NR == 1 || $3 < headers { headers = $3 } END { printf "%.2f %.2f %.2f\n", total, most, headers }'
   rm -rf "$scratch"
 }
 
 measure_core() {
-  local count level figures
+  local count level total most headers
   count=$(find "$root/src" -name '*.cc' | wc -l)
   echo "## Core compilation ($count sources, sequential, least of $core_reps)"
   echo
-  echo "| level | CPU seconds, all sources | CPU seconds, largest source |"
-  echo "|---|---|---|"
+  echo "| level | CPU s, all sources | CPU s, largest source | CPU s, headers alone | $count × headers alone |"
+  echo "|---|---|---|---|---|"
   for level in "${levels[@]}"; do
-    figures=$(compile_core "$level")
-    printf '| -O%s | %s | %s |\n' "$level" "${figures% *}" "${figures#* }"
+    read -r total most headers < <(compile_core "$level")
+    printf '| -O%s | %s | %s | %s | %s |\n' "$level" "$total" "$most" "$headers" \
+      "$(jq -n "$count * $headers | . * 100 | round / 100")"
   done
   echo
 }
@@ -156,12 +179,12 @@ run_expand_bench() {
     >"$out/expand-O$level.json"
 }
 
-# Median items per second of one benchmark at one level, in thousands; "error" when the
+# Median items per second of one benchmark at one level; "error" when the
 # benchmark reported an error instead of figures.
 median_kitems() {
   jq -r --arg name "$2" \
     '[.benchmarks[] | select(.run_name == $name and .aggregate_name == "median")] |
-     if length == 0 then "error" else (.[0].items_per_second / 1000 | floor | tostring) end' \
+     if length == 0 then "error" else (.[0].items_per_second | round | tostring) end' \
     "$out/expand-O$1.json"
 }
 
@@ -170,7 +193,7 @@ measure_expand() {
   for level in "${levels[@]}"; do
     run_expand_bench "$level"
   done
-  echo "## Expansion speed (thousand items per second, median of 5, one item = one call)"
+  echo "## Expansion speed (items per second, median of 5, one item = one call)"
   echo
   echo "| benchmark | -O0 | -O1 | -O2 | -Os |"
   echo "|---|---|---|---|---|"
