@@ -1,5 +1,7 @@
 #include "syntax/token.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace velto::syntax {
@@ -68,7 +70,10 @@ void append(TokenStream& head, TokenStream&& tail) {
     head = std::move(tail);
     return;
   }
-  head.reserve(head.size() + tail.size());
+  // Grow geometrically: reserving the exact size on every call would reallocate on every call
+  // and make a loop of appends quadratic.
+  const std::size_t needed = head.size() + tail.size();
+  if (head.capacity() < needed) head.reserve(std::max(needed, 2 * head.capacity()));
   for (TokenTree& t : tail) head.push_back(std::move(t));
 }
 
