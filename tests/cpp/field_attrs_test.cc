@@ -157,8 +157,9 @@ TEST(WordAttrAndLabel, RecogniseOnlyTheBareWord) {
     SCOPED_TRACE(c.item);
     std::optional<Label> label = Label::from_attr(item(c.item));
     ASSERT_EQ(label.has_value(), c.label.has_value());
-    if (label)
+    if (label) {
       EXPECT_EQ(*label, *c.label);
+    }
   }
   std::string words;
   for (Label l : Label::variants())
