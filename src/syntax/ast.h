@@ -40,11 +40,14 @@ struct Lit {
   enum class Kind { Str, ByteStr, CStr, Byte, Char, Int, Float, Bool };
   Kind kind = Kind::Str;
   TokenTree token;  // the token as written (a Literal, or the Ident `true`/`false`)
-  // Str and Char: the unescaped text (UTF-8). ByteStr, CStr and Byte: the bytes. Int: the
-  // value in base-10 digits, without sign, underscores or suffix (`0x1F` gives "31"). Float:
-  // the digits as written, without underscores or suffix.
+  // Str and Char: the unescaped text (UTF-8). ByteStr, CStr and Byte: the bytes (a C string
+  // without its terminating NUL). Int: the value in base-10 digits, without sign, underscores
+  // or suffix (`0x1F` gives "31"; any size). Float: the digits as written, without underscores
+  // or suffix. An integer token with the suffix `f32` or `f64` (`1f32`) is a Float.
   std::string value;
-  std::string suffix;  // Int and Float: the type suffix, possibly empty
+  // What follows the digits or the closing quote: for Int and Float the type suffix (`u32`,
+  // `f64`); possibly empty.
+  std::string suffix;
   bool bool_value = false;
   // Set only by `parse_lit_str` for a number written with a leading `-` ("-5"): `token` and
   // `value` then hold the magnitude, and the literal as written is `-` followed by `token`.
