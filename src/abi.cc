@@ -32,8 +32,8 @@ velto_status answer(velto_status status, std::string_view head, std::string_view
   char* out = static_cast<char*>(std::malloc(length + 1));
   if (out == nullptr)
     return VELTO_STATUS_OUT_OF_MEMORY;
-  std::memcpy(out, head.data(), head.size());
-  std::memcpy(out + head.size(), tail.data(), tail.size());
+  if (!head.empty()) std::memcpy(out, head.data(), head.size());
+  if (!tail.empty()) std::memcpy(out + head.size(), tail.data(), tail.size());
   out[length] = '\0';
   *output = out;
   *output_len = length;
