@@ -16,24 +16,18 @@ class Layout {
 
   void block(const TokenStream& tokens, int depth) {
     TokenStream line;
+    int angle_depth = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const TokenTree& t = tokens[i];
-      if (t.is_group(syntax::Delimiter::Brace) && !t.stream.empty()) {
-        line.push_back(TokenTree::group(syntax::Delimiter::Brace, {}));
-        emit_open(line, depth);
-        block(t.stream, depth + 1);
+      if (t.is_group(syntax::Delimiter::Brace)) {
+        i = brace_group(tokens, i, line, depth);
         line.clear();
-        std::size_t next = i + 1;
-        if (next < tokens.size() && (tokens[next].is_punct(',') || tokens[next].is_punct(';'))) {
-          line.push_back(tokens[next]);
-          i = next;
-        }
-        emit_close(line, depth);
-        line.clear();
+        angle_depth = 0;
         continue;
       }
+      angle_depth += angle_step(tokens, i);
       line.push_back(t);
-      if (ends_line(tokens, i)) {
+      if (ends_line(tokens, i, angle_depth)) {
         emit(syntax::print(line), depth);
         line.clear();
       }
@@ -43,11 +37,46 @@ class Layout {
   }
 
  private:
-  // A `;`, a `,` that ends a match arm or field at block level, or an attribute.
-  static bool ends_line(const TokenStream& tokens, std::size_t i) {
+  // Lays out the brace group at `i` that ends `line`, with a `,` or `;` that follows it;
+  // answers the index of the last token consumed.
+  std::size_t brace_group(const TokenStream& tokens, std::size_t i, TokenStream& line, int depth) {
+    std::size_t next = i + 1;
+    bool trailer =
+        next < tokens.size() && (tokens[next].is_punct(',') || tokens[next].is_punct(';'));
+    if (tokens[i].stream.empty()) {
+      line.push_back(tokens[i]);
+      if (trailer)
+        line.push_back(tokens[next]);
+      emit(syntax::print(line), depth);
+      return trailer ? next : i;
+    }
+    line.push_back(TokenTree::group(syntax::Delimiter::Brace, {}));
+    emit_open(line, depth);
+    block(tokens[i].stream, depth + 1);
+    TokenStream closing;
+    if (trailer)
+      closing.push_back(tokens[next]);
+    emit_close(closing, depth);
+    return trailer ? next : i;
+  }
+
+  // +1 for the `<` of generics, -1 for a `>` that is not part of `->` or `=>`.
+  static int angle_step(const TokenStream& tokens, std::size_t i) {
+    if (tokens[i].is_punct('<'))
+      return 1;
+    if (!tokens[i].is_punct('>'))
+      return 0;
+    bool arrow = i > 0 && (tokens[i - 1].is_punct('-') || tokens[i - 1].is_punct('='));
+    return arrow ? 0 : -1;
+  }
+
+  // A `;`, a `,` outside angle brackets, or the end of an attribute.
+  static bool ends_line(const TokenStream& tokens, std::size_t i, int angle_depth) {
     const TokenTree& t = tokens[i];
-    if (t.is_punct(';') || t.is_punct(','))
+    if (t.is_punct(';'))
       return true;
+    if (t.is_punct(','))
+      return angle_depth <= 0;
     return t.is_group(syntax::Delimiter::Bracket) && i > 0 && tokens[i - 1].is_punct('#');
   }
 
