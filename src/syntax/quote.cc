@@ -3,10 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,46 +12,6 @@
 namespace velto::syntax {
 
 namespace {
-
-// Lexed templates, by their text. A template is typically used many times per expansion, so it
-// is lexed once. The cache is never destroyed (it may outlive nothing it points to, and no
-// destructor runs when the plug-in library is unloaded); it is emptied when it grows large,
-// which only text built at run time as a template could make it do.
-class TemplateCache {
- public:
-  Result<std::shared_ptr<const TokenStream>> get(std::string_view tmpl) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      auto it = entries_.find(tmpl);
-      if (it != entries_.end()) return it->second;
-    }
-    Result<TokenStream> lexed = lex(tmpl);
-    if (!lexed.ok()) {
-      return Error("internal error: template does not lex: " + lexed.error().message());
-    }
-    auto stream = std::make_shared<const TokenStream>(std::move(lexed.value()));
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (entries_.size() >= kMaxEntries) {
-      entries_.clear();
-      keys_.clear();
-    }
-    auto key = std::make_unique<std::string>(tmpl);
-    std::string_view view = *key;
-    if (entries_.emplace(view, stream).second) keys_.push_back(std::move(key));
-    return stream;
-  }
-
- private:
-  static constexpr std::size_t kMaxEntries = 4096;
-  std::mutex mutex_;
-  std::unordered_map<std::string_view, std::shared_ptr<const TokenStream>> entries_;
-  std::vector<std::unique_ptr<std::string>> keys_;  // the texts the keys view
-};
-
-TemplateCache& template_cache() {
-  static TemplateCache* cache = new TemplateCache;  // intentionally never destroyed
-  return *cache;
-}
 
 class Substitution {
  public:
@@ -74,7 +31,8 @@ class Substitution {
           return Error("internal error: template placeholder #" + name + " has no binding");
         }
         // The punct before the placeholder was lexed joint to the `#`, which is gone.
-        if (i > 0 && in[i - 1].kind == TokenKind::Punct) out.back().spacing = Spacing::Alone;
+        if (i > 0 && in[i - 1].kind == TokenKind::Punct)
+          out.back().spacing = Spacing::Alone;
         out.insert(out.end(), tokens->begin(), tokens->end());
         ++i;
         continue;
@@ -138,23 +96,29 @@ std::size_t utf8_sequence(std::string_view s) {
   } else {
     return 0;
   }
-  if (s.size() < len) return 0;
+  if (s.size() < len)
+    return 0;
   for (std::size_t k = 1; k < len; ++k) {
     auto b = static_cast<unsigned char>(s[k]);
-    if ((b & 0xC0) != 0x80) return 0;
+    if ((b & 0xC0) != 0x80)
+      return 0;
     cp = (cp << 6) | (b & 0x3F);
   }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
   return len;
 }
 
 }  // namespace
 
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
-  VELTO_TRY(lexed, template_cache().get(tmpl));
+  Result<TokenStream> lexed = lex(tmpl);
+  if (!lexed.ok()) {
+    return Error("internal error: template does not lex: " + lexed.error().message());
+  }
   Substitution substitution(bindings);
   TokenStream out;
-  VELTO_CHECK(substitution.walk(*lexed, out));
+  VELTO_CHECK(substitution.walk(lexed.value(), out));
   VELTO_CHECK(substitution.check_all_used());
   return out;
 }
@@ -165,7 +129,8 @@ Result<TokenTree> make_ident(std::string_view name) {
   if (lexed.ok() && lexed.value().size() == 1 && lexed.value()[0].is_ident()) {
     TokenTree& t = lexed.value()[0];
     std::size_t written = t.text.size() + (t.raw ? 2 : 0);
-    if (written == name.size()) return std::move(t);
+    if (written == name.size())
+      return std::move(t);
   }
   return Error("`" + std::string(name) + "` is not a valid identifier");
 }
@@ -177,7 +142,8 @@ TokenTree int_literal(std::uint64_t value, std::string_view suffix) {
 }
 
 TokenStream signed_int_literal(std::int64_t value, std::string_view suffix) {
-  if (value >= 0) return single(int_literal(static_cast<std::uint64_t>(value), suffix));
+  if (value >= 0)
+    return single(int_literal(static_cast<std::uint64_t>(value), suffix));
   // The magnitude in unsigned arithmetic, so that INT64_MIN does not overflow.
   std::uint64_t magnitude = std::uint64_t{0} - static_cast<std::uint64_t>(value);
   TokenStream out;
@@ -202,19 +168,22 @@ Result<TokenStream> float_literal(double value, std::string_view suffix) {
   for (int digits = 1; digits <= max_digits; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, magnitude);
     for (char* c = buf; *c; ++c) {
-      if (*c == ',') *c = '.';  // a decimal comma from the locale
+      if (*c == ',')
+        *c = '.';  // a decimal comma from the locale
     }
-    bool same = single_precision
-                    ? std::strtof(buf, nullptr) == static_cast<float>(magnitude)
-                    : std::strtod(buf, nullptr) == magnitude;
-    if (same) break;
+    bool same = single_precision ? std::strtof(buf, nullptr) == static_cast<float>(magnitude)
+                                 : std::strtod(buf, nullptr) == magnitude;
+    if (same)
+      break;
   }
   std::string text = buf;
-  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+  if (text.find_first_of(".eE") == std::string::npos)
+    text += ".0";
   text.append(suffix);
   TokenStream out;
   out.reserve(2);
-  if (negative) out.push_back(TokenTree::punct('-', Spacing::Alone));
+  if (negative)
+    out.push_back(TokenTree::punct('-', Spacing::Alone));
   out.push_back(TokenTree::literal(LitKind::Float, std::move(text)));
   return out;
 }
@@ -237,12 +206,24 @@ TokenTree string_literal(std::string_view text) {
       continue;
     }
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           append_unicode_escape(out, c);
@@ -263,12 +244,24 @@ TokenTree byte_string_literal(std::string_view bytes) {
   for (char ch : bytes) {
     auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (c < 0x20 || c >= 0x7F) {
           char buf[8];

@@ -1,7 +1,7 @@
 // Building generated code from templates that read like the Rust they produce. A template is
 // lexed like user input; every `#name` in it is replaced by the tokens bound to `name`. A
 // placeholder without a binding, or a binding that the template never uses, is an internal
-// error value. Also the builders of single tokens: identifiers, literals, lifetimes.
+// error value. Also the builders of single tokens: identifiers and literals.
 #pragma once
 
 #include <cstdint>

@@ -113,15 +113,6 @@ TEST(Quote, Errors) {
             std::string::npos);
 }
 
-TEST(Quote, RepeatedUseOfOneTemplate) {
-  // Templates are cached after the first lexing; results must not depend on earlier uses.
-  for (int k = 0; k < 100; ++k) {
-    TokenStream v = single(int_literal(static_cast<std::uint64_t>(k), ""));
-    EXPECT_EQ(quoted("a + #v", {{"v", v}}), "a + " + std::to_string(k));
-  }
-  EXPECT_EQ(quoted("a + #v", {}), "ERROR: internal error: template placeholder #v has no binding");
-}
-
 TEST(MakeIdent, Valid) {
   struct Case {
     const char* text;
