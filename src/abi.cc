@@ -30,8 +30,7 @@ velto_status answer(velto_status status, std::string_view head, std::string_view
                     char** output, size_t* output_len) {
   size_t length = head.size() + tail.size();
   char* out = static_cast<char*>(std::malloc(length + 1));
-  if (out == nullptr)
-    return VELTO_STATUS_OUT_OF_MEMORY;
+  if (out == nullptr) return VELTO_STATUS_OUT_OF_MEMORY;
   if (!head.empty()) std::memcpy(out, head.data(), head.size());
   if (!tail.empty()) std::memcpy(out + head.size(), tail.data(), tail.size());
   out[length] = '\0';

@@ -29,8 +29,7 @@ Result<std::vector<EnumVariant>> read_variants(const syntax::DeriveInput& item) 
     if (variant.form != syntax::FieldForm::Unit) {
       return Error("Enumeration variants may not have fields");
     }
-    if (!variant.discriminant)
-      return Error("Enumeration variants must have a discriminant");
+    if (!variant.discriminant) return Error("Enumeration variants must have a discriminant");
     variants.push_back({variant.ident, *variant.discriminant});
   }
   return variants;
@@ -76,8 +75,7 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
     return Error("Enumeration can not be derived for a union");
   }
   VELTO_TRY(variants, read_variants(item));
-  if (variants.empty())
-    return Error::stop("Enumeration must have at least one variant");
+  if (variants.empty()) return Error::stop("Enumeration must have at least one variant");
 
   TokenStream ident = syntax::single(item.ident);
   std::string name = syntax::print(item.ident);

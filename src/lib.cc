@@ -17,11 +17,9 @@ Expansion run(Result<TokenStream> (*worker)(const TokenStream&), std::string_vie
   Result<TokenStream> lexed = syntax::lex(source);
   Result<TokenStream> generated =
       lexed.ok() ? worker(lexed.value()) : Result<TokenStream>(lexed.take_error());
-  if (generated.ok())
-    return {true, syntax::print(generated.value())};
+  if (generated.ok()) return {true, syntax::print(generated.value())};
   const syntax::Error& error = generated.error();
-  if (error.is_stop())
-    return {false, error.message()};
+  if (error.is_stop()) return {false, error.message()};
   return {false, std::string(kUnwrapPrefix) + error.render()};
 }
 
@@ -62,11 +60,9 @@ std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& va
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     bool second =
         sorted[i].first == sorted[i - 1].first && (i < 2 || sorted[i - 2].first != sorted[i].first);
-    if (second && (!earliest || sorted[i].second < *earliest))
-      earliest = sorted[i].second;
+    if (second && (!earliest || sorted[i].second < *earliest)) earliest = sorted[i].second;
   }
-  if (!earliest)
-    return std::nullopt;
+  if (!earliest) return std::nullopt;
   return values[*earliest];
 }
 

@@ -28,8 +28,7 @@ struct MessageField {
 };
 
 TokenStream access_tokens(const syntax::Field& field, std::size_t position) {
-  if (field.ident)
-    return syntax::single(*field.ident);
+  if (field.ident) return syntax::single(*field.ident);
   return syntax::single(syntax::int_literal(position, ""));
 }
 
@@ -51,8 +50,7 @@ Result<std::vector<MessageField>> read_fields(const syntax::DeriveInput& item) {
     TokenStream access = access_tokens(item.fields[i], i);
     Result<field::Field> record = field::Field::new_field(item.fields[i].attrs, inferred_tag);
     std::string where = syntax::print(item.ident) + "." + syntax::print(access);
-    if (!record.ok())
-      return Error("invalid message field " + where, record.take_error());
+    if (!record.ok()) return Error("invalid message field " + where, record.take_error());
     std::vector<std::uint32_t> tags = record.value().tags();
     if (tags.empty()) {
       return Error("invalid message field " + where, Error("oneof field has an empty tags list"));
@@ -83,8 +81,7 @@ syntax::Status check_unique_tags(const syntax::DeriveInput& item,
       tags.push_back(tag);
   }
   std::optional<std::uint32_t> repeated = first_repeated(tags);
-  if (!repeated)
-    return syntax::success();
+  if (!repeated) return syntax::success();
   return Error("message " + syntax::print(item.ident) + " has multiple fields with tag " +
                std::to_string(*repeated));
 }
@@ -96,8 +93,7 @@ Result<TokenStream> self_place(const MessageField& f) {
 TokenStream tag_pattern(const field::Field& record) {
   TokenStream out;
   for (std::uint32_t tag : record.tags()) {
-    if (!out.empty())
-      out.push_back(syntax::TokenTree::punct('|'));
+    if (!out.empty()) out.push_back(syntax::TokenTree::punct('|'));
     out.push_back(tag_literal(tag));
   }
   return out;
@@ -194,8 +190,7 @@ Result<TokenStream> default_body(const syntax::DeriveInput& item,
     }
     return quote("#ident { #values }", {{"ident", ident}, {"values", values}});
   }
-  if (item.form == syntax::FieldForm::Unit)
-    return ident;
+  if (item.form == syntax::FieldForm::Unit) return ident;
   for (const MessageField& f : declared) {
     VELTO_TRY(value, f.record.default_value());
     VELTO_TRY(entry, quote("#value,", {{"value", value}}));
@@ -235,8 +230,7 @@ Result<TokenStream> debug_statements(const syntax::DeriveInput& item,
                     {{"wrapper", wrapper}, {"field", f.access}})
               : quote("let builder = { let wrapper = #wrapper; builder.field(&wrapper) };;",
                       {{"wrapper", wrapper}});
-    if (!statement.ok())
-      return statement.take_error();
+    if (!statement.ok()) return statement.take_error();
     syntax::append(statements, std::move(statement.value()));
   }
   return statements;
@@ -269,11 +263,9 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
   TokenStream methods;
   for (const MessageField* f : order) {
     VELTO_TRY(field_methods, f->record.methods(f->access));
-    if (field_methods)
-      syntax::append(methods, std::move(*field_methods));
+    if (field_methods) syntax::append(methods, std::move(*field_methods));
   }
-  if (methods.empty())
-    return TokenStream{};
+  if (methods.empty()) return TokenStream{};
   const syntax::Generics& g = item.generics;
   return quote(
       "#[allow(dead_code)] impl #impl_generics #ident #type_generics #where_clause { #methods }",

@@ -31,8 +31,7 @@ Result<std::vector<OneofVariant>> read_variants(const syntax::DeriveInput& item)
   std::vector<OneofVariant> variants;
   variants.reserve(item.variants.size());
   for (const syntax::Variant& variant : item.variants) {
-    if (field_count(variant) != 1)
-      return Error("Oneof enum variants must have a single field");
+    if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
     VELTO_TRY(record, field::Field::new_oneof(variant.attrs));
     std::uint32_t tag = record.tags().front();
     variants.push_back({syntax::single(variant.ident), std::move(record), tag});
@@ -47,8 +46,7 @@ syntax::Status check_unique_tags(const syntax::DeriveInput& item,
   for (const OneofVariant& v : variants)
     tags.push_back(v.tag);
   std::optional<std::uint32_t> repeated = first_repeated(tags);
-  if (!repeated)
-    return syntax::success();
+  if (!repeated) return syntax::success();
   return Error("invalid oneof " + syntax::print(item.ident) + ": multiple variants have tag " +
                std::to_string(*repeated));
 }
@@ -94,8 +92,7 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
     syntax::append(arms.encode, std::move(encode_arm));
     syntax::append(arms.merge, std::move(merge));
     syntax::append(arms.encoded_len, std::move(length_arm));
-    if (!with_debug)
-      continue;
+    if (!with_debug) continue;
     VELTO_TRY(wrapper, v.record.debug(place));
     VELTO_TRY(debug_arm, quote("#ident::#variant(ref value) => { let wrapper = #wrapper; "
                                "f.debug_tuple(stringify!(#variant)).field(&wrapper).finish() },",

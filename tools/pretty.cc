@@ -32,8 +32,7 @@ class Layout {
         line.clear();
       }
     }
-    if (!line.empty())
-      emit(syntax::print(line), depth);
+    if (!line.empty()) emit(syntax::print(line), depth);
   }
 
  private:
@@ -45,8 +44,7 @@ class Layout {
         next < tokens.size() && (tokens[next].is_punct(',') || tokens[next].is_punct(';'));
     if (tokens[i].stream.empty()) {
       line.push_back(tokens[i]);
-      if (trailer)
-        line.push_back(tokens[next]);
+      if (trailer) line.push_back(tokens[next]);
       emit(syntax::print(line), depth);
       return trailer ? next : i;
     }
@@ -54,18 +52,15 @@ class Layout {
     emit_open(line, depth);
     block(tokens[i].stream, depth + 1);
     TokenStream closing;
-    if (trailer)
-      closing.push_back(tokens[next]);
+    if (trailer) closing.push_back(tokens[next]);
     emit_close(closing, depth);
     return trailer ? next : i;
   }
 
   // +1 for the `<` of generics, -1 for a `>` that is not part of `->` or `=>`.
   static int angle_step(const TokenStream& tokens, std::size_t i) {
-    if (tokens[i].is_punct('<'))
-      return 1;
-    if (!tokens[i].is_punct('>'))
-      return 0;
+    if (tokens[i].is_punct('<')) return 1;
+    if (!tokens[i].is_punct('>')) return 0;
     bool arrow = i > 0 && (tokens[i - 1].is_punct('-') || tokens[i - 1].is_punct('='));
     return arrow ? 0 : -1;
   }
@@ -73,18 +68,15 @@ class Layout {
   // A `;`, a `,` outside angle brackets, or the end of an attribute.
   static bool ends_line(const TokenStream& tokens, std::size_t i, int angle_depth) {
     const TokenTree& t = tokens[i];
-    if (t.is_punct(';'))
-      return true;
-    if (t.is_punct(','))
-      return angle_depth <= 0;
+    if (t.is_punct(';')) return true;
+    if (t.is_punct(',')) return angle_depth <= 0;
     return t.is_group(syntax::Delimiter::Bracket) && i > 0 && tokens[i - 1].is_punct('#');
   }
 
   // The line before an opening brace, printed with an empty group in its place.
   void emit_open(const TokenStream& line, int depth) {
     std::string text = syntax::print(line);
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "{}") == 0)
-      text.pop_back();
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "{}") == 0) text.pop_back();
     emit(text, depth);
   }
 
@@ -105,8 +97,7 @@ class Layout {
 
 std::string pretty(std::string_view code) {
   syntax::Result<TokenStream> tokens = syntax::lex(code);
-  if (!tokens.ok())
-    return std::string(code) + "\n";
+  if (!tokens.ok()) return std::string(code) + "\n";
   Layout layout;
   layout.block(tokens.value(), 0);
   return layout.take();

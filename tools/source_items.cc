@@ -24,8 +24,7 @@ void collect_derives(const TokenStream& attribute, std::vector<std::string>& out
   }
   const TokenTree* last = nullptr;
   auto flush = [&] {
-    if (last == nullptr)
-      return;
+    if (last == nullptr) return;
     if (last->is_ident("Message") || last->is_ident("Enumeration") || last->is_ident("Oneof")) {
       out.push_back(last->text);
     }
@@ -45,8 +44,7 @@ void collect_derives(const TokenStream& attribute, std::vector<std::string>& out
 std::size_t skip_visibility(const TokenStream& tokens, std::size_t i) {
   if (i < tokens.size() && tokens[i].is_ident("pub")) {
     ++i;
-    if (i < tokens.size() && tokens[i].is_group(syntax::Delimiter::Parenthesis))
-      ++i;
+    if (i < tokens.size() && tokens[i].is_group(syntax::Delimiter::Parenthesis)) ++i;
   }
   return i;
 }
@@ -60,12 +58,9 @@ std::size_t item_end(const TokenStream& tokens, std::size_t i) {
   int angle_depth = 0;
   for (; i < tokens.size(); ++i) {
     const TokenTree& t = tokens[i];
-    if (t.is_punct('<'))
-      ++angle_depth;
-    if (t.is_punct('>') && !(i > 0 && tokens[i - 1].is_punct('-')))
-      --angle_depth;
-    if (angle_depth <= 0 && (t.is_punct(';') || t.is_group(syntax::Delimiter::Brace)))
-      return i + 1;
+    if (t.is_punct('<')) ++angle_depth;
+    if (t.is_punct('>') && !(i > 0 && tokens[i - 1].is_punct('-'))) --angle_depth;
+    if (angle_depth <= 0 && (t.is_punct(';') || t.is_group(syntax::Delimiter::Brace))) return i + 1;
   }
   return i;
 }

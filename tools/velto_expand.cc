@@ -31,11 +31,9 @@ bool read_all(std::FILE* in, std::string& out) {
 }
 
 bool read_source(const char* path, std::string& out) {
-  if (path == nullptr)
-    return read_all(stdin, out);
+  if (path == nullptr) return read_all(stdin, out);
   std::FILE* in = std::fopen(path, "rb");
-  if (in == nullptr)
-    return false;
+  if (in == nullptr) return false;
   bool ok = read_all(in, out);
   std::fclose(in);
   return ok;
@@ -44,12 +42,9 @@ bool read_source(const char* path, std::string& out) {
 using Entry = velto::Expansion (*)(std::string_view);
 
 Entry entry_for(std::string_view derive) {
-  if (derive == "Message")
-    return velto::message;
-  if (derive == "Enumeration")
-    return velto::enumeration;
-  if (derive == "Oneof")
-    return velto::oneof;
+  if (derive == "Message") return velto::message;
+  if (derive == "Enumeration") return velto::enumeration;
+  if (derive == "Oneof") return velto::oneof;
   return nullptr;
 }
 

@@ -10,11 +10,9 @@ using syntax::Error;
 using syntax::Lit;
 
 std::optional<Label> Label::from_attr(const Meta& item) {
-  if (item.form != Meta::Form::Word)
-    return std::nullopt;
+  if (item.form != Meta::Form::Word) return std::nullopt;
   for (Label label : variants()) {
-    if (item.path.is_ident(label.as_str()))
-      return label;
+    if (item.path.is_ident(label.as_str())) return label;
   }
   return std::nullopt;
 }
@@ -34,8 +32,7 @@ const char* Label::as_str() const {
 Result<std::vector<Meta>> velto_attrs(const std::vector<syntax::Attribute>& attrs) {
   std::vector<Meta> items;
   for (const syntax::Attribute& attr : attrs) {
-    if (attr.meta.form != Meta::Form::List || !attr.meta.path.is_ident("velto"))
-      continue;
+    if (attr.meta.form != Meta::Form::List || !attr.meta.path.is_ident("velto")) continue;
     VELTO_TRY(list, syntax::parse_meta_list(attr.meta.args));
     for (Meta& item : list)
       items.push_back(std::move(item));
@@ -58,8 +55,7 @@ std::string debug_form(Label label) {
 std::string debug_form(const std::vector<std::uint32_t>& tags) {
   std::string out = "[";
   for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (i > 0)
-      out += ", ";
+    if (i > 0) out += ", ";
     out += std::to_string(tags[i]);
   }
   return out + "]";
@@ -76,8 +72,7 @@ Error duplicate_error(std::string_view message, const std::string& first,
 }
 
 Status set_bool(bool& flag, std::string_view message) {
-  if (flag)
-    return Error(std::string(message));
+  if (flag) return Error(std::string(message));
   flag = true;
   return syntax::success();
 }
@@ -101,8 +96,7 @@ bool is_negated_integer(const Meta& item) {
 
 Result<std::uint32_t> integer_tag(const Meta& item) {
   std::string digits = item.value.lit.value;
-  if (is_negated_integer(item))
-    digits.insert(0, 1, '-');
+  if (is_negated_integer(item)) digits.insert(0, 1, '-');
   return syntax::parse_u32(digits);
 }
 
@@ -124,8 +118,7 @@ Result<std::vector<std::uint32_t>> tags_from_text(std::string_view text) {
     std::size_t comma = text.find(',');
     VELTO_TRY(tag, syntax::parse_u32(trim(text.substr(0, comma))));
     tags.push_back(tag);
-    if (comma == std::string_view::npos)
-      return tags;
+    if (comma == std::string_view::npos) return tags;
     text.remove_prefix(comma + 1);
   }
 }
@@ -144,8 +137,7 @@ Result<std::vector<std::uint32_t>> tags_from_list(const Meta& item) {
 }  // namespace
 
 Result<std::optional<std::uint32_t>> tag_attr(const Meta& item) {
-  if (!item.path.is_ident("tag"))
-    return std::optional<std::uint32_t>();
+  if (!item.path.is_ident("tag")) return std::optional<std::uint32_t>();
   if (item.form == Meta::Form::List) {
     VELTO_TRY(lit, syntax::parse_single_lit(item.args, Lit::Kind::Int));
     VELTO_TRY(tag, syntax::parse_u32(lit.value));
@@ -161,8 +153,7 @@ Result<std::optional<std::uint32_t>> tag_attr(const Meta& item) {
 
 Result<std::optional<std::vector<std::uint32_t>>> tags_attr(const Meta& item) {
   using Answer = std::optional<std::vector<std::uint32_t>>;
-  if (!item.path.is_ident("tags"))
-    return Answer();
+  if (!item.path.is_ident("tags")) return Answer();
   if (item.form == Meta::Form::List) {
     VELTO_TRY(tags, tags_from_list(item));
     return Answer(std::move(tags));
@@ -175,8 +166,7 @@ Result<std::optional<std::vector<std::uint32_t>>> tags_attr(const Meta& item) {
 }
 
 Result<std::optional<bool>> bool_attr(std::string_view key, const Meta& item) {
-  if (!item.path.is_ident(key))
-    return std::optional<bool>();
+  if (!item.path.is_ident(key)) return std::optional<bool>();
   switch (item.form) {
     case Meta::Form::Word:
       return std::optional<bool>(true);
@@ -187,14 +177,11 @@ Result<std::optional<bool>> bool_attr(std::string_view key, const Meta& item) {
     case Meta::Form::NameValue:
       break;
   }
-  if (is_name_value(item, Lit::Kind::Bool))
-    return std::optional<bool>(item.value.lit.bool_value);
+  if (is_name_value(item, Lit::Kind::Bool)) return std::optional<bool>(item.value.lit.bool_value);
   if (is_name_value(item, Lit::Kind::Str)) {
     const std::string& text = item.value.lit.value;
-    if (text == "true")
-      return std::optional<bool>(true);
-    if (text == "false")
-      return std::optional<bool>(false);
+    if (text == "true") return std::optional<bool>(true);
+    if (text == "false") return std::optional<bool>(false);
     return Error("provided string was not `true` or `false`");
   }
   return Error("invalid " + std::string(key) + " attribute");

@@ -57,8 +57,7 @@ syntax::Error duplicate_error(std::string_view message, const std::string& first
 // "{message}: {stored} and {new}" in the values' debug forms.
 template <typename T>
 Status set_option(std::optional<T>& slot, T value, std::string_view message) {
-  if (slot)
-    return duplicate_error(message, debug_form(*slot), debug_form(value));
+  if (slot) return duplicate_error(message, debug_form(*slot), debug_form(value));
   slot = std::move(value);
   return syntax::success();
 }

@@ -44,13 +44,11 @@ Field Field::of(group::Field record) {
 }
 
 // Each `TRY_KIND` asks one kind: an error or a claim ends the dispatch, a decline goes on.
-#define VELTO_TRY_KIND(expr)                        \
-  do {                                              \
-    auto claim_ = (expr);                           \
-    if (!claim_.ok())                               \
-      return claim_.take_error();                   \
-    if (claim_.value())                             \
-      return Field::of(std::move(*claim_.value())); \
+#define VELTO_TRY_KIND(expr)                                          \
+  do {                                                                \
+    auto claim_ = (expr);                                             \
+    if (!claim_.ok()) return claim_.take_error();                     \
+    if (claim_.value()) return Field::of(std::move(*claim_.value())); \
   } while (false)
 
 Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,
@@ -138,8 +136,7 @@ Result<TokenStream> by_reference(const TokenStream& place) {
 // `{ WRAPPER_DEF NAME(&PLACE) }`: the kind's wrapper definitions applied to the field.
 Result<TokenStream> wrapped(Result<TokenStream> definitions, const TokenStream& name,
                             const TokenStream& place) {
-  if (!definitions.ok())
-    return definitions.take_error();
+  if (!definitions.ok()) return definitions.take_error();
   return syntax::quote("{ #definitions #name(&#place) }",
                        {{"definitions", definitions.value()}, {"name", name}, {"place", place}});
 }

@@ -18,11 +18,9 @@ void append_path_separator(TokenStream& out) {
 
 TokenStream Path::to_tokens() const {
   TokenStream out;
-  if (leading_colon)
-    append_path_separator(out);
+  if (leading_colon) append_path_separator(out);
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    if (i > 0)
-      append_path_separator(out);
+    if (i > 0) append_path_separator(out);
     out.push_back(segments[i].ident);
     append(out, segments[i].arguments);
   }
@@ -30,13 +28,10 @@ TokenStream Path::to_tokens() const {
 }
 
 bool operator==(const Path& a, const Path& b) {
-  if (a.leading_colon != b.leading_colon || a.segments.size() != b.segments.size())
-    return false;
+  if (a.leading_colon != b.leading_colon || a.segments.size() != b.segments.size()) return false;
   for (std::size_t i = 0; i < a.segments.size(); ++i) {
-    if (a.segments[i].ident != b.segments[i].ident)
-      return false;
-    if (a.segments[i].arguments != b.segments[i].arguments)
-      return false;
+    if (a.segments[i].ident != b.segments[i].ident) return false;
+    if (a.segments[i].arguments != b.segments[i].arguments) return false;
   }
   return true;
 }

@@ -7,8 +7,7 @@
 namespace velto::syntax {
 
 const TokenTree* Cursor::peek(std::size_t ahead) const {
-  if (ahead >= tokens_.size() - pos_)
-    return nullptr;
+  if (ahead >= tokens_.size() - pos_) return nullptr;
   return &tokens_[pos_ + ahead];
 }
 
@@ -21,8 +20,7 @@ bool Cursor::peek_punct(char c) const {
 }
 
 bool Cursor::eat_punct(char c) {
-  if (!peek_punct(c))
-    return false;
+  if (!peek_punct(c)) return false;
   advance();
   return true;
 }
@@ -32,8 +30,7 @@ bool Cursor::peek_ident(std::string_view name) const {
 }
 
 bool Cursor::eat_ident(std::string_view name) {
-  if (!peek_ident(name))
-    return false;
+  if (!peek_ident(name)) return false;
   advance();
   return true;
 }
@@ -78,18 +75,15 @@ Result<TokenStream> take_until(Cursor& cursor, unsigned stops) {
   for (; !cursor.at_end(); cursor.advance()) {
     const TokenTree& token = *cursor.peek();
     const TokenTree* before = cursor.previous();
-    if (depth == 0 && is_stop(token, before, stops))
-      break;
+    if (depth == 0 && is_stop(token, before, stops)) break;
     if (token.is_punct('<')) {
       ++depth;
     } else if (is_closing_angle(token, before)) {
-      if (depth == 0)
-        return unexpected_token(token);
+      if (depth == 0) return unexpected_token(token);
       --depth;
     }
   }
-  if (depth > 0)
-    return Error("expected `>`");
+  if (depth > 0) return Error("expected `>`");
   return cursor.tokens_from(begin);
 }
 

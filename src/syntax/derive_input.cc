@@ -23,16 +23,14 @@ bool is_restriction(const TokenStream& contents) {
     return true;
   }
   Cursor cursor(contents);
-  if (!cursor.eat_ident("in"))
-    return false;
+  if (!cursor.eat_ident("in")) return false;
   return parse_path_at(cursor).ok() && cursor.at_end();
 }
 
 // `pub`, `pub(crate)`, `pub(in path)` and the like, or nothing.
 TokenStream parse_visibility(Cursor& cursor) {
   const std::size_t begin = cursor.position();
-  if (!cursor.eat_ident("pub"))
-    return {};
+  if (!cursor.eat_ident("pub")) return {};
   const TokenTree* next = cursor.peek();
   if (next != nullptr && next->is_group(Delimiter::Parenthesis) && is_restriction(next->stream)) {
     cursor.advance();
@@ -41,19 +39,15 @@ TokenStream parse_visibility(Cursor& cursor) {
 }
 
 Result<DeriveInput::Kind> parse_item_kind(Cursor& cursor) {
-  if (cursor.eat_ident("struct"))
-    return DeriveInput::Kind::Struct;
-  if (cursor.eat_ident("enum"))
-    return DeriveInput::Kind::Enum;
-  if (cursor.eat_ident("union"))
-    return DeriveInput::Kind::Union;
+  if (cursor.eat_ident("struct")) return DeriveInput::Kind::Struct;
+  if (cursor.eat_ident("enum")) return DeriveInput::Kind::Enum;
+  if (cursor.eat_ident("union")) return DeriveInput::Kind::Union;
   return Error("expected `struct`, `enum` or `union`");
 }
 
 Result<TokenStream> parse_type(Cursor& cursor) {
   VELTO_TRY(ty, take_until(cursor, kStopAtComma));
-  if (ty.empty())
-    return Error("expected type");
+  if (ty.empty()) return Error("expected type");
   return ty;
 }
 
@@ -68,8 +62,7 @@ Result<std::vector<Field>> parse_named_fields(const TokenStream& tokens) {
     parse_visibility(cursor);
     VELTO_TRY(ident, expect_ident(cursor));
     field.ident = std::move(ident);
-    if (!cursor.eat_punct(':'))
-      return Error("expected `:`");
+    if (!cursor.eat_punct(':')) return Error("expected `:`");
     VELTO_TRY(ty, parse_type(cursor));
     field.ty = std::move(ty);
     fields.push_back(std::move(field));
@@ -99,8 +92,7 @@ Result<std::vector<Field>> parse_unnamed_fields(const TokenStream& tokens) {
 // unit form with no fields.
 Status parse_fields(Cursor& cursor, FieldForm& form, std::vector<Field>& fields) {
   const TokenTree* body = cursor.peek();
-  if (body == nullptr)
-    return success();
+  if (body == nullptr) return success();
   if (body->is_group(Delimiter::Brace)) {
     VELTO_TRY(named, parse_named_fields(body->stream));
     form = FieldForm::Named;
@@ -125,12 +117,9 @@ Status parse_struct_body(Cursor& cursor, DeriveInput& input) {
     return Error("expected `{`, `(` or `;`");
   }
   VELTO_CHECK(parse_fields(cursor, input.form, input.fields));
-  if (braces)
-    return success();
-  if (input.form == FieldForm::Unnamed)
-    VELTO_CHECK(parse_where_clause(cursor, input.generics));
-  if (!cursor.eat_punct(';'))
-    return Error("expected `;`");
+  if (braces) return success();
+  if (input.form == FieldForm::Unnamed) VELTO_CHECK(parse_where_clause(cursor, input.generics));
+  if (!cursor.eat_punct(';')) return Error("expected `;`");
   return success();
 }
 
@@ -143,8 +132,7 @@ Result<Variant> parse_variant(Cursor& cursor) {
   VELTO_CHECK(parse_fields(cursor, variant.form, variant.fields));
   if (cursor.eat_punct('=')) {
     TokenStream discriminant = take_until_comma(cursor);
-    if (discriminant.empty())
-      return Error("expected expression");
+    if (discriminant.empty()) return Error("expected expression");
     variant.discriminant = std::move(discriminant);
   }
   return variant;
@@ -156,8 +144,7 @@ Result<std::vector<Variant>> parse_variants(const TokenStream& tokens) {
   while (!cursor.at_end()) {
     VELTO_TRY(variant, parse_variant(cursor));
     variants.push_back(std::move(variant));
-    if (!cursor.at_end() && !cursor.eat_punct(','))
-      return Error("expected `,`");
+    if (!cursor.at_end() && !cursor.eat_punct(',')) return Error("expected `,`");
   }
   return variants;
 }
@@ -166,8 +153,7 @@ Result<std::vector<Variant>> parse_variants(const TokenStream& tokens) {
 Result<const TokenStream*> parse_braced_body(Cursor& cursor, Generics& generics) {
   VELTO_CHECK(parse_where_clause(cursor, generics));
   const TokenTree* body = cursor.peek();
-  if (body == nullptr || !body->is_group(Delimiter::Brace))
-    return Error("expected `{`");
+  if (body == nullptr || !body->is_group(Delimiter::Brace)) return Error("expected `{`");
   cursor.advance();
   return &body->stream;
 }

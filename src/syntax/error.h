@@ -64,16 +64,14 @@ inline Status success() {
 
 // Evaluates `expr` (a Result); on error returns the error from the enclosing function,
 // otherwise declares `name` holding the value.
-#define VELTO_TRY(name, expr)           \
-  auto name##_result_ = (expr);         \
-  if (!name##_result_.ok())             \
-    return name##_result_.take_error(); \
+#define VELTO_TRY(name, expr)                                   \
+  auto name##_result_ = (expr);                                 \
+  if (!name##_result_.ok()) return name##_result_.take_error(); \
   auto name = std::move(name##_result_.value())
 
 // Evaluates `expr` (a Result) for its success only; on error returns the error.
-#define VELTO_CHECK(expr)                      \
-  do {                                         \
-    auto velto_check_result_ = (expr);         \
-    if (!velto_check_result_.ok())             \
-      return velto_check_result_.take_error(); \
+#define VELTO_CHECK(expr)                                                   \
+  do {                                                                      \
+    auto velto_check_result_ = (expr);                                      \
+    if (!velto_check_result_.ok()) return velto_check_result_.take_error(); \
   } while (false)

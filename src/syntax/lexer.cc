@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "syntax/utf8.h"
+
 namespace velto::syntax {
 
 namespace {
@@ -13,9 +15,28 @@ constexpr std::uint32_t kEof = 0xFFFFFFFF;
 
 bool is_punct_char(unsigned char c) {
   switch (c) {
-    case '=': case '<': case '>': case '!': case '~': case '+': case '-': case '*':
-    case '/': case '%': case '^': case '&': case '|': case '@': case '.': case ',':
-    case ';': case ':': case '#': case '$': case '?': case '\'':
+    case '=':
+    case '<':
+    case '>':
+    case '!':
+    case '~':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '^':
+    case '&':
+    case '|':
+    case '@':
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '#':
+    case '$':
+    case '?':
+    case '\'':
       return true;
     default:
       return false;
@@ -42,7 +63,9 @@ bool is_id_continue(std::uint32_t c) {
   return c != kEof && !is_unicode_white_space(c);
 }
 
-bool is_dec_digit(std::uint32_t c) { return c >= '0' && c <= '9'; }
+bool is_dec_digit(std::uint32_t c) {
+  return c >= '0' && c <= '9';
+}
 
 bool is_hex_digit(std::uint32_t c) {
   return is_dec_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -52,41 +75,6 @@ std::uint32_t hex_value(std::uint32_t c) {
   if (is_dec_digit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return c - 'A' + 10;
-}
-
-// Checks that `s` is well-formed UTF-8: no overlong forms, no surrogates, nothing above
-// U+10FFFF.
-bool valid_utf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n) {
-    unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len;
-    std::uint32_t min;
-    std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2, min = 0x80, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3, min = 0x800, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4, min = 0x10000, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
 }
 
 std::string describe_char(std::uint32_t c) {
@@ -102,10 +90,14 @@ std::string describe_char(std::uint32_t c) {
 
 const char* open_text(Delimiter d) {
   switch (d) {
-    case Delimiter::Parenthesis: return "(";
-    case Delimiter::Bracket: return "[";
-    case Delimiter::Brace: return "{";
-    case Delimiter::None: break;
+    case Delimiter::Parenthesis:
+      return "(";
+    case Delimiter::Bracket:
+      return "[";
+    case Delimiter::Brace:
+      return "{";
+    case Delimiter::None:
+      break;
   }
   return "";
 }
@@ -141,7 +133,8 @@ class Lexer {
     } else {
       l = 4, cp = c & 0x07;
     }
-    for (std::size_t k = 1; k < l; ++k) cp = (cp << 6) | (p_[pos + k] & 0x3F);
+    for (std::size_t k = 1; k < l; ++k)
+      cp = (cp << 6) | (p_[pos + k] & 0x3F);
     if (len) *len = l;
     return cp;
   }
@@ -189,7 +182,8 @@ class Lexer {
   TokenStream take_from(std::size_t start) {
     TokenStream out;
     out.reserve(scratch_.size() - start);
-    for (std::size_t k = start; k < scratch_.size(); ++k) out.push_back(std::move(scratch_[k]));
+    for (std::size_t k = start; k < scratch_.size(); ++k)
+      out.push_back(std::move(scratch_[k]));
     scratch_.resize(start);
     return out;
   }
@@ -244,14 +238,30 @@ Result<TokenStream> Lexer::run() {
         continue;
       }
       switch (c) {
-        case '(': VELTO_CHECK(open_group(Delimiter::Parenthesis)); continue;
-        case '[': VELTO_CHECK(open_group(Delimiter::Bracket)); continue;
-        case '{': VELTO_CHECK(open_group(Delimiter::Brace)); continue;
-        case ')': VELTO_CHECK(close_group(Delimiter::Parenthesis, ')')); continue;
-        case ']': VELTO_CHECK(close_group(Delimiter::Bracket, ']')); continue;
-        case '}': VELTO_CHECK(close_group(Delimiter::Brace, '}')); continue;
-        case '"': VELTO_CHECK(lex_string(i_, i_ + 1, QuoteMode::Str, LitKind::Str)); continue;
-        case '\'': VELTO_CHECK(lex_quote()); continue;
+        case '(':
+          VELTO_CHECK(open_group(Delimiter::Parenthesis));
+          continue;
+        case '[':
+          VELTO_CHECK(open_group(Delimiter::Bracket));
+          continue;
+        case '{':
+          VELTO_CHECK(open_group(Delimiter::Brace));
+          continue;
+        case ')':
+          VELTO_CHECK(close_group(Delimiter::Parenthesis, ')'));
+          continue;
+        case ']':
+          VELTO_CHECK(close_group(Delimiter::Bracket, ']'));
+          continue;
+        case '}':
+          VELTO_CHECK(close_group(Delimiter::Brace, '}'));
+          continue;
+        case '"':
+          VELTO_CHECK(lex_string(i_, i_ + 1, QuoteMode::Str, LitKind::Str));
+          continue;
+        case '\'':
+          VELTO_CHECK(lex_quote());
+          continue;
         case '/':
           if (byte_at(i_ + 1) == '/') {
             VELTO_CHECK(lex_line_comment());
@@ -339,8 +349,7 @@ Result<TokenStream> Lexer::run() {
     i_ = end;
   }
   if (frames_.size() > 1) {
-    return Error(std::string("unclosed delimiter: `") + open_text(frames_.back().delimiter) +
-                 "`");
+    return Error(std::string("unclosed delimiter: `") + open_text(frames_.back().delimiter) + "`");
   }
   return take_from(0);
 }
@@ -569,7 +578,12 @@ Status Lexer::check_escape(std::size_t& pos, QuoteMode mode) {
   std::uint32_t c = cp_at(pos + 1);
   bool in_string = mode == QuoteMode::Str || mode == QuoteMode::ByteStr || mode == QuoteMode::CStr;
   switch (c) {
-    case 'n': case 'r': case 't': case '\\': case '\'': case '"':
+    case 'n':
+    case 'r':
+    case 't':
+    case '\\':
+    case '\'':
+    case '"':
       pos += 2;
       return success();
     case '0':
@@ -582,8 +596,9 @@ Status Lexer::check_escape(std::size_t& pos, QuoteMode mode) {
       std::uint32_t h1 = byte_at(pos + 2);
       std::uint32_t h2 = byte_at(pos + 3);
       if (!is_hex_digit(h1) || !is_hex_digit(h2)) {
-        return Error("invalid character in numeric character escape: expected two hex digits "
-                     "after `\\x`");
+        return Error(
+            "invalid character in numeric character escape: expected two hex digits "
+            "after `\\x`");
       }
       std::uint32_t v = hex_value(h1) * 16 + hex_value(h2);
       if ((mode == QuoteMode::Char || mode == QuoteMode::Str) && v > 0x7F) {
@@ -635,8 +650,8 @@ Status Lexer::check_escape(std::size_t& pos, QuoteMode mode) {
       if (in_string) {
         // A line continuation: the newline and the white space after it are skipped.
         pos += 1;
-        while (pos < n_ && (p_[pos] == ' ' || p_[pos] == '\t' || p_[pos] == '\n' ||
-                            p_[pos] == '\r')) {
+        while (pos < n_ &&
+               (p_[pos] == ' ' || p_[pos] == '\t' || p_[pos] == '\n' || p_[pos] == '\r')) {
           ++pos;
         }
         return success();
@@ -654,9 +669,12 @@ Status Lexer::lex_string(std::size_t start, std::size_t body, QuoteMode mode, Li
   for (;;) {
     if (pos >= n_) {
       switch (mode) {
-        case QuoteMode::ByteStr: return Error("unterminated double quote byte string");
-        case QuoteMode::CStr: return Error("unterminated C string");
-        default: return Error("unterminated double quote string");
+        case QuoteMode::ByteStr:
+          return Error("unterminated double quote byte string");
+        case QuoteMode::CStr:
+          return Error("unterminated C string");
+        default:
+          return Error("unterminated double quote string");
       }
     }
     unsigned char c = p_[pos];
@@ -710,7 +728,8 @@ Status Lexer::lex_raw_string(std::size_t start, std::size_t hashes_at, QuoteMode
     std::size_t q = src_.find('"', pos);
     if (q == std::string_view::npos) return Error("unterminated raw string");
     std::size_t k = 0;
-    while (k < hashes && byte_at(q + 1 + k) == '#') ++k;
+    while (k < hashes && byte_at(q + 1 + k) == '#')
+      ++k;
     if (k == hashes) {
       std::size_t body_end = q;
       pos = q + 1 + hashes;
@@ -732,8 +751,7 @@ Status Lexer::lex_raw_string(std::size_t start, std::size_t hashes_at, QuoteMode
   return success();
 }
 
-Status Lexer::lex_quoted_char(std::size_t start, std::size_t body, QuoteMode mode,
-                              LitKind kind) {
+Status Lexer::lex_quoted_char(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind) {
   const char* what = mode == QuoteMode::Byte ? "byte literal" : "character literal";
   // Find the end as the compiler's lexer does, then check the content.
   std::size_t pos = body;
@@ -773,7 +791,7 @@ Status Lexer::lex_quoted_char(std::size_t start, std::size_t body, QuoteMode mod
   } else {
     std::size_t len;
     c = cp_at(q, &len);
-    if (c == '\'' ) return Error(std::string(what) + " `'` must be escaped: `\\'`");
+    if (c == '\'') return Error(std::string(what) + " `'` must be escaped: `\\'`");
     if (c == '\n' || c == '\r' || c == '\t') {
       return Error(std::string(what) + " must escape the control character " + describe_char(c));
     }
@@ -815,6 +833,8 @@ std::string raw_string_text(std::string_view text) {
   return out;
 }
 
-Result<TokenStream> lex(std::string_view source) { return Lexer(source).run(); }
+Result<TokenStream> lex(std::string_view source) {
+  return Lexer(source).run();
+}
 
 }  // namespace velto::syntax

@@ -31,10 +31,8 @@ bool is_hex_digit(char c) {
 }
 
 std::uint32_t digit_value(char c) {
-  if (is_decimal_digit(c))
-    return static_cast<std::uint32_t>(c - '0');
-  if (c >= 'a')
-    return static_cast<std::uint32_t>(c - 'a' + 10);
+  if (is_decimal_digit(c)) return static_cast<std::uint32_t>(c - '0');
+  if (c >= 'a') return static_cast<std::uint32_t>(c - 'a' + 10);
   return static_cast<std::uint32_t>(c - 'A' + 10);
 }
 
@@ -42,16 +40,14 @@ std::string without_underscores(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c != '_')
-      out += c;
+    if (c != '_') out += c;
   }
   return out;
 }
 
 std::string without_leading_zeros(std::string digits) {
   const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos)
-    return "0";
+  if (first == std::string::npos) return "0";
   digits.erase(0, first);
   return digits;
 }
@@ -67,11 +63,9 @@ std::string to_decimal(std::string_view digits, std::uint32_t base) {
       limb = static_cast<std::uint32_t>(next % kLimbBase);
       carry = next / kLimbBase;
     }
-    if (carry != 0)
-      limbs.push_back(static_cast<std::uint32_t>(carry));
+    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
   }
-  if (limbs.empty())
-    return "0";
+  if (limbs.empty()) return "0";
   std::string out = std::to_string(limbs.back());
   for (std::size_t i = limbs.size() - 1; i-- > 0;) {
     const std::string limb = std::to_string(limbs[i]);
@@ -99,8 +93,7 @@ Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
   lit.token = token;
   lit.suffix = std::string(text.substr(end));
   const std::string digits = without_underscores(text.substr(2, end - 2));
-  if (digits.empty())
-    return Error("no valid digits found for number");
+  if (digits.empty()) return Error("no valid digits found for number");
   if (is_float_suffix(lit.suffix)) {
     return Error(base == 2 ? "binary float literal is not supported"
                            : "octal float literal is not supported");
@@ -110,8 +103,7 @@ Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
       return Error("invalid digit for a base " + std::to_string(base) + " literal");
     }
   }
-  if (digits.size() > kMaxRadixDigits)
-    return Error("integer literal has too many digits");
+  if (digits.size() > kMaxRadixDigits) return Error("integer literal has too many digits");
   lit.value = to_decimal(digits, base);
   return lit;
 }
@@ -125,15 +117,12 @@ std::size_t skip_decimal_digits(std::string_view text, std::size_t i) {
 // The end of an exponent that starts at `text[i]` (`e` or `E`, an optional sign, digits and
 // underscores with at least one digit), or `i` when no exponent starts there.
 std::size_t exponent_end(std::string_view text, std::size_t i) {
-  if (i >= text.size() || (text[i] != 'e' && text[i] != 'E'))
-    return i;
+  if (i >= text.size() || (text[i] != 'e' && text[i] != 'E')) return i;
   std::size_t j = i + 1;
-  if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-    ++j;
+  if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
   const std::size_t digits_end = skip_decimal_digits(text, j);
   for (std::size_t k = j; k < digits_end; ++k) {
-    if (is_decimal_digit(text[k]))
-      return digits_end;
+    if (is_decimal_digit(text[k])) return digits_end;
   }
   return i;
 }
@@ -142,8 +131,7 @@ std::size_t exponent_end(std::string_view text, std::size_t i) {
 // An integer with the suffix `f32` or `f64` is a float.
 Result<Lit> read_decimal_number(const TokenTree& token) {
   const std::string_view text = token.text;
-  if (text.empty() || !is_decimal_digit(text[0]))
-    return malformed(token);
+  if (text.empty() || !is_decimal_digit(text[0])) return malformed(token);
   std::size_t end = skip_decimal_digits(text, 0);
   bool is_float = false;
   if (end < text.size() && text[end] == '.') {
@@ -164,12 +152,9 @@ Result<Lit> read_decimal_number(const TokenTree& token) {
 
 Result<Lit> read_number(const TokenTree& token) {
   const std::string_view prefix = std::string_view(token.text).substr(0, 2);
-  if (prefix == "0x")
-    return read_radix_integer(token, 16);
-  if (prefix == "0o")
-    return read_radix_integer(token, 8);
-  if (prefix == "0b")
-    return read_radix_integer(token, 2);
+  if (prefix == "0x") return read_radix_integer(token, 16);
+  if (prefix == "0o") return read_radix_integer(token, 8);
+  if (prefix == "0b") return read_radix_integer(token, 2);
   return read_decimal_number(token);
 }
 
@@ -195,24 +180,20 @@ std::size_t escaped_body_end(std::string_view text, std::size_t begin, char quot
 Result<Lit> read_quoted(const TokenTree& token, const QuotedForm& form) {
   const std::string_view text = token.text;
   const char quote = form.kind == Lit::Kind::Byte || form.kind == Lit::Kind::Char ? '\'' : '"';
-  if (text.substr(0, form.prefix.size()) != form.prefix)
-    return malformed(token);
+  if (text.substr(0, form.prefix.size()) != form.prefix) return malformed(token);
   std::size_t i = form.prefix.size();
   std::string closer(1, quote);
   if (form.raw) {
     const std::size_t hashes = text.find_first_not_of('#', i);
-    if (hashes == std::string_view::npos)
-      return malformed(token);
+    if (hashes == std::string_view::npos) return malformed(token);
     closer.append(hashes - i, '#');
     i = hashes;
   }
-  if (i >= text.size() || text[i] != quote)
-    return malformed(token);
+  if (i >= text.size() || text[i] != quote) return malformed(token);
   const std::size_t body_begin = i + 1;
   const std::size_t body_end =
       form.raw ? text.find(closer, body_begin) : escaped_body_end(text, body_begin, quote);
-  if (body_end == std::string_view::npos || body_end >= text.size())
-    return malformed(token);
+  if (body_end == std::string_view::npos || body_end >= text.size()) return malformed(token);
   const std::string_view body = text.substr(body_begin, body_end - body_begin);
   Lit lit;
   lit.kind = form.kind;
@@ -252,11 +233,9 @@ const char* expected_message(Lit::Kind kind) {
 // One literal of `kind` at the cursor.
 Result<Lit> parse_lit_of_kind(Cursor& cursor, Lit::Kind kind) {
   const TokenTree* token = cursor.peek();
-  if (token == nullptr || !is_literal_token(*token))
-    return Error(expected_message(kind));
+  if (token == nullptr || !is_literal_token(*token)) return Error(expected_message(kind));
   VELTO_TRY(lit, parse_lit(*token));
-  if (lit.kind != kind)
-    return Error(expected_message(kind));
+  if (lit.kind != kind) return Error(expected_message(kind));
   cursor.advance();
   return lit;
 }
@@ -268,14 +247,11 @@ bool is_number(const Lit& lit) {
 // A literal, or `-` followed by a number literal.
 Result<Lit> parse_signed_lit(Cursor& cursor) {
   const bool negative = cursor.peek_punct('-');
-  if (negative)
-    cursor.advance();
+  if (negative) cursor.advance();
   const TokenTree* token = cursor.peek();
-  if (token == nullptr || !is_literal_token(*token))
-    return Error("expected literal");
+  if (token == nullptr || !is_literal_token(*token)) return Error("expected literal");
   VELTO_TRY(lit, parse_lit(*token));
-  if (negative && !is_number(lit))
-    return Error("expected literal");
+  if (negative && !is_number(lit)) return Error("expected literal");
   lit.negative = negative;
   cursor.advance();
   return lit;
@@ -295,8 +271,7 @@ Result<Lit> parse_lit(const TokenTree& token) {
     lit.bool_value = token.text == "true";
     return lit;
   }
-  if (!token.is_literal())
-    return Error("expected literal");
+  if (!token.is_literal()) return Error("expected literal");
   switch (token.lit_kind) {
     case LitKind::Integer:
     case LitKind::Float:
@@ -324,8 +299,7 @@ Result<Lit> parse_lit(const TokenTree& token) {
 Result<Lit> parse_single_lit(const TokenStream& tokens, Lit::Kind kind) {
   Cursor cursor(tokens);
   VELTO_TRY(lit, parse_lit_of_kind(cursor, kind));
-  if (!cursor.at_end())
-    return unexpected_token(*cursor.peek());
+  if (!cursor.at_end()) return unexpected_token(*cursor.peek());
   return lit;
 }
 
@@ -335,8 +309,7 @@ Result<std::vector<Lit>> parse_lit_list(const TokenStream& tokens, Lit::Kind kin
   while (!cursor.at_end()) {
     VELTO_TRY(lit, parse_lit_of_kind(cursor, kind));
     lits.push_back(std::move(lit));
-    if (!cursor.at_end() && !cursor.eat_punct(','))
-      return Error("expected `,`");
+    if (!cursor.at_end() && !cursor.eat_punct(',')) return Error("expected `,`");
   }
   return lits;
 }
@@ -345,8 +318,7 @@ Result<Lit> parse_lit_str(std::string_view text) {
   VELTO_TRY(tokens, lex(text));
   Cursor cursor(tokens);
   VELTO_TRY(lit, parse_signed_lit(cursor));
-  if (!cursor.at_end())
-    return unexpected_token(*cursor.peek());
+  if (!cursor.at_end()) return unexpected_token(*cursor.peek());
   return lit;
 }
 

@@ -9,10 +9,8 @@ namespace {
 // True at the `=` of a name-value item: a `=` that does not begin `==` or `=>`.
 bool at_lone_equals(const Cursor& cursor) {
   const TokenTree* next = cursor.peek(1);
-  if (!cursor.peek_punct('='))
-    return false;
-  if (cursor.peek()->spacing == Spacing::Alone || next == nullptr)
-    return true;
+  if (!cursor.peek_punct('=')) return false;
+  if (cursor.peek()->spacing == Spacing::Alone || next == nullptr) return true;
   return !next->is_punct('=') && !next->is_punct('>');
 }
 
@@ -50,8 +48,7 @@ Result<Meta> parse_meta_at(Cursor& cursor) {
   } else if (at_lone_equals(cursor)) {
     cursor.advance();
     TokenStream value = take_until_comma(cursor);
-    if (value.empty())
-      return Error("expected expression");
+    if (value.empty()) return Error("expected expression");
     meta.form = Meta::Form::NameValue;
     VELTO_TRY(expr, classify_expression(std::move(value)));
     meta.value = std::move(expr);
@@ -64,8 +61,7 @@ Result<Meta> parse_meta_at(Cursor& cursor) {
 // empty path, so that no derive takes the attribute for one of its own.
 Meta attribute_meta(const TokenStream& contents) {
   Result<Meta> meta = parse_meta(contents);
-  if (meta.ok())
-    return std::move(meta.value());
+  if (meta.ok()) return std::move(meta.value());
   Meta unreadable;
   unreadable.tokens = contents;
   return unreadable;
@@ -76,8 +72,7 @@ Meta attribute_meta(const TokenStream& contents) {
 Result<Meta> parse_meta(const TokenStream& tokens) {
   Cursor cursor(tokens);
   VELTO_TRY(meta, parse_meta_at(cursor));
-  if (!cursor.at_end())
-    return unexpected_token(*cursor.peek());
+  if (!cursor.at_end()) return unexpected_token(*cursor.peek());
   return meta;
 }
 
@@ -87,8 +82,7 @@ Result<std::vector<Meta>> parse_meta_list(const TokenStream& tokens) {
   while (!cursor.at_end()) {
     VELTO_TRY(meta, parse_meta_at(cursor));
     items.push_back(std::move(meta));
-    if (!cursor.at_end() && !cursor.eat_punct(','))
-      return Error("expected `,`");
+    if (!cursor.at_end() && !cursor.eat_punct(',')) return Error("expected `,`");
   }
   return items;
 }

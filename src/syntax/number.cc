@@ -29,14 +29,11 @@ struct SignedDigits {
 };
 
 Result<SignedDigits> split_sign(std::string_view text, bool is_signed) {
-  if (text.empty())
-    return Error(kEmptyInteger);
+  if (text.empty()) return Error(kEmptyInteger);
   SignedDigits out{false, text};
   const char first = text[0];
-  if (first != '+' && !(first == '-' && is_signed))
-    return out;
-  if (text.size() == 1)
-    return Error(kInvalidDigit);
+  if (first != '+' && !(first == '-' && is_signed)) return out;
+  if (text.size() == 1) return Error(kInvalidDigit);
   out.negative = first == '-';
   out.digits = text.substr(1);
   return out;
@@ -48,11 +45,9 @@ Result<std::uint64_t> read_magnitude(std::string_view digits, std::uint64_t limi
                                      const char* overflow_message) {
   std::uint64_t value = 0;
   for (char c : digits) {
-    if (!is_digit(c))
-      return Error(kInvalidDigit);
+    if (!is_digit(c)) return Error(kInvalidDigit);
     const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (limit - digit) / 10)
-      return Error(overflow_message);
+    if (value > (limit - digit) / 10) return Error(overflow_message);
     value = value * 10 + digit;
   }
   return value;
@@ -71,8 +66,7 @@ Result<std::int64_t> parse_signed(std::string_view text, std::uint64_t max) {
     return static_cast<std::int64_t>(value);
   }
   VELTO_TRY(magnitude, read_magnitude(split.digits, max + 1, kTooSmall));
-  if (magnitude == 0)
-    return std::int64_t{0};
+  if (magnitude == 0) return std::int64_t{0};
   return -static_cast<std::int64_t>(magnitude - 1) - 1;
 }
 
@@ -106,20 +100,16 @@ constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 // 2^127 for a negative value.
 bool fits_i128(const Limbs& value, bool negative) {
   const std::uint64_t high = high_of(value);
-  if (high < kSignBit)
-    return true;
+  if (high < kSignBit) return true;
   return negative && high == kSignBit && low_of(value) == 0;
 }
 
 bool is_ascii_case_insensitive(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size())
-    return false;
+  if (text.size() != lower.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i])
-      return false;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
   }
   return true;
 }
@@ -140,15 +130,11 @@ bool is_decimal_float(std::string_view text) {
     i = skip_digits(text, fraction_start);
     digits += i - fraction_start;
   }
-  if (digits == 0)
-    return false;
-  if (i == text.size())
-    return true;
-  if (text[i] != 'e' && text[i] != 'E')
-    return false;
+  if (digits == 0) return false;
+  if (i == text.size()) return true;
+  if (text[i] != 'e' && text[i] != 'E') return false;
   ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t exponent_start = i;
   i = skip_digits(text, exponent_start);
   return i > exponent_start && i == text.size();
@@ -159,8 +145,7 @@ bool is_decimal_float(std::string_view text) {
 // standard rule refuses (hexadecimal, white space, `nan(...)`).
 template <typename T>
 Result<T> parse_float(std::string_view text, T (*convert)(const char*, char**)) {
-  if (text.empty())
-    return Error(kEmptyFloat);
+  if (text.empty()) return Error(kEmptyFloat);
   const bool negative = text[0] == '-';
   const std::string_view body = (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
   const T sign = negative ? T(-1) : T(1);
@@ -170,8 +155,7 @@ Result<T> parse_float(std::string_view text, T (*convert)(const char*, char**)) 
   if (is_ascii_case_insensitive(body, "nan")) {
     return std::copysign(std::numeric_limits<T>::quiet_NaN(), sign);
   }
-  if (!is_decimal_float(body))
-    return Error(kInvalidFloat);
+  if (!is_decimal_float(body)) return Error(kInvalidFloat);
   const std::string terminated(text);
   return convert(terminated.c_str(), nullptr);
 }
@@ -207,8 +191,7 @@ Result<Int128> parse_i128(std::string_view text) {
   VELTO_TRY(split, split_sign(text, true));
   Limbs magnitude;
   for (char c : split.digits) {
-    if (!is_digit(c))
-      return Error(kInvalidDigit);
+    if (!is_digit(c)) return Error(kInvalidDigit);
     if (!times_ten_plus(magnitude, static_cast<std::uint32_t>(c - '0')) ||
         !fits_i128(magnitude, split.negative)) {
       return Error(split.negative ? kTooSmall : kTooLarge);
@@ -238,17 +221,13 @@ Result<std::int32_t> narrow_i32(std::int64_t value) {
 }
 
 Result<std::int64_t> narrow_i64(const Int128& value) {
-  if (value.high != 0)
-    return Error(kOutOfRange);
+  if (value.high != 0) return Error(kOutOfRange);
   if (!value.negative) {
-    if (value.low >= kSignBit)
-      return Error(kOutOfRange);
+    if (value.low >= kSignBit) return Error(kOutOfRange);
     return static_cast<std::int64_t>(value.low);
   }
-  if (value.low > kSignBit)
-    return Error(kOutOfRange);
-  if (value.low == 0)
-    return std::int64_t{0};
+  if (value.low > kSignBit) return Error(kOutOfRange);
+  if (value.low == 0) return std::int64_t{0};
   return -static_cast<std::int64_t>(value.low - 1) - 1;
 }
 

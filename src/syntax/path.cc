@@ -13,8 +13,7 @@ namespace {
 Status skip_angle_arguments(Cursor& cursor) {
   cursor.advance();
   VELTO_CHECK(take_until(cursor, kStopAtCloseAngle));
-  if (!cursor.eat_punct('>'))
-    return Error("expected `>`");
+  if (!cursor.eat_punct('>')) return Error("expected `>`");
   return success();
 }
 
@@ -39,8 +38,7 @@ Result<PathSegment> parse_segment(Cursor& cursor) {
 }
 
 Status expect_end(const Cursor& cursor) {
-  if (!cursor.at_end())
-    return unexpected_token(*cursor.peek());
+  if (!cursor.at_end()) return unexpected_token(*cursor.peek());
   return success();
 }
 
@@ -48,8 +46,7 @@ Status expect_end(const Cursor& cursor) {
 
 Result<TokenTree> expect_ident(Cursor& cursor) {
   const TokenTree* ident = cursor.peek();
-  if (ident == nullptr || !ident->is_ident())
-    return Error("expected identifier");
+  if (ident == nullptr || !ident->is_ident()) return Error("expected identifier");
   cursor.advance();
   return *ident;
 }
@@ -64,8 +61,7 @@ Result<Path> parse_path_at(Cursor& cursor) {
   while (true) {
     VELTO_TRY(segment, parse_segment(cursor));
     path.segments.push_back(std::move(segment));
-    if (!cursor.at_path_separator())
-      return path;
+    if (!cursor.at_path_separator()) return path;
     cursor.advance();
     cursor.advance();
   }
@@ -96,8 +92,7 @@ Result<std::vector<TokenTree>> parse_ident_list(const TokenStream& tokens) {
   while (!cursor.at_end()) {
     VELTO_TRY(ident, expect_ident(cursor));
     idents.push_back(std::move(ident));
-    if (!cursor.at_end() && !cursor.eat_punct(','))
-      return Error("expected `,`");
+    if (!cursor.at_end() && !cursor.eat_punct(',')) return Error("expected `,`");
   }
   return idents;
 }

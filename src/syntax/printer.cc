@@ -31,12 +31,12 @@ bool one_of(std::string_view text, std::initializer_list<std::string_view> words
 
 bool is_keyword(const TokenTree* t) {
   return t && t->kind == TokenKind::Ident && !t->raw &&
-         one_of(t->text, {"as",    "async", "await",  "box",    "break",  "const",  "continue",
-                          "crate", "dyn",   "else",   "enum",   "extern", "false",  "fn",
-                          "for",   "if",    "impl",   "in",     "let",    "loop",   "match",
-                          "mod",   "move",  "mut",    "pub",    "ref",    "return", "self",
-                          "Self",  "static", "struct", "super", "trait",  "true",   "type",
-                          "unsafe", "use",  "where",  "while",  "yield"});
+         one_of(t->text,
+                {"as",    "async", "await",  "box",    "break", "const",  "continue", "crate",
+                 "dyn",   "else",  "enum",   "extern", "false", "fn",     "for",      "if",
+                 "impl",  "in",    "let",    "loop",   "match", "mod",    "move",     "mut",
+                 "pub",   "ref",   "return", "self",   "Self",  "static", "struct",   "super",
+                 "trait", "true",  "type",   "unsafe", "use",   "where",  "while",    "yield"});
 }
 
 // Keywords that keep a space before a `(` or `[` group: `if (a)`, `in [1, 2]`; but `fn(u8)`,
@@ -53,17 +53,22 @@ bool keyword_spaced_before_path(const TokenTree* t) {
 
 // Keywords after which `&`, `*`, `-`, `!` are prefix operators: `return -1`, `in &v`.
 bool keyword_before_prefix_operator(const TokenTree* t) {
-  return is_keyword(t) && one_of(t->text, {"return", "in", "if", "match", "while", "break",
-                                           "else", "for", "as", "let", "mut", "yield", "box",
-                                           "move"});
+  return is_keyword(t) && one_of(t->text, {"return", "in", "if", "match", "while", "break", "else",
+                                           "for", "as", "let", "mut", "yield", "box", "move"});
 }
 
 bool is_punct(const TokenTree* t, char c) {
   return t && t->kind == TokenKind::Punct && t->text.size() == 1 && t->text[0] == c;
 }
-bool is_punct(const TokenTree* t) { return t && t->kind == TokenKind::Punct; }
-bool is_joint(const TokenTree* t) { return is_punct(t) && t->spacing == Spacing::Joint; }
-char punct_char(const TokenTree* t) { return t->text.empty() ? '\0' : t->text[0]; }
+bool is_punct(const TokenTree* t) {
+  return t && t->kind == TokenKind::Punct;
+}
+bool is_joint(const TokenTree* t) {
+  return is_punct(t) && t->spacing == Spacing::Joint;
+}
+char punct_char(const TokenTree* t) {
+  return t->text.empty() ? '\0' : t->text[0];
+}
 
 class StreamPrinter {
  public:
@@ -75,12 +80,12 @@ class StreamPrinter {
   const TokenTree* at(std::size_t i) const { return i < items_.size() ? items_[i] : nullptr; }
   // The first punct of the run of joint puncts that ends at `i`.
   std::size_t run_start(std::size_t i) const {
-    while (i > 0 && is_joint(items_[i - 1])) --i;
+    while (i > 0 && is_joint(items_[i - 1]))
+      --i;
     return i;
   }
   bool ends_path_separator(std::size_t i) const {
-    return is_punct(at(i), ':') && i > 0 && is_punct(items_[i - 1], ':') &&
-           is_joint(items_[i - 1]);
+    return is_punct(at(i), ':') && i > 0 && is_punct(items_[i - 1], ':') && is_joint(items_[i - 1]);
   }
   bool starts_path_separator(std::size_t i) const {
     return is_punct(at(i), ':') && is_joint(at(i)) && is_punct(at(i + 1), ':');
@@ -100,7 +105,9 @@ class StreamPrinter {
 
 void print_tree(const TokenTree& t, std::string& out);
 
-void print_items(const Items& items, std::string& out) { StreamPrinter(items, out).run(); }
+void print_items(const Items& items, std::string& out) {
+  StreamPrinter(items, out).run();
+}
 
 void print_tree(const TokenTree& t, std::string& out) {
   switch (t.kind) {
@@ -165,10 +172,10 @@ void StreamPrinter::find_generics() {
     if (!is_punct(t, '<')) continue;
     if (is_joint(t) && (is_punct(at(i + 1), '=') || is_punct(at(i + 1), '<'))) continue;
     const TokenTree* prev = i > 0 ? items_[i - 1] : nullptr;
-    bool candidate = prev == nullptr || ends_path_separator(i - 1) ||
-                     (prev->is_ident() && (!is_keyword(prev) || prev->text == "impl" ||
-                                           prev->text == "for")) ||
-                     (is_punct(prev) && !is_punct(prev, '>'));
+    bool candidate =
+        prev == nullptr || ends_path_separator(i - 1) ||
+        (prev->is_ident() && (!is_keyword(prev) || prev->text == "impl" || prev->text == "for")) ||
+        (is_punct(prev) && !is_punct(prev, '>'));
     if (!candidate) continue;
     std::size_t depth = 1;
     for (std::size_t k = i + 1; k < n && k <= i + kLookahead; ++k) {
@@ -279,16 +286,16 @@ bool StreamPrinter::space_between(std::size_t i) const {
   if (is_punct(prev)) {
     char p = punct_char(prev);
     std::size_t start = run_start(i - 1);
-    if (p == '.' || is_punct(items_[start], '.')) return false;     // `a.b`, `0..n`, `..=n`
-    if (ends_path_separator(i - 1)) return false;                   // `a::b`
-    if (p == '\'' || p == '$') return false;                        // `'a`, `$x`
+    if (p == '.' || is_punct(items_[start], '.')) return false;       // `a.b`, `0..n`, `..=n`
+    if (ends_path_separator(i - 1)) return false;                     // `a::b`
+    if (p == '\'' || p == '$') return false;                          // `'a`, `$x`
     if (p == '#' && cur->is_group(Delimiter::Bracket)) return false;  // `#[..]`
     if (p == '!' && (cur->is_group(Delimiter::Parenthesis) || cur->is_group(Delimiter::Bracket))) {
-      return false;                                                 // `name!(..)`, `#![..]`
+      return false;  // `name!(..)`, `#![..]`
     }
-    if (generic_open_[i - 1]) return false;                         // `Vec<u8`
-    if (bar_open_[i - 1]) return false;                             // `|x`
-    if (prefix_operator(i - 1)) return false;                       // `&self`, `-1`
+    if (generic_open_[i - 1]) return false;    // `Vec<u8`
+    if (bar_open_[i - 1]) return false;        // `|x`
+    if (prefix_operator(i - 1)) return false;  // `&self`, `-1`
   }
 
   // Readability: what the current token asks for.

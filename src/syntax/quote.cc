@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "syntax/lexer.h"
+#include "syntax/utf8.h"
 
 namespace velto::syntax {
 
@@ -31,8 +32,7 @@ class Substitution {
           return Error("internal error: template placeholder #" + name + " has no binding");
         }
         // The punct before the placeholder was lexed joint to the `#`, which is gone.
-        if (i > 0 && in[i - 1].kind == TokenKind::Punct)
-          out.back().spacing = Spacing::Alone;
+        if (i > 0 && in[i - 1].kind == TokenKind::Punct) out.back().spacing = Spacing::Alone;
         out.insert(out.end(), tokens->begin(), tokens->end());
         ++i;
         continue;
@@ -81,34 +81,6 @@ void append_unicode_escape(std::string& out, std::uint32_t cp) {
   out += buf;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-std::size_t utf8_sequence(std::string_view s) {
-  auto c = static_cast<unsigned char>(s[0]);
-  std::size_t len;
-  std::uint32_t min;
-  std::uint32_t cp;
-  if ((c & 0xE0) == 0xC0) {
-    len = 2, min = 0x80, cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3, min = 0x800, cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4, min = 0x10000, cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() < len)
-    return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    auto b = static_cast<unsigned char>(s[k]);
-    if ((b & 0xC0) != 0x80)
-      return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return len;
-}
-
 }  // namespace
 
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
@@ -129,8 +101,7 @@ Result<TokenTree> make_ident(std::string_view name) {
   if (lexed.ok() && lexed.value().size() == 1 && lexed.value()[0].is_ident()) {
     TokenTree& t = lexed.value()[0];
     std::size_t written = t.text.size() + (t.raw ? 2 : 0);
-    if (written == name.size())
-      return std::move(t);
+    if (written == name.size()) return std::move(t);
   }
   return Error("`" + std::string(name) + "` is not a valid identifier");
 }
@@ -142,8 +113,7 @@ TokenTree int_literal(std::uint64_t value, std::string_view suffix) {
 }
 
 TokenStream signed_int_literal(std::int64_t value, std::string_view suffix) {
-  if (value >= 0)
-    return single(int_literal(static_cast<std::uint64_t>(value), suffix));
+  if (value >= 0) return single(int_literal(static_cast<std::uint64_t>(value), suffix));
   // The magnitude in unsigned arithmetic, so that INT64_MIN does not overflow.
   std::uint64_t magnitude = std::uint64_t{0} - static_cast<std::uint64_t>(value);
   TokenStream out;
@@ -168,25 +138,45 @@ Result<TokenStream> float_literal(double value, std::string_view suffix) {
   for (int digits = 1; digits <= max_digits; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, magnitude);
     for (char* c = buf; *c; ++c) {
-      if (*c == ',')
-        *c = '.';  // a decimal comma from the locale
+      if (*c == ',') *c = '.';  // a decimal comma from the locale
     }
     bool same = single_precision ? std::strtof(buf, nullptr) == static_cast<float>(magnitude)
                                  : std::strtod(buf, nullptr) == magnitude;
-    if (same)
-      break;
+    if (same) break;
   }
   std::string text = buf;
-  if (text.find_first_of(".eE") == std::string::npos)
-    text += ".0";
+  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
   text.append(suffix);
   TokenStream out;
   out.reserve(2);
-  if (negative)
-    out.push_back(TokenTree::punct('-', Spacing::Alone));
+  if (negative) out.push_back(TokenTree::punct('-', Spacing::Alone));
   out.push_back(TokenTree::literal(LitKind::Float, std::move(text)));
   return out;
 }
+
+namespace {
+
+// The escape that string and byte-string literals both write for `c`, or nullptr.
+const char* short_escape(unsigned char c) {
+  switch (c) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    case '\0':
+      return "\\0";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
 
 TokenTree string_literal(std::string_view text) {
   std::string out;
@@ -205,31 +195,12 @@ TokenTree string_literal(std::string_view text) {
       }
       continue;
     }
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          append_unicode_escape(out, c);
-        } else {
-          out += static_cast<char>(c);
-        }
+    if (const char* escape = short_escape(c)) {
+      out += escape;
+    } else if (c < 0x20 || c == 0x7F) {
+      append_unicode_escape(out, c);
+    } else {
+      out += static_cast<char>(c);
     }
     ++i;
   }
@@ -243,33 +214,14 @@ TokenTree byte_string_literal(std::string_view bytes) {
   out += "b\"";
   for (char ch : bytes) {
     auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c >= 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
+    if (const char* escape = short_escape(c)) {
+      out += escape;
+    } else if (c < 0x20 || c >= 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
     }
   }
   out += '"';

@@ -74,7 +74,8 @@ void append(TokenStream& head, TokenStream&& tail) {
   // and make a loop of appends quadratic.
   const std::size_t needed = head.size() + tail.size();
   if (head.capacity() < needed) head.reserve(std::max(needed, 2 * head.capacity()));
-  for (TokenTree& t : tail) head.push_back(std::move(t));
+  for (TokenTree& t : tail)
+    head.push_back(std::move(t));
 }
 
 }  // namespace velto::syntax

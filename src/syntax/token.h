@@ -43,11 +43,11 @@ struct TokenTree {
   // Ident: the name without any `r#` prefix. Punct: the one character. Literal: the literal's
   // complete source text, suffix included. Group: empty.
   std::string text;
-  bool raw = false;                                // Ident: written as `r#name`
-  Spacing spacing = Spacing::Alone;                // Punct
-  LitKind lit_kind = LitKind::Integer;             // Literal
-  Delimiter delimiter = Delimiter::Parenthesis;    // Group
-  TokenStream stream;                              // Group: the tokens between the delimiters
+  bool raw = false;                              // Ident: written as `r#name`
+  Spacing spacing = Spacing::Alone;              // Punct
+  LitKind lit_kind = LitKind::Integer;           // Literal
+  Delimiter delimiter = Delimiter::Parenthesis;  // Group
+  TokenStream stream;                            // Group: the tokens between the delimiters
 
   static TokenTree ident(std::string name, bool raw = false);
   static TokenTree punct(char c, Spacing spacing = Spacing::Alone);
@@ -69,7 +69,9 @@ struct TokenTree {
 // Token-for-token equality: kinds, texts, raw flags, literal kinds, delimiters and nested
 // streams. Spacing of puncts is compared too, since it decides how `::` or `=>` read.
 bool operator==(const TokenTree& a, const TokenTree& b);
-inline bool operator!=(const TokenTree& a, const TokenTree& b) { return !(a == b); }
+inline bool operator!=(const TokenTree& a, const TokenTree& b) {
+  return !(a == b);
+}
 
 // Appends every token of `tail` to `head`.
 void append(TokenStream& head, const TokenStream& tail);

@@ -7,12 +7,9 @@ namespace velto::syntax {
 namespace {
 
 int hex_value(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
@@ -41,8 +38,7 @@ class EscapeReader {
       : body_(body), kind_(kind), out_(out) {}
 
   Status read(std::size_t& i) {
-    if (i >= body_.size())
-      return Error("invalid escape in literal");
+    if (i >= body_.size()) return Error("invalid escape in literal");
     const char c = body_[i++];
     switch (c) {
       case 'n':
@@ -86,19 +82,16 @@ class EscapeReader {
     if (byte == 0 && kind_ == QuotedKind::CString) {
       return Error("null characters in C string literals are not supported");
     }
-    if (byte > 0x7F && kind_ == QuotedKind::Text)
-      return Error("out of range hex escape");
+    if (byte > 0x7F && kind_ == QuotedKind::Text) return Error("out of range hex escape");
     out_ += static_cast<char>(byte);
     return success();
   }
 
   Status read_hex(std::size_t& i) {
-    if (body_.size() - i < 2)
-      return Error("invalid escape in literal");
+    if (body_.size() - i < 2) return Error("invalid escape in literal");
     const int high = hex_value(body_[i]);
     const int low = hex_value(body_[i + 1]);
-    if (high < 0 || low < 0)
-      return Error("invalid escape in literal");
+    if (high < 0 || low < 0) return Error("invalid escape in literal");
     i += 2;
     return put_byte(static_cast<std::uint32_t>(high * 16 + low));
   }
@@ -107,27 +100,20 @@ class EscapeReader {
   // scalar value.
   Status read_unicode(std::size_t& i) {
     const Error invalid("invalid unicode escape in literal");
-    if (kind_ == QuotedKind::Bytes)
-      return Error("unicode escape in byte string");
-    if (i >= body_.size() || body_[i] != '{')
-      return invalid;
+    if (kind_ == QuotedKind::Bytes) return Error("unicode escape in byte string");
+    if (i >= body_.size() || body_[i] != '{') return invalid;
     std::uint32_t code = 0;
     int digits = 0;
     for (++i; i < body_.size() && body_[i] != '}'; ++i) {
-      if (body_[i] == '_' && digits > 0)
-        continue;
+      if (body_[i] == '_' && digits > 0) continue;
       const int value = hex_value(body_[i]);
-      if (value < 0 || ++digits > 6)
-        return invalid;
+      if (value < 0 || ++digits > 6) return invalid;
       code = code * 16 + static_cast<std::uint32_t>(value);
     }
-    if (i >= body_.size() || digits == 0)
-      return invalid;
+    if (i >= body_.size() || digits == 0) return invalid;
     ++i;
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return invalid;
-    if (code == 0)
-      return put_byte(0);
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return invalid;
+    if (code == 0) return put_byte(0);
     append_utf8(out_, code);
     return success();
   }

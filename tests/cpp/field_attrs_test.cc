@@ -17,8 +17,7 @@ Meta item(const char* text) {
 // What a helper answered, written as one text: "none", "error: MESSAGE", or the value.
 template <typename T, typename Show>
 std::string outcome(const Result<std::optional<T>>& answer, Show show) {
-  if (!answer.ok())
-    return "error: " + answer.error().message();
+  if (!answer.ok()) return "error: " + answer.error().message();
   return answer.value() ? show(*answer.value()) : "none";
 }
 
@@ -207,11 +206,9 @@ std::vector<std::string> printed_items(const char* field_attributes) {
   Result<syntax::DeriveInput> input = syntax::parse_derive_input(test::tokens(text));
   EXPECT_TRUE(input.ok()) << text;
   std::vector<std::string> out;
-  if (!input.ok())
-    return out;
+  if (!input.ok()) return out;
   Result<std::vector<Meta>> items = velto_attrs(input.value().fields[0].attrs);
-  if (!items.ok())
-    return {"error"};
+  if (!items.ok()) return {"error"};
   for (const Meta& m : items.value())
     out.push_back(syntax::print(m.tokens));
   return out;

@@ -18,16 +18,26 @@ namespace {
 //   `( ... )`, `[ ... ]`, `{ ... }`.
 const char* kind_name(LitKind k) {
   switch (k) {
-    case LitKind::Integer: return "Int";
-    case LitKind::Float: return "Float";
-    case LitKind::Str: return "Str";
-    case LitKind::StrRaw: return "StrRaw";
-    case LitKind::ByteStr: return "ByteStr";
-    case LitKind::ByteStrRaw: return "ByteStrRaw";
-    case LitKind::CStr: return "CStr";
-    case LitKind::CStrRaw: return "CStrRaw";
-    case LitKind::Byte: return "Byte";
-    case LitKind::Char: return "Char";
+    case LitKind::Integer:
+      return "Int";
+    case LitKind::Float:
+      return "Float";
+    case LitKind::Str:
+      return "Str";
+    case LitKind::StrRaw:
+      return "StrRaw";
+    case LitKind::ByteStr:
+      return "ByteStr";
+    case LitKind::ByteStrRaw:
+      return "ByteStrRaw";
+    case LitKind::CStr:
+      return "CStr";
+    case LitKind::CStrRaw:
+      return "CStrRaw";
+    case LitKind::Byte:
+      return "Byte";
+    case LitKind::Char:
+      return "Char";
   }
   return "?";
 }
@@ -92,9 +102,16 @@ TEST(Lexer, EmptyAndWhiteSpace) {
   check_table({
       {"", ""},
       {"   \t\n\r\n\v\f", ""},
-      {"a\xC2\x85" "b\xE2\x80\x8E" "c\xE2\x80\x8F" "d\xE2\x80\xA8" "e\xE2\x80\xA9" "f",
+      {"a\xC2\x85"
+       "b\xE2\x80\x8E"
+       "c\xE2\x80\x8F"
+       "d\xE2\x80\xA8"
+       "e\xE2\x80\xA9"
+       "f",
        "a b c d e f"},
-      {"\xEF\xBB\xBF" "fn", "fn"},
+      {"\xEF\xBB\xBF"
+       "fn",
+       "fn"},
   });
 }
 
@@ -235,8 +252,7 @@ TEST(Lexer, Punctuation) {
       {"a == b != c", "a =~ = b !~ = c"},
       {"a= =b", "a = = b"},
       {"<<=", "<~ <~ ="},
-      {"= < > ! ~ + - * / % ^ & | @ . , ; : # $ ?",
-       "= < > ! ~ + - * / % ^ & | @ . , ; : # $ ?"},
+      {"= < > ! ~ + - * / % ^ & | @ . , ; : # $ ?", "= < > ! ~ + - * / % ^ & | @ . , ; : # $ ?"},
       {"x?;", "x ?~ ;"},
       {"#![allow(x)]", "#~ ! [ allow ( x ) ]"},
       {"a+// c\nb", "a + b"},
@@ -370,10 +386,10 @@ TEST(Lexer, MalformedInput) {
       {"/* /* nested */", "unterminated block comment"},
       {"/** doc", "unterminated block comment"},
       {"a \xFF b", "input is not valid UTF-8"},
-      {"\xC0\x80", "input is not valid UTF-8"},      // overlong
-      {"\xED\xA0\x80", "input is not valid UTF-8"},  // surrogate
+      {"\xC0\x80", "input is not valid UTF-8"},          // overlong
+      {"\xED\xA0\x80", "input is not valid UTF-8"},      // surrogate
       {"\xF4\x90\x80\x80", "input is not valid UTF-8"},  // above U+10FFFF
-      {"\xE2\x82", "input is not valid UTF-8"},      // truncated
+      {"\xE2\x82", "input is not valid UTF-8"},          // truncated
       {std::string("a\0b", 3), "unknown start of token: \\u{0}"},
       {"a \\ b", "unknown start of token: \\"},
       {"`x`", "unknown start of token: `"},
@@ -435,7 +451,8 @@ TEST(Lexer, TenMegabytes) {
       "}\n";
   std::string src;
   src.reserve(10 * 1024 * 1024 + unit.size());
-  while (src.size() < 10 * 1024 * 1024) src += unit;
+  while (src.size() < 10 * 1024 * 1024)
+    src += unit;
   auto start = std::chrono::steady_clock::now();
   Result<TokenStream> r = lex(src);
   auto elapsed = std::chrono::steady_clock::now() - start;

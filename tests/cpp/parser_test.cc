@@ -232,8 +232,7 @@ TEST(ParserDeriveInputTest, EnumVariants) {
     EXPECT_EQ(v.form, expected[i].form);
     EXPECT_EQ(v.fields.size(), expected[i].fields);
     EXPECT_EQ(v.discriminant.has_value(), !expected[i].discriminant.empty());
-    if (v.discriminant)
-      expect_tokens(*v.discriminant, expected[i].discriminant);
+    if (v.discriminant) expect_tokens(*v.discriminant, expected[i].discriminant);
   }
   expect_fields(input.variants[2].fields, {{"", "i32"}});
   expect_fields(input.variants[3].fields, {{"x", "u8"}});
@@ -288,12 +287,10 @@ TEST(ParserDeriveInputTest, EveryTruncationAndOmissionReturns) {
       "where T: Copy { pub a: Vec<u8>, b: &'a [T; N] }");
   std::size_t parsed = 0;
   for (std::size_t cut = 0; cut <= item.size(); ++cut) {
-    if (parse_derive_input(TokenStream(item.begin(), item.begin() + cut)).ok())
-      ++parsed;
+    if (parse_derive_input(TokenStream(item.begin(), item.begin() + cut)).ok()) ++parsed;
     TokenStream omitted = item;
     omitted.erase(omitted.begin() + static_cast<std::ptrdiff_t>(cut % item.size()));
-    if (parse_derive_input(omitted).ok())
-      ++parsed;
+    if (parse_derive_input(omitted).ok()) ++parsed;
   }
   // The whole item parses, and so do some variants (e.g. without its attribute).
   EXPECT_GT(parsed, 1u);

@@ -72,10 +72,11 @@ TEST(Printer, RoundTripsTheCorpus) {
 // Every pair of token shapes, printed next to each other, lexes back the same.
 TEST(Printer, RoundTripsEveryPairOfTokens) {
   const std::vector<std::string> atoms = {
-      "a", "r#a", "_", "self", "impl", "return", "1", "1.", "1.5", "1e5", "1u8", "0x1",
-      "\"s\"", "r#\"s\"#", "b\"s\"", "'c'", "b'c'", "'a", "(x)", "[x]", "{x}", "{}", "+", "-",
-      "*", "/", "&", "!", "#", ".", ":", "::", "=", "<", ">", "?", "$", "'b'", ",", ";", "..",
-      "->", "=>", "/ /", "/ *", "r", "b", "c", "br", "cr",
+      "a",   "r#a", "_",     "self",     "impl",   "return", "1",    "1.",  "1.5", "1e5",
+      "1u8", "0x1", "\"s\"", "r#\"s\"#", "b\"s\"", "'c'",    "b'c'", "'a",  "(x)", "[x]",
+      "{x}", "{}",  "+",     "-",        "*",      "/",      "&",    "!",   "#",   ".",
+      ":",   "::",  "=",     "<",        ">",      "?",      "$",    "'b'", ",",   ";",
+      "..",  "->",  "=>",    "/ /",      "/ *",    "r",      "b",    "c",   "br",  "cr",
   };
   for (const std::string& x : atoms) {
     for (const std::string& y : atoms) {
@@ -215,8 +216,7 @@ TEST(Printer, InvisibleGroupsPrintTheirContents) {
   TokenStream lit = {TokenTree::group(Delimiter::None, {TokenTree::literal(LitKind::Integer, "1")}),
                      TokenTree::punct('.', Spacing::Alone), TokenTree::ident("max")};
   EXPECT_EQ(print(lit), "1 .max");
-  TokenStream brace = {TokenTree::group(Delimiter::Brace,
-                                        {TokenTree::group(Delimiter::None, {})})};
+  TokenStream brace = {TokenTree::group(Delimiter::Brace, {TokenTree::group(Delimiter::None, {})})};
   EXPECT_EQ(print(brace), "{}");
 }
 

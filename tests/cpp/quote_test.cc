@@ -107,8 +107,7 @@ TEST(Quote, Errors) {
   EXPECT_EQ(quoted("f(#x)", {{"x", x}, {"y", x}}),
             "ERROR: internal error: binding `y` unused in template");
   std::string unlexable = quoted("f(\"unterminated)", {});
-  EXPECT_EQ(unlexable.rfind("ERROR: internal error: template does not lex: ", 0), 0u)
-      << unlexable;
+  EXPECT_EQ(unlexable.rfind("ERROR: internal error: template does not lex: ", 0), 0u) << unlexable;
   EXPECT_NE(quoted("f(", {}).find("internal error: template does not lex: unclosed delimiter"),
             std::string::npos);
 }
@@ -119,11 +118,10 @@ TEST(MakeIdent, Valid) {
     const char* name;
     bool raw;
   };
-  for (const Case& c : {Case{"foo", "foo", false}, Case{"_", "_", false},
-                        Case{"_foo1", "_foo1", false}, Case{"r#type", "type", true},
-                        Case{"r#foo", "foo", true}, Case{"größe", "größe", false},
-                        Case{"self", "self", false}, Case{"Self", "Self", false},
-                        Case{"fn", "fn", false}}) {
+  for (const Case& c :
+       {Case{"foo", "foo", false}, Case{"_", "_", false}, Case{"_foo1", "_foo1", false},
+        Case{"r#type", "type", true}, Case{"r#foo", "foo", true}, Case{"größe", "größe", false},
+        Case{"self", "self", false}, Case{"Self", "Self", false}, Case{"fn", "fn", false}}) {
     Result<TokenTree> r = make_ident(c.text);
     ASSERT_TRUE(r.ok()) << c.text << ": " << r.error().message();
     EXPECT_TRUE(r.value().is_ident());
@@ -220,7 +218,8 @@ TEST(Builders, StringLiterals) {
   EXPECT_EQ(byte_string_literal(std::string("\0\x01\xFF\x7F\"\\\n", 7)).text,
             "b\"\\0\\x01\\xFF\\x7F\\\"\\\\\\n\"");
   std::string all;
-  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  for (int c = 0; c < 256; ++c)
+    all += static_cast<char>(c);
   TokenTree bytes = byte_string_literal(all);
   EXPECT_EQ(tokens(bytes.text), single(bytes));
 

@@ -22,15 +22,12 @@ inline syntax::TokenStream tokens(std::string_view source) {
 // True when `a` and `b` hold the same tokens, whatever the spacing of their puncts: a
 // template's `&#place` and the text `&self.x` differ only there.
 inline bool same_tokens(const syntax::TokenStream& a, const syntax::TokenStream& b) {
-  if (a.size() != b.size())
-    return false;
+  if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const syntax::TokenTree& x = a[i];
     const syntax::TokenTree& y = b[i];
-    if (x.kind != y.kind || x.text != y.text || x.raw != y.raw)
-      return false;
-    if (x.is_literal() && x.lit_kind != y.lit_kind)
-      return false;
+    if (x.kind != y.kind || x.text != y.text || x.raw != y.raw) return false;
+    if (x.is_literal() && x.lit_kind != y.lit_kind) return false;
     if (x.is_group() && (x.delimiter != y.delimiter || !same_tokens(x.stream, y.stream))) {
       return false;
     }
