@@ -49,6 +49,11 @@ bool skip_debug(const std::vector<syntax::Attribute>& attrs);
 // occurrences.
 std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values);
 
+// `impl IMPL_GENERICS TRAIT for ITEM TYPE_GENERICS WHERE_CLAUSE { BODY }`, with the item's
+// generics pieces unchanged; an empty `trait` gives the inherent `impl ... ITEM ... { BODY }`.
+Result<TokenStream> impl_item(const syntax::DeriveInput& item, const TokenStream& trait,
+                              const TokenStream& body);
+
 // A tag as generated code writes it: `5u32`.
 syntax::TokenTree tag_literal(std::uint32_t tag);
 

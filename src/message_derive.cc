@@ -142,37 +142,31 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
                               {{"ident", syntax::single(item.ident)}}));
     name_const = std::move(constant);
   }
-  const syntax::Generics& g = item.generics;
-  return quote(
-      "impl #impl_generics #message_trait for #ident #type_generics #where_clause {"
-      "  #[allow(unused_variables)]"
-      "  fn encode_raw(&self, buf: &mut impl #buf_mut) { #encode }"
-      "  #[allow(unused_variables)]"
-      "  fn merge_field(&mut self, tag: u32, wire_type: #wire_type, buf: &mut impl #buf,"
-      "      ctx: #decode_context,) -> ::core::result::Result<(), #decode_error> {"
-      "    #name_const"
-      "    match tag { #arms _ => #skip_field(wire_type, tag, buf, ctx), }"
-      "  }"
-      "  #[inline]"
-      "  fn encoded_len(&self) -> usize { 0 #lengths }"
-      "  fn clear(&mut self) { #clears }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"message_trait", runtime::message_trait()},
-       {"ident", syntax::single(item.ident)},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"buf_mut", runtime::buf_mut()},
-       {"encode", bodies.encode},
-       {"wire_type", runtime::wire_type()},
-       {"buf", runtime::buf()},
-       {"decode_context", runtime::decode_context()},
-       {"decode_error", runtime::decode_error()},
-       {"name_const", name_const},
-       {"arms", bodies.arms},
-       {"skip_field", runtime::skip_field()},
-       {"lengths", bodies.lengths},
-       {"clears", bodies.clears}});
+  VELTO_TRY(
+      body,
+      quote("  #[allow(unused_variables)]"
+            "  fn encode_raw(&self, buf: &mut impl #buf_mut) { #encode }"
+            "  #[allow(unused_variables)]"
+            "  fn merge_field(&mut self, tag: u32, wire_type: #wire_type, buf: &mut impl #buf,"
+            "      ctx: #decode_context,) -> ::core::result::Result<(), #decode_error> {"
+            "    #name_const"
+            "    match tag { #arms _ => #skip_field(wire_type, tag, buf, ctx), }"
+            "  }"
+            "  #[inline]"
+            "  fn encoded_len(&self) -> usize { 0 #lengths }"
+            "  fn clear(&mut self) { #clears }",
+            {{"buf_mut", runtime::buf_mut()},
+             {"encode", bodies.encode},
+             {"wire_type", runtime::wire_type()},
+             {"buf", runtime::buf()},
+             {"decode_context", runtime::decode_context()},
+             {"decode_error", runtime::decode_error()},
+             {"name_const", name_const},
+             {"arms", bodies.arms},
+             {"skip_field", runtime::skip_field()},
+             {"lengths", bodies.lengths},
+             {"clears", bodies.clears}}));
+  return impl_item(item, runtime::message_trait(), body);
 }
 
 // `STRUCT { FIELD: DEFAULT, ... }` in field order for named fields; `STRUCT(DEFAULT, ...)` in
@@ -202,17 +196,10 @@ Result<TokenStream> default_body(const syntax::DeriveInput& item,
 Result<TokenStream> default_impl(const syntax::DeriveInput& item,
                                  const std::vector<MessageField>& declared,
                                  const std::vector<const MessageField*>& order) {
-  VELTO_TRY(body, default_body(item, declared, order));
-  const syntax::Generics& g = item.generics;
-  return quote(
-      "impl #impl_generics ::core::default::Default for #ident #type_generics #where_clause {"
-      "  fn default() -> Self { #body }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"ident", syntax::single(item.ident)},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"body", body}});
+  VELTO_TRY(value, default_body(item, declared, order));
+  VELTO_TRY(trait, quote("::core::default::Default", {}));
+  VELTO_TRY(body, quote("fn default() -> Self { #value }", {{"value", value}}));
+  return impl_item(item, trait, body);
 }
 
 // One `let builder = ...;;` statement per field, in declaration order.
@@ -240,21 +227,16 @@ Result<TokenStream> debug_impl(const syntax::DeriveInput& item,
                                const std::vector<MessageField>& declared) {
   VELTO_TRY(statements, debug_statements(item, declared));
   const char* builder = item.form == syntax::FieldForm::Named ? "debug_struct" : "debug_tuple";
-  const syntax::Generics& g = item.generics;
-  return quote(
-      "impl #impl_generics ::core::fmt::Debug for #ident #type_generics #where_clause {"
-      "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "    let mut builder = f.#builder(stringify!(#ident));"
-      "    #statements"
-      "    builder.finish()"
-      "  }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"ident", syntax::single(item.ident)},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"builder", syntax::single(syntax::TokenTree::ident(builder))},
-       {"statements", statements}});
+  VELTO_TRY(trait, quote("::core::fmt::Debug", {}));
+  VELTO_TRY(body, quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+                        "  let mut builder = f.#builder(stringify!(#ident));"
+                        "  #statements"
+                        "  builder.finish()"
+                        "}",
+                        {{"builder", syntax::single(syntax::TokenTree::ident(builder))},
+                         {"ident", syntax::single(item.ident)},
+                         {"statements", statements}}));
+  return impl_item(item, trait, body);
 }
 
 // The accessor implementation, or nothing when no field has methods.
@@ -266,14 +248,8 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
     if (field_methods) syntax::append(methods, std::move(*field_methods));
   }
   if (methods.empty()) return TokenStream{};
-  const syntax::Generics& g = item.generics;
-  return quote(
-      "#[allow(dead_code)] impl #impl_generics #ident #type_generics #where_clause { #methods }",
-      {{"impl_generics", g.impl_generics},
-       {"ident", syntax::single(item.ident)},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"methods", methods}});
+  VELTO_TRY(accessors, impl_item(item, TokenStream{}, methods));
+  return quote("#[allow(dead_code)] #accessors", {{"accessors", accessors}});
 }
 
 }  // namespace

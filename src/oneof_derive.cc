@@ -104,51 +104,43 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
 
 Result<TokenStream> inherent_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
   const syntax::Generics& g = item.generics;
-  return quote(
-      "impl #impl_generics #ident #type_generics #where_clause {"
-      "  #[doc = r\" Encodes the message to a buffer.\"]"
-      "  pub fn encode(&self, buf: &mut impl #buf_mut) { match *self { #encode_arms } }"
-      "  #[doc = r\" Decodes an instance of the message from a buffer, and merges it into "
-      "self.\"]"
-      "  pub fn merge(field: &mut ::core::option::Option<#ident #type_generics>, tag: u32,"
-      "      wire_type: #wire_type, buf: &mut impl #buf, ctx: #decode_context,)"
-      "      -> ::core::result::Result<(), #decode_error> {"
-      "    match tag {"
-      "      #merge_arms"
-      "      _ => unreachable!(concat!(\"invalid \", stringify!(#ident), \" tag: {}\"), tag),"
-      "    }"
-      "  }"
-      "  #[doc = r\" Returns the encoded length of the message without a length delimiter.\"]"
-      "  #[inline]"
-      "  pub fn encoded_len(&self) -> usize { match *self { #length_arms } }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"ident", syntax::single(item.ident)},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"buf_mut", runtime::buf_mut()},
-       {"encode_arms", arms.encode},
-       {"wire_type", runtime::wire_type()},
-       {"buf", runtime::buf()},
-       {"decode_context", runtime::decode_context()},
-       {"decode_error", runtime::decode_error()},
-       {"merge_arms", arms.merge},
-       {"length_arms", arms.encoded_len}});
+  VELTO_TRY(
+      body,
+      quote("  #[doc = r\" Encodes the message to a buffer.\"]"
+            "  pub fn encode(&self, buf: &mut impl #buf_mut) { match *self { #encode_arms } }"
+            "  #[doc = r\" Decodes an instance of the message from a buffer, and merges it into "
+            "self.\"]"
+            "  pub fn merge(field: &mut ::core::option::Option<#ident #type_generics>, tag: u32,"
+            "      wire_type: #wire_type, buf: &mut impl #buf, ctx: #decode_context,)"
+            "      -> ::core::result::Result<(), #decode_error> {"
+            "    match tag {"
+            "      #merge_arms"
+            "      _ => unreachable!(concat!(\"invalid \", stringify!(#ident), \" tag: {}\"), tag),"
+            "    }"
+            "  }"
+            "  #[doc = r\" Returns the encoded length of the message without a length delimiter.\"]"
+            "  #[inline]"
+            "  pub fn encoded_len(&self) -> usize { match *self { #length_arms } }",
+            {{"ident", syntax::single(item.ident)},
+             {"type_generics", g.type_generics},
+             {"buf_mut", runtime::buf_mut()},
+             {"encode_arms", arms.encode},
+             {"wire_type", runtime::wire_type()},
+             {"buf", runtime::buf()},
+             {"decode_context", runtime::decode_context()},
+             {"decode_error", runtime::decode_error()},
+             {"merge_arms", arms.merge},
+             {"length_arms", arms.encoded_len}}));
+  return impl_item(item, TokenStream{}, body);
 }
 
 Result<TokenStream> debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
-  const syntax::Generics& g = item.generics;
-  return quote(
-      "impl #impl_generics ::core::fmt::Debug for #ident #type_generics #where_clause {"
-      "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "    match *self { #debug_arms }"
-      "  }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"ident", syntax::single(item.ident)},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"debug_arms", arms.debug}});
+  VELTO_TRY(trait, quote("::core::fmt::Debug", {}));
+  VELTO_TRY(body, quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+                        "  match *self { #debug_arms }"
+                        "}",
+                        {{"debug_arms", arms.debug}}));
+  return impl_item(item, trait, body);
 }
 
 }  // namespace
