@@ -22,7 +22,7 @@ struct EnumVariant {
   TokenStream discriminant;
 };
 
-Result<std::vector<EnumVariant>> read_variants(const syntax::DeriveInput& item) {
+Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item) {
   std::vector<EnumVariant> variants;
   variants.reserve(item.variants.size());
   for (const syntax::Variant& variant : item.variants) {
@@ -74,7 +74,7 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Enumeration can not be derived for a union");
   }
-  VELTO_TRY(variants, read_variants(item));
+  VELTO_TRY(variants, read_enum_variants(item));
   if (variants.empty()) return Error::stop("Enumeration must have at least one variant");
 
   TokenStream ident = syntax::single(item.ident);

@@ -42,7 +42,7 @@ std::uint32_t min_tag(const std::vector<std::uint32_t>& tags) {
 
 // The field records in declaration order, each asked for with the inferred tag: 1 for the
 // first field, then one more than the largest tag of the field just read.
-Result<std::vector<MessageField>> read_fields(const syntax::DeriveInput& item) {
+Result<std::vector<MessageField>> read_message_fields(const syntax::DeriveInput& item) {
   std::vector<MessageField> fields;
   fields.reserve(item.fields.size());
   std::uint32_t inferred_tag = 1;
@@ -73,7 +73,7 @@ std::vector<const MessageField*> field_order(const std::vector<MessageField>& fi
   return order;
 }
 
-syntax::Status check_unique_tags(const syntax::DeriveInput& item,
+syntax::Status check_unique_field_tags(const syntax::DeriveInput& item,
                                  const std::vector<const MessageField*>& order) {
   std::vector<std::uint32_t> tags;
   for (const MessageField* f : order) {
@@ -99,7 +99,7 @@ TokenStream tag_pattern(const field::Field& record) {
   return out;
 }
 
-Result<TokenStream> merge_arm(const MessageField& f) {
+Result<TokenStream> message_merge_arm(const MessageField& f) {
   VELTO_TRY(merge, f.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
   return quote(
       "#tags => { let mut value = &mut self.#field; #merge.map_err(|mut error| { "
@@ -120,7 +120,7 @@ Result<MessageBodies> message_bodies(const std::vector<const MessageField*>& ord
   for (const MessageField* f : order) {
     VELTO_TRY(place, self_place(*f));
     VELTO_TRY(encode, f->record.encode(place));
-    VELTO_TRY(arm, merge_arm(*f));
+    VELTO_TRY(arm, message_merge_arm(*f));
     VELTO_TRY(length, f->record.encoded_len(place));
     VELTO_TRY(clear, f->record.clear(place));
     syntax::append(bodies.encode, std::move(encode));
@@ -171,7 +171,7 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
 
 // `STRUCT { FIELD: DEFAULT, ... }` in field order for named fields; `STRUCT(DEFAULT, ...)` in
 // declaration order for positional ones; the unit value for a unit struct.
-Result<TokenStream> default_body(const syntax::DeriveInput& item,
+Result<TokenStream> message_default_body(const syntax::DeriveInput& item,
                                  const std::vector<MessageField>& declared,
                                  const std::vector<const MessageField*>& order) {
   TokenStream ident = syntax::single(item.ident);
@@ -193,17 +193,17 @@ Result<TokenStream> default_body(const syntax::DeriveInput& item,
   return quote("#ident(#values)", {{"ident", ident}, {"values", values}});
 }
 
-Result<TokenStream> default_impl(const syntax::DeriveInput& item,
+Result<TokenStream> message_default_impl(const syntax::DeriveInput& item,
                                  const std::vector<MessageField>& declared,
                                  const std::vector<const MessageField*>& order) {
-  VELTO_TRY(value, default_body(item, declared, order));
+  VELTO_TRY(value, message_default_body(item, declared, order));
   VELTO_TRY(trait, quote("::core::default::Default", {}));
   VELTO_TRY(body, quote("fn default() -> Self { #value }", {{"value", value}}));
   return impl_item(item, trait, body);
 }
 
 // One `let builder = ...;;` statement per field, in declaration order.
-Result<TokenStream> debug_statements(const syntax::DeriveInput& item,
+Result<TokenStream> message_debug_statements(const syntax::DeriveInput& item,
                                      const std::vector<MessageField>& declared) {
   bool named = item.form == syntax::FieldForm::Named;
   TokenStream statements;
@@ -223,9 +223,9 @@ Result<TokenStream> debug_statements(const syntax::DeriveInput& item,
   return statements;
 }
 
-Result<TokenStream> debug_impl(const syntax::DeriveInput& item,
+Result<TokenStream> message_debug_impl(const syntax::DeriveInput& item,
                                const std::vector<MessageField>& declared) {
-  VELTO_TRY(statements, debug_statements(item, declared));
+  VELTO_TRY(statements, message_debug_statements(item, declared));
   const char* builder = item.form == syntax::FieldForm::Named ? "debug_struct" : "debug_tuple";
   VELTO_TRY(trait, quote("::core::fmt::Debug", {}));
   VELTO_TRY(body, quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
@@ -263,15 +263,15 @@ Result<TokenStream> try_message(const TokenStream& input) {
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Message can not be derived for a union");
   }
-  VELTO_TRY(declared, read_fields(item));
+  VELTO_TRY(declared, read_message_fields(item));
   std::vector<const MessageField*> order = field_order(declared);
-  VELTO_CHECK(check_unique_tags(item, order));
+  VELTO_CHECK(check_unique_field_tags(item, order));
 
   VELTO_TRY(output, message_impl(item, order));
-  VELTO_TRY(default_items, default_impl(item, declared, order));
+  VELTO_TRY(default_items, message_default_impl(item, declared, order));
   syntax::append(output, std::move(default_items));
   if (!skip) {
-    VELTO_TRY(debug_items, debug_impl(item, declared));
+    VELTO_TRY(debug_items, message_debug_impl(item, declared));
     syntax::append(output, std::move(debug_items));
   }
   VELTO_TRY(accessors, accessor_impl(item, order));

@@ -27,7 +27,7 @@ std::size_t field_count(const syntax::Variant& variant) {
   return variant.form == syntax::FieldForm::Unit ? 0 : variant.fields.size();
 }
 
-Result<std::vector<OneofVariant>> read_variants(const syntax::DeriveInput& item) {
+Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput& item) {
   std::vector<OneofVariant> variants;
   variants.reserve(item.variants.size());
   for (const syntax::Variant& variant : item.variants) {
@@ -39,7 +39,7 @@ Result<std::vector<OneofVariant>> read_variants(const syntax::DeriveInput& item)
   return variants;
 }
 
-syntax::Status check_unique_tags(const syntax::DeriveInput& item,
+syntax::Status check_unique_variant_tags(const syntax::DeriveInput& item,
                                  const std::vector<OneofVariant>& variants) {
   std::vector<std::uint32_t> tags;
   tags.reserve(variants.size());
@@ -58,7 +58,7 @@ struct OneofArms {
   TokenStream debug;
 };
 
-Result<TokenStream> merge_arm(const TokenStream& ident, const OneofVariant& v) {
+Result<TokenStream> oneof_merge_arm(const TokenStream& ident, const OneofVariant& v) {
   VELTO_TRY(merge, v.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
   return quote(
       "#tag => {"
@@ -85,7 +85,7 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
     VELTO_TRY(encode, v.record.encode(place));
     VELTO_TRY(encode_arm, quote("#ident::#variant(ref value) => { #encode },",
                                 {{"ident", ident}, {"variant", v.ident}, {"encode", encode}}));
-    VELTO_TRY(merge, merge_arm(ident, v));
+    VELTO_TRY(merge, oneof_merge_arm(ident, v));
     VELTO_TRY(length, v.record.encoded_len(place));
     VELTO_TRY(length_arm, quote("#ident::#variant(ref value) => #length,",
                                 {{"ident", ident}, {"variant", v.ident}, {"length", length}}));
@@ -102,7 +102,7 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
   return arms;
 }
 
-Result<TokenStream> inherent_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
+Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
   const syntax::Generics& g = item.generics;
   VELTO_TRY(
       body,
@@ -134,7 +134,7 @@ Result<TokenStream> inherent_impl(const syntax::DeriveInput& item, const OneofAr
   return impl_item(item, TokenStream{}, body);
 }
 
-Result<TokenStream> debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
+Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
   VELTO_TRY(trait, quote("::core::fmt::Debug", {}));
   VELTO_TRY(body, quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
                         "  match *self { #debug_arms }"
@@ -154,12 +154,12 @@ Result<TokenStream> try_oneof(const TokenStream& input) {
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Oneof can not be derived for a union");
   }
-  VELTO_TRY(variants, read_variants(item));
-  VELTO_CHECK(check_unique_tags(item, variants));
+  VELTO_TRY(variants, read_oneof_variants(item));
+  VELTO_CHECK(check_unique_variant_tags(item, variants));
   VELTO_TRY(arms, oneof_arms(syntax::single(item.ident), variants, !skip));
-  VELTO_TRY(output, inherent_impl(item, arms));
+  VELTO_TRY(output, oneof_inherent_impl(item, arms));
   if (!skip) {
-    VELTO_TRY(debug, debug_impl(item, arms));
+    VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));
   }
   return output;
