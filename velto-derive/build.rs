@@ -3,41 +3,51 @@
 //!
 //! The core is compiled optimised and without debug information whatever the profile: proc
 //! macros run in the dev profile by default, and every expansion of every user build runs the
-//! core. The translation units are compiled in parallel, one compiler process per unit, as many
-//! at a time as cargo allows this build script.
+//! core. Most of a small C++ file's compile time goes on the standard headers, so the sources
+//! are compiled in a few batches, each one translation unit that includes several of them,
+//! and the batches in parallel, as many as cargo allows this build script.
+//!
+//! The script has no build dependencies, since every one of them would be compiled before the
+//! core in each user's clean build. It finds the compiler the way C build tools do: the
+//! variables `CXX_<target>`, `TARGET_CXX` (or `HOST_CXX`) and `CXX`, then `c++` (`cl.exe` for
+//! MSVC targets); `CXXFLAGS` is added likewise, `AR` names the archiver, `CXXSTDLIB` the C++
+//! standard library to link.
 
 use std::env;
 use std::ffi::OsString;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::Command;
-use std::sync::atomic::{AtomicUsize, Ordering};
 use std::thread;
 
 /// The optimisation level of the core, chosen by measuring build time against expansion speed.
 const OPT_LEVEL: &str = "1";
 
+/// The most translation units the core is split into: more would read the headers more often
+/// than the parallelism repays.
+const MAX_BATCHES: usize = 4;
+
 fn main() {
     let manifest_dir =
-        PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
+        PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
     let root = manifest_dir
         .parent()
-        .expect("the derive crate lives inside the workspace")
-        .to_path_buf();
+        .expect("the derive crate lives in the workspace");
     let src = root.join("src");
     let include = root.join("include");
     println!("cargo:rerun-if-changed={}", src.display());
     println!("cargo:rerun-if-changed={}", include.display());
 
+    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let toolchain = Toolchain::detect();
     let sources = core_sources(&src);
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let build = core_build(&src, &include);
-    let objects = compile_all(&build, &sources, &out_dir);
-    archive(&build, &objects, &out_dir.join("libvelto_core.a"));
+    let units = write_batches(&batches(&sources, parallel_jobs()), &out_dir);
+    let objects = compile_all(&toolchain, &units, &[&src, &include]);
+    toolchain.archive(&objects, &out_dir);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static=velto_core");
-    if let Some(stdlib) = cpp_stdlib() {
+    if let Some(stdlib) = toolchain.stdlib {
         println!("cargo:rustc-link-lib=dylib={stdlib}");
     }
 }
@@ -62,88 +72,181 @@ fn core_sources(src: &Path) -> Vec<PathBuf> {
     sources
 }
 
-fn core_build(src: &Path, include: &Path) -> cc::Build {
-    let mut build = cc::Build::new();
-    build
-        .cpp(true)
-        .std("c++17")
-        .opt_level_str(OPT_LEVEL)
-        .debug(false)
-        .pic(true)
-        .cargo_metadata(false)
-        .include(src)
-        .include(include);
-    build
-}
-
-/// Compiles each source to an object in `out_dir`, `NUM_JOBS` compilers at a time.
-fn compile_all(build: &cc::Build, sources: &[PathBuf], out_dir: &Path) -> Vec<PathBuf> {
-    let compiler = build.get_compiler();
-    let objects: Vec<PathBuf> = sources
-        .iter()
-        .enumerate()
-        .map(|(i, source)| {
-            out_dir.join(format!(
-                "{i:02}-{}.o",
-                source.file_stem().unwrap().to_string_lossy()
-            ))
-        })
-        .collect();
-    let jobs = env::var("NUM_JOBS")
+fn parallel_jobs() -> usize {
+    env::var("NUM_JOBS")
         .ok()
         .and_then(|n| n.parse().ok())
-        .unwrap_or(1usize)
-        .clamp(1, sources.len().max(1));
-    let next = AtomicUsize::new(0);
-    thread::scope(|scope| {
-        for _ in 0..jobs {
-            scope.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::Relaxed);
-                let Some(source) = sources.get(i) else { break };
-                compile_one(&compiler, source, &objects[i]);
-            });
-        }
-    });
-    objects
+        .unwrap_or(1)
 }
 
-fn compile_one(compiler: &cc::Tool, source: &Path, object: &Path) {
-    let mut command = compiler.to_command();
-    if compiler.is_like_msvc() {
-        let mut out = OsString::from("/Fo");
-        out.push(object);
-        command.arg("/c").arg(source).arg(out);
-    } else {
-        command.arg("-c").arg(source).arg("-o").arg(object);
+/// The sources dealt into at most `jobs` (and `MAX_BATCHES`) batches of similar size: the
+/// largest file first, each into the batch that is smallest so far.
+fn batches(sources: &[PathBuf], jobs: usize) -> Vec<Vec<PathBuf>> {
+    let count = jobs.clamp(1, MAX_BATCHES).min(sources.len().max(1));
+    let mut by_size: Vec<(u64, &PathBuf)> = sources
+        .iter()
+        .map(|s| (fs::metadata(s).map(|m| m.len()).unwrap_or(0), s))
+        .collect();
+    by_size.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
+    let mut batches = vec![(0u64, Vec::new()); count];
+    for (size, source) in by_size {
+        let smallest = batches
+            .iter_mut()
+            .min_by_key(|(total, _)| *total)
+            .expect("at least one batch");
+        smallest.0 += size;
+        smallest.1.push(source.clone());
     }
-    run(&mut command, &format!("compiling {}", source.display()));
+    batches
+        .into_iter()
+        .map(|(_, files)| files)
+        .filter(|files| !files.is_empty())
+        .collect()
 }
 
-fn archive(build: &cc::Build, objects: &[PathBuf], library: &Path) {
-    let _ = fs::remove_file(library);
-    let mut command = build.get_archiver();
-    command.arg("crs").arg(library).args(objects);
-    run(&mut command, "archiving the velto core");
+/// Writes one translation unit per batch into `out_dir`, each including its sources.
+fn write_batches(batches: &[Vec<PathBuf>], out_dir: &Path) -> Vec<PathBuf> {
+    batches
+        .iter()
+        .enumerate()
+        .map(|(i, sources)| {
+            let mut text = String::from(
+                "// One translation unit of the velto core, written by the build script.\n",
+            );
+            for source in sources {
+                let path = source.display().to_string().replace('\\', "/");
+                text.push_str(&format!("#include \"{path}\"\n"));
+            }
+            let unit = out_dir.join(format!("velto_core_{i}.cc"));
+            fs::write(&unit, text)
+                .unwrap_or_else(|e| panic!("cannot write {}: {e}", unit.display()));
+            unit
+        })
+        .collect()
 }
 
-fn run(command: &mut Command, what: &str) {
+/// Compiles every unit at once, each by its own compiler process.
+fn compile_all(toolchain: &Toolchain, units: &[PathBuf], include_dirs: &[&Path]) -> Vec<PathBuf> {
+    thread::scope(|scope| {
+        let compiling: Vec<_> = units
+            .iter()
+            .map(|unit| scope.spawn(move || toolchain.compile(unit, include_dirs)))
+            .collect();
+        compiling
+            .into_iter()
+            .map(|c| c.join().expect("compiler thread"))
+            .collect()
+    })
+}
+
+/// The C++ compiler, archiver and standard library for the target of this build.
+struct Toolchain {
+    compiler: OsString,
+    flags: Vec<String>,
+    archiver: OsString,
+    msvc: bool,
+    stdlib: Option<String>,
+}
+
+impl Toolchain {
+    fn detect() -> Self {
+        let target = env::var("TARGET").unwrap_or_default();
+        let msvc = target.contains("msvc");
+        let compiler = target_var("CXX", &target)
+            .unwrap_or_else(|| if msvc { "cl.exe" } else { "c++" }.into());
+        let flags = target_var("CXXFLAGS", &target)
+            .map(|f| {
+                f.to_string_lossy()
+                    .split_whitespace()
+                    .map(str::to_string)
+                    .collect()
+            })
+            .unwrap_or_default();
+        let archiver =
+            target_var("AR", &target).unwrap_or_else(|| if msvc { "lib.exe" } else { "ar" }.into());
+        let stdlib = match target_var("CXXSTDLIB", &target) {
+            Some(name) => Some(name.to_string_lossy().into_owned()).filter(|n| !n.is_empty()),
+            None if msvc => None,
+            None if ["apple", "freebsd", "openbsd"]
+                .iter()
+                .any(|os| target.contains(os)) =>
+            {
+                Some("c++".into())
+            }
+            None => Some("stdc++".into()),
+        };
+        Toolchain {
+            compiler,
+            flags,
+            archiver,
+            msvc,
+            stdlib,
+        }
+    }
+
+    fn compile(&self, unit: &Path, include_dirs: &[&Path]) -> PathBuf {
+        let object = unit.with_extension(if self.msvc { "obj" } else { "o" });
+        let mut command = Command::new(&self.compiler);
+        if self.msvc {
+            command.args(["/nologo", "/std:c++17", "/EHsc", "/MD", "/O2", "/c"]);
+            let mut out = OsString::from("/Fo");
+            out.push(&object);
+            command.arg(out);
+        } else {
+            command
+                .args(["-std=c++17", &format!("-O{OPT_LEVEL}"), "-fPIC", "-c", "-o"])
+                .arg(&object);
+        }
+        for dir in include_dirs {
+            command.arg(if self.msvc { "/I" } else { "-I" }).arg(dir);
+        }
+        command.args(&self.flags).arg(unit);
+        run(&mut command);
+        object
+    }
+
+    fn archive(&self, objects: &[PathBuf], out_dir: &Path) {
+        let library = out_dir.join(if self.msvc {
+            "velto_core.lib"
+        } else {
+            "libvelto_core.a"
+        });
+        let _ = fs::remove_file(&library);
+        let mut command = Command::new(&self.archiver);
+        if self.msvc {
+            let mut out = OsString::from("/OUT:");
+            out.push(&library);
+            command.arg("/nologo").arg(out);
+        } else {
+            command.arg("crs").arg(&library);
+        }
+        run(command.args(objects));
+    }
+}
+
+/// The first of `NAME_<target>`, `NAME_<target with underscores>`, `TARGET_NAME` or
+/// `HOST_NAME` (as the build is for the host or not), and `NAME` that is set.
+fn target_var(name: &str, target: &str) -> Option<OsString> {
+    let host = env::var("HOST").unwrap_or_default();
+    let kind = if host == target { "HOST" } else { "TARGET" };
+    let candidates = [
+        format!("{name}_{target}"),
+        format!("{name}_{}", target.replace('-', "_")),
+        format!("{kind}_{name}"),
+        name.to_string(),
+    ];
+    for var in &candidates {
+        println!("cargo:rerun-if-env-changed={var}");
+    }
+    candidates.iter().find_map(env::var_os)
+}
+
+fn run(command: &mut Command) {
     let status = command
         .status()
-        .unwrap_or_else(|e| panic!("{what}: cannot run {command:?}: {e}"));
-    assert!(status.success(), "{what}: {command:?} failed with {status}");
-}
-
-/// The C++ standard library to link, as the target platform names it.
-fn cpp_stdlib() -> Option<String> {
-    if let Ok(stdlib) = env::var("CXXSTDLIB") {
-        return (!stdlib.is_empty()).then_some(stdlib);
-    }
-    let target = env::var("TARGET").unwrap_or_default();
-    if target.contains("msvc") {
-        None
-    } else if target.contains("apple") || target.contains("freebsd") || target.contains("openbsd") {
-        Some("c++".to_string())
-    } else {
-        Some("stdc++".to_string())
-    }
+        .unwrap_or_else(|e| panic!("velto-derive needs a C++17 compiler; cannot run {command:?}: {e} (set CXX to choose one)"));
+    assert!(
+        status.success(),
+        "velto-derive: {command:?} failed with {status}"
+    );
 }
