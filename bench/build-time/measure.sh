@@ -4,8 +4,9 @@
 #
 #   builds  clean builds of user-velto and user-syn, debug and release, with hyperfine, on all
 #           cores and on two cores (as a small CI runner has)
-#   core    CPU seconds to compile the core's sources one after another, with the flags of the
-#           derive crate's build script, at -O0, -O1, -O2 and -Os
+#   core    CPU seconds to compile the core as the derive crate's build script does (its
+#           sources dealt into batched translation units, with its flags), the batches one
+#           after another, at -O0, -O1, -O2 and -Os
 #   expand  the expansion benchmark (bench/expand_bench.cc) built at each of those levels
 #
 # Usage: bench/build-time/measure.sh [builds] [core] [expand]   (no argument: all three)
@@ -100,64 +101,69 @@ report_builds() {
   echo
 }
 
-# The compiler invocation of the derive crate's build script at `level` (cc's default flags
-# for a GNU-like compiler), compiling `source` and timing it into the file `times`.
+# The number of batches the build script compiles the core in, read from the script itself.
+core_batches() {
+  grep -oP 'const MAX_BATCHES: usize = \K[0-9]+' "$root/velto-derive/build.rs"
+}
+
+# Deals the core's sources into `count` translation units under `scratch`, as the build
+# script does: the largest file first, each into the smallest unit so far.
+write_batches() {
+  local count=$1 scratch=$2 i
+  for ((i = 0; i < count; i++)); do
+    : >"$scratch/unit-$i.cc"
+  done
+  find "$root/src" -name '*.cc' -printf '%s %p\n' | sort -k1,1nr -k2 |
+    awk -v count="$count" -v dir="$scratch" '{
+      best = 0
+      for (i = 1; i < count; i++) if (size[i] < size[best]) best = i
+      size[best] += $1
+      printf "#include \"%s\"\n", $2 >> (dir "/unit-" best ".cc")
+    }'
+}
+
+# The compiler invocation of the build script at `level`, timed into the file `times`.
 timed_compile() {
   local level=$1 source=$2 object=$3 times=$4
   /usr/bin/time -f '%U %S' -a -o "$times" \
-    c++ -O"$level" -ffunction-sections -fdata-sections -fPIC -m64 -I "$root/src" \
-    -I "$root/include" -Wall -Wextra -std=c++17 -c "$source" -o "$object"
+    c++ -std=c++17 -O"$level" -fPIC -I "$root/src" -I "$root/include" -c "$source" -o "$object"
 }
 
-# Compiles every core source one after another at `level`. Prints the summed CPU seconds
-# (user + system), the CPU seconds of the most expensive source, which bounds a fully parallel
-# build, and the CPU seconds of one source that holds nothing but every core header: the cost
-# that each source pays before its own code.
+# Compiles the core's batches one after another at `level`. Prints the summed CPU seconds
+# (user + system) and those of the most expensive batch, which bounds the parallel build.
 compile_core_once() {
-  local level=$1 scratch=$2 source
+  local level=$1 scratch=$2 unit
   : >"$scratch/times"
-  while IFS= read -r source; do
-    timed_compile "$level" "$source" "$scratch/unit.o" "$scratch/times"
-  done < <(find "$root/src" -name '*.cc' | sort)
-  : >"$scratch/header-time"
-  timed_compile "$level" "$scratch/headers.cc" "$scratch/headers.o" "$scratch/header-time"
-  awk '{ cpu = $1 + $2; total += cpu; if (cpu > most) most = cpu } END { printf "%s %s ", total, most }' \
+  for unit in "$scratch"/unit-*.cc; do
+    timed_compile "$level" "$unit" "$scratch/unit.o" "$scratch/times"
+  done
+  awk '{ cpu = $1 + $2; total += cpu; if (cpu > most) most = cpu } END { printf "%s %s\n", total, most }' \
     "$scratch/times"
-  awk '{ print $1 + $2 }' "$scratch/header-time"
-}
-
-# A source that includes every header of the core and of its C interface.
-write_headers_source() {
-  local file=$1 header
-  : >"$file"
-  while IFS= read -r header; do
-    echo "#include \"$header\"" >>"$file"
-  done < <(find "$root/src" "$root/include" -name '*.h' | sort)
 }
 
 # The least of `core_reps` compilations, for each figure separately.
 compile_core() {
   local level=$1 scratch rep
   scratch=$(mktemp -d)
-  write_headers_source "$scratch/headers.cc"
+  write_batches "$(core_batches)" "$scratch"
   for ((rep = 0; rep < core_reps; rep++)); do
     compile_core_once "$level" "$scratch"
   done | awk 'NR == 1 || $1 < total { total = $1 } NR == 1 || $2 < most { most = $2 }
-    NR == 1 || $3 < headers { headers = $3 } END { printf "%.2f %.2f %.2f\n", total, most, headers }'
+    END { printf "%.2f %.2f\n", total, most }'
   rm -rf "$scratch"
 }
 
 measure_core() {
-  local count level total most headers
+  local count batches level total most
   count=$(find "$root/src" -name '*.cc' | wc -l)
-  echo "## Core compilation ($count sources, sequential, least of $core_reps)"
+  batches=$(core_batches)
+  echo "## Core compilation ($count sources in $batches batches, batches one after another, least of $core_reps)"
   echo
-  echo "| level | CPU s, all sources | CPU s, largest source | CPU s, headers alone | $count × headers alone |"
-  echo "|---|---|---|---|---|"
+  echo "| level | CPU s, all batches | CPU s, largest batch |"
+  echo "|---|---|---|"
   for level in "${levels[@]}"; do
-    read -r total most headers < <(compile_core "$level")
-    printf '| -O%s | %s | %s | %s | %s |\n' "$level" "$total" "$most" "$headers" \
-      "$(jq -n "$count * $headers | . * 100 | round / 100")"
+    read -r total most < <(compile_core "$level")
+    printf '| -O%s | %s | %s |\n' "$level" "$total" "$most"
   done
   echo
 }
