@@ -34,7 +34,6 @@ class Field {
   // kind claims it.
   static Result<Field> new_oneof(const std::vector<syntax::Attribute>& attrs);
 
-  Kind kind() const { return kind_; }
   // The field's tags: a oneof field's list as written, every other field's one tag.
   std::vector<std::uint32_t> tags() const;
 
