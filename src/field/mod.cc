@@ -8,66 +8,38 @@ namespace velto::field {
 
 using syntax::Error;
 
-template <>
-Field Field::of(scalar::Field record) {
-  Field field(Kind::Scalar);
-  field.scalar_ = std::move(record);
-  return field;
-}
-
-template <>
-Field Field::of(message::Field record) {
-  Field field(Kind::Message);
-  field.message_ = std::move(record);
-  return field;
-}
-
-template <>
-Field Field::of(map::Field record) {
-  Field field(Kind::Map);
-  field.map_ = std::move(record);
-  return field;
-}
-
-template <>
-Field Field::of(oneof::Field record) {
-  Field field(Kind::Oneof);
-  field.oneof_ = std::move(record);
-  return field;
-}
-
-template <>
-Field Field::of(group::Field record) {
-  Field field(Kind::Group);
-  field.group_ = std::move(record);
+template <typename Record>
+Field Field::of(Kind kind, Record Field::*slot, Record record) {
+  Field field(kind);
+  field.*slot = std::move(record);
   return field;
 }
 
 // Each `TRY_KIND` asks one kind: an error or a claim ends the dispatch, a decline goes on.
-#define VELTO_TRY_KIND(expr)                                          \
-  do {                                                                \
-    auto claim_ = (expr);                                             \
-    if (!claim_.ok()) return claim_.take_error();                     \
-    if (claim_.value()) return Field::of(std::move(*claim_.value())); \
+#define VELTO_TRY_KIND(expr, kind, slot)                                          \
+  do {                                                                            \
+    auto claim_ = (expr);                                                         \
+    if (!claim_.ok()) return claim_.take_error();                                 \
+    if (claim_.value()) return Field::of(kind, slot, std::move(*claim_.value())); \
   } while (false)
 
 Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,
                                std::uint32_t inferred_tag) {
   VELTO_TRY(items, velto_attrs(attrs));
-  VELTO_TRY_KIND(scalar::new_field(items, inferred_tag));
-  VELTO_TRY_KIND(message::new_field(items, inferred_tag));
-  VELTO_TRY_KIND(map::new_field(items, inferred_tag));
-  VELTO_TRY_KIND(oneof::new_field(items));
-  VELTO_TRY_KIND(group::new_field(items, inferred_tag));
+  VELTO_TRY_KIND(scalar::new_field(items, inferred_tag), Kind::Scalar, &Field::scalar_);
+  VELTO_TRY_KIND(message::new_field(items, inferred_tag), Kind::Message, &Field::message_);
+  VELTO_TRY_KIND(map::new_field(items, inferred_tag), Kind::Map, &Field::map_);
+  VELTO_TRY_KIND(oneof::new_field(items), Kind::Oneof, &Field::oneof_);
+  VELTO_TRY_KIND(group::new_field(items, inferred_tag), Kind::Group, &Field::group_);
   return Error("no type attribute");
 }
 
 Result<Field> Field::new_oneof(const std::vector<syntax::Attribute>& attrs) {
   VELTO_TRY(items, velto_attrs(attrs));
-  VELTO_TRY_KIND(scalar::new_oneof(items));
-  VELTO_TRY_KIND(message::new_oneof(items));
-  VELTO_TRY_KIND(map::new_oneof(items));
-  VELTO_TRY_KIND(group::new_oneof(items));
+  VELTO_TRY_KIND(scalar::new_oneof(items), Kind::Scalar, &Field::scalar_);
+  VELTO_TRY_KIND(message::new_oneof(items), Kind::Message, &Field::message_);
+  VELTO_TRY_KIND(map::new_oneof(items), Kind::Map, &Field::map_);
+  VELTO_TRY_KIND(group::new_oneof(items), Kind::Group, &Field::group_);
   return Error("no type attribute for oneof field");
 }
 

@@ -51,8 +51,9 @@ class Field {
  private:
   explicit Field(Kind kind) : kind_(kind) {}
 
+  // The field of `kind` whose record, in the member `slot`, is `record`.
   template <typename Record>
-  static Field of(Record record);
+  static Field of(Kind kind, Record Field::*slot, Record record);
 
   Kind kind_;
   scalar::Field scalar_;
