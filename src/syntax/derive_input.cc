@@ -27,14 +27,19 @@ bool is_restriction(const TokenStream& contents) {
   return parse_path_at(cursor).ok() && cursor.at_end();
 }
 
-// `pub`, `pub(crate)`, `pub(in path)` and the like, or nothing.
-TokenStream parse_visibility(Cursor& cursor) {
-  const std::size_t begin = cursor.position();
-  if (!cursor.eat_ident("pub")) return {};
+// Moves past `pub`, `pub(crate)`, `pub(in path)` and the like, or nothing.
+void skip_visibility(Cursor& cursor) {
+  if (!cursor.eat_ident("pub")) return;
   const TokenTree* next = cursor.peek();
   if (next != nullptr && next->is_group(Delimiter::Parenthesis) && is_restriction(next->stream)) {
     cursor.advance();
   }
+}
+
+// The tokens of the visibility, or none.
+TokenStream parse_visibility(Cursor& cursor) {
+  const std::size_t begin = cursor.position();
+  skip_visibility(cursor);
   return cursor.tokens_from(begin);
 }
 
@@ -51,38 +56,27 @@ Result<TokenStream> parse_type(Cursor& cursor) {
   return ty;
 }
 
-// `attrs vis name: Type, ...` inside braces.
-Result<std::vector<Field>> parse_named_fields(const TokenStream& tokens) {
-  std::vector<Field> fields;
-  Cursor cursor(tokens);
-  while (!cursor.at_end()) {
-    Field field;
-    VELTO_TRY(attrs, parse_outer_attributes(cursor));
-    field.attrs = std::move(attrs);
-    parse_visibility(cursor);
-    VELTO_TRY(ident, expect_ident(cursor));
-    field.ident = std::move(ident);
-    if (!cursor.eat_punct(':')) return Error("expected `:`");
-    VELTO_TRY(ty, parse_type(cursor));
-    field.ty = std::move(ty);
-    fields.push_back(std::move(field));
-    cursor.eat_punct(',');
-  }
-  return fields;
+// `name:` before a named field's type.
+Status parse_field_name(Cursor& cursor, Field& field) {
+  VELTO_TRY(ident, expect_ident(cursor));
+  field.ident = std::move(ident);
+  if (!cursor.eat_punct(':')) return Error("expected `:`");
+  return success();
 }
 
-// `attrs vis Type, ...` inside parentheses.
-Result<std::vector<Field>> parse_unnamed_fields(const TokenStream& tokens) {
+// `attrs vis name: Type, ...` inside braces (Named) or `attrs vis Type, ...` inside
+// parentheses (Unnamed).
+Result<std::vector<Field>> parse_field_list(const TokenStream& tokens, FieldForm form) {
   std::vector<Field> fields;
   Cursor cursor(tokens);
   while (!cursor.at_end()) {
-    Field field;
+    Field& field = fields.emplace_back();
     VELTO_TRY(attrs, parse_outer_attributes(cursor));
     field.attrs = std::move(attrs);
-    parse_visibility(cursor);
+    skip_visibility(cursor);
+    if (form == FieldForm::Named) VELTO_CHECK(parse_field_name(cursor, field));
     VELTO_TRY(ty, parse_type(cursor));
     field.ty = std::move(ty);
-    fields.push_back(std::move(field));
     cursor.eat_punct(',');
   }
   return fields;
@@ -93,17 +87,13 @@ Result<std::vector<Field>> parse_unnamed_fields(const TokenStream& tokens) {
 Status parse_fields(Cursor& cursor, FieldForm& form, std::vector<Field>& fields) {
   const TokenTree* body = cursor.peek();
   if (body == nullptr) return success();
-  if (body->is_group(Delimiter::Brace)) {
-    VELTO_TRY(named, parse_named_fields(body->stream));
-    form = FieldForm::Named;
-    fields = std::move(named);
-    cursor.advance();
-  } else if (body->is_group(Delimiter::Parenthesis)) {
-    VELTO_TRY(unnamed, parse_unnamed_fields(body->stream));
-    form = FieldForm::Unnamed;
-    fields = std::move(unnamed);
-    cursor.advance();
-  }
+  const bool braces = body->is_group(Delimiter::Brace);
+  if (!braces && !body->is_group(Delimiter::Parenthesis)) return success();
+  const FieldForm body_form = braces ? FieldForm::Named : FieldForm::Unnamed;
+  VELTO_TRY(parsed, parse_field_list(body->stream, body_form));
+  form = body_form;
+  fields = std::move(parsed);
+  cursor.advance();
   return success();
 }
 
@@ -170,7 +160,7 @@ Status parse_body(Cursor& cursor, DeriveInput& input) {
     }
     case DeriveInput::Kind::Union: {
       VELTO_TRY(body, parse_braced_body(cursor, input.generics));
-      VELTO_TRY(fields, parse_named_fields(*body));
+      VELTO_TRY(fields, parse_field_list(*body, FieldForm::Named));
       input.form = FieldForm::Named;
       input.fields = std::move(fields);
       return success();

@@ -1,6 +1,7 @@
 #include "syntax/lexer.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,11 @@ namespace velto::syntax {
 namespace {
 
 constexpr std::uint32_t kEof = 0xFFFFFFFF;
+
+// The scratch stack is reserved for one token per `kSourceBytesPerToken` bytes of source plus
+// `kScratchReserve`: room for the open groups of an ordinary item, so that it rarely grows.
+constexpr std::size_t kScratchReserve = 64;
+constexpr std::size_t kSourceBytesPerToken = 8;
 
 bool is_punct_char(unsigned char c) {
   switch (c) {
@@ -177,14 +183,30 @@ class Lexer {
     return true;
   }
 
-  void push(TokenTree t) { scratch_.push_back(std::move(t)); }
+  // Builds a token of `kind` with `text` in place on top of the scratch stack, so that no
+  // temporary token or string is made and moved.
+  TokenTree& push_token(TokenKind kind, std::string_view text) {
+    TokenTree& t = scratch_.emplace_back();
+    t.kind = kind;
+    t.text.assign(text.data(), text.size());
+    return t;
+  }
+  void push_ident(std::string_view name, bool raw = false) {
+    push_token(TokenKind::Ident, name).raw = raw;
+  }
+  void push_punct(char c, Spacing spacing) {
+    push_token(TokenKind::Punct, std::string_view(&c, 1)).spacing = spacing;
+  }
+  void push_group(Delimiter d, TokenStream stream) {
+    TokenTree& t = push_token(TokenKind::Group, {});
+    t.delimiter = d;
+    t.stream = std::move(stream);
+  }
   // Moves the tokens from `start` on out of the scratch stack into a stream of their own.
   TokenStream take_from(std::size_t start) {
-    TokenStream out;
-    out.reserve(scratch_.size() - start);
-    for (std::size_t k = start; k < scratch_.size(); ++k)
-      out.push_back(std::move(scratch_[k]));
-    scratch_.resize(start);
+    const auto first = scratch_.begin() + static_cast<std::ptrdiff_t>(start);
+    TokenStream out(std::make_move_iterator(first), std::make_move_iterator(scratch_.end()));
+    scratch_.erase(first, scratch_.end());
     return out;
   }
 
@@ -206,12 +228,12 @@ class Lexer {
     return pos;
   }
   void push_literal(LitKind kind, std::size_t start) {
-    push(TokenTree::literal(kind, std::string(src_.substr(start, i_ - start))));
+    push_token(TokenKind::Literal, src_.substr(start, i_ - start)).lit_kind = kind;
   }
 
   // An open group: its delimiter and where its tokens begin on the scratch stack. All open
   // groups share the one stack, so that a closed group's stream is allocated once, at its
-  // final size.
+  // final size; the outermost stream is the stack itself, handed out whole at the end.
   struct Frame {
     Delimiter delimiter;
     std::size_t start;
@@ -229,7 +251,7 @@ Result<TokenStream> Lexer::run() {
   if (!valid_utf8(src_)) return Error("input is not valid UTF-8");
   if (n_ >= 3 && p_[0] == 0xEF && p_[1] == 0xBB && p_[2] == 0xBF) i_ = 3;  // byte order mark
   frames_.push_back(Frame{Delimiter::None, 0});
-  scratch_.reserve(64);
+  scratch_.reserve(kScratchReserve + n_ / kSourceBytesPerToken);
   while (i_ < n_) {
     unsigned char c = p_[i_];
     if (c < 0x80) {
@@ -291,7 +313,7 @@ Result<TokenStream> Lexer::run() {
                 name == "Self") {
               return Error("`r#" + std::string(name) + "` is not a valid raw identifier");
             }
-            push(TokenTree::ident(std::string(name), true));
+            push_ident(name, true);
             i_ = end;
             continue;
           }
@@ -325,13 +347,13 @@ Result<TokenStream> Lexer::run() {
       }
       if (is_id_start(c)) {
         std::size_t end = skip_id_continue(i_ + 1);
-        push(TokenTree::ident(std::string(src_.substr(i_, end - i_))));
+        push_ident(src_.substr(i_, end - i_));
         i_ = end;
         continue;
       }
       if (is_punct_char(c)) {
         bool joint = next_is_punct_token(i_ + 1);
-        push(TokenTree::punct(static_cast<char>(c), joint ? Spacing::Joint : Spacing::Alone));
+        push_punct(static_cast<char>(c), joint ? Spacing::Joint : Spacing::Alone);
         ++i_;
         continue;
       }
@@ -345,13 +367,13 @@ Result<TokenStream> Lexer::run() {
     }
     // Any other non-ASCII character starts an identifier.
     std::size_t end = skip_id_continue(i_ + len);
-    push(TokenTree::ident(std::string(src_.substr(i_, end - i_))));
+    push_ident(src_.substr(i_, end - i_));
     i_ = end;
   }
   if (frames_.size() > 1) {
     return Error(std::string("unclosed delimiter: `") + open_text(frames_.back().delimiter) + "`");
   }
-  return take_from(0);
+  return std::move(scratch_);
 }
 
 Status Lexer::open_group(Delimiter d) {
@@ -374,20 +396,20 @@ Status Lexer::close_group(Delimiter d, char c) {
   }
   TokenStream inner = take_from(frames_.back().start);
   frames_.pop_back();
-  push(TokenTree::group(d, std::move(inner)));
+  push_group(d, std::move(inner));
   ++i_;
   return success();
 }
 
 void Lexer::push_doc(bool inner, std::string_view text) {
-  push(TokenTree::punct('#', Spacing::Alone));
-  if (inner) push(TokenTree::punct('!', Spacing::Alone));
+  push_punct('#', Spacing::Alone);
+  if (inner) push_punct('!', Spacing::Alone);
   TokenStream attr;
   attr.reserve(3);
   attr.push_back(TokenTree::ident("doc"));
   attr.push_back(TokenTree::punct('=', Spacing::Alone));
   attr.push_back(TokenTree::literal(LitKind::StrRaw, raw_string_text(text)));
-  push(TokenTree::group(Delimiter::Bracket, std::move(attr)));
+  push_group(Delimiter::Bracket, std::move(attr));
 }
 
 Status Lexer::lex_line_comment() {
@@ -550,14 +572,14 @@ Status Lexer::lex_lifetime_rest(std::size_t start) {
     return Error("lifetimes cannot start with a number: `" +
                  std::string(src_.substr(start, end - start)) + "`");
   }
-  push(TokenTree::punct('\'', Spacing::Joint));
+  push_punct('\'', Spacing::Joint);
   bool raw = false;
   if (byte_at(pos) == 'r' && byte_at(pos + 1) == '#' && is_id_start(cp_at(pos + 2))) {
     raw = true;
     pos += 2;
   }
   std::size_t end = skip_id_continue(pos);
-  push(TokenTree::ident(std::string(src_.substr(pos, end - pos)), raw));
+  push_ident(src_.substr(pos, end - pos), raw);
   i_ = end;
   return success();
 }

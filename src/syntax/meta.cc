@@ -15,9 +15,8 @@ bool at_lone_equals(const Cursor& cursor) {
 }
 
 // Tells a literal (`"1"`, `5`, `true`) and a negated number (`-1`, `-1.5`) from any other
-// expression.
-Result<Expr> classify_expression(TokenStream tokens) {
-  Expr expr;
+// expression, filling `expr` in place.
+Status classify_expression(TokenStream tokens, Expr& expr) {
   expr.tokens = std::move(tokens);
   const TokenStream& t = expr.tokens;
   if (t.size() == 1 && is_literal_token(t[0])) {
@@ -31,12 +30,13 @@ Result<Expr> classify_expression(TokenStream tokens) {
       expr.lit = std::move(lit);
     }
   }
-  return expr;
+  return success();
 }
 
-Result<Meta> parse_meta_at(Cursor& cursor) {
+// Reads one item into `meta`, which starts out empty. The item is filled in place, as it is
+// large and would otherwise be moved through every level of the parse.
+Status read_meta(Cursor& cursor, Meta& meta) {
   const std::size_t begin = cursor.position();
-  Meta meta;
   VELTO_TRY(path, parse_path_at(cursor));
   meta.path = std::move(path);
   const TokenTree* next = cursor.peek();
@@ -50,29 +50,49 @@ Result<Meta> parse_meta_at(Cursor& cursor) {
     TokenStream value = take_until_comma(cursor);
     if (value.empty()) return Error("expected expression");
     meta.form = Meta::Form::NameValue;
-    VELTO_TRY(expr, classify_expression(std::move(value)));
-    meta.value = std::move(expr);
+    VELTO_CHECK(classify_expression(std::move(value), meta.value));
   }
   meta.tokens = cursor.tokens_from(begin);
-  return meta;
+  return success();
 }
 
-// The contents of one attribute as an item; contents that are no item give a word with an
-// empty path, so that no derive takes the attribute for one of its own.
-Meta attribute_meta(const TokenStream& contents) {
-  Result<Meta> meta = parse_meta(contents);
-  if (meta.ok()) return std::move(meta.value());
-  Meta unreadable;
-  unreadable.tokens = contents;
-  return unreadable;
+// Reads all of `tokens` as one item into `meta`, which starts out empty.
+Status read_whole_meta(const TokenStream& tokens, Meta& meta) {
+  Cursor cursor(tokens);
+  VELTO_CHECK(read_meta(cursor, meta));
+  if (!cursor.at_end()) return unexpected_token(*cursor.peek());
+  return success();
+}
+
+// Fills `attr` from the contents of one attribute. Contents that are no item give a word with
+// an empty path, so that no derive takes the attribute for one of its own.
+void read_attribute(const TokenStream& contents, Attribute& attr) {
+  if (!read_whole_meta(contents, attr.meta).ok()) {
+    attr.meta = Meta{};
+    attr.meta.tokens = contents;
+  }
+  attr.tokens = contents;
+}
+
+// The number of `#[...]` pairs from the cursor on, so that their vector is allocated once.
+std::size_t count_outer_attributes(const Cursor& cursor) {
+  std::size_t count = 0;
+  for (;;) {
+    const TokenTree* hash = cursor.peek(2 * count);
+    const TokenTree* contents = cursor.peek(2 * count + 1);
+    if (hash == nullptr || !hash->is_punct('#') || contents == nullptr ||
+        !contents->is_group(Delimiter::Bracket)) {
+      return count;
+    }
+    ++count;
+  }
 }
 
 }  // namespace
 
 Result<Meta> parse_meta(const TokenStream& tokens) {
-  Cursor cursor(tokens);
-  VELTO_TRY(meta, parse_meta_at(cursor));
-  if (!cursor.at_end()) return unexpected_token(*cursor.peek());
+  Meta meta;
+  VELTO_CHECK(read_whole_meta(tokens, meta));
   return meta;
 }
 
@@ -80,8 +100,7 @@ Result<std::vector<Meta>> parse_meta_list(const TokenStream& tokens) {
   std::vector<Meta> items;
   Cursor cursor(tokens);
   while (!cursor.at_end()) {
-    VELTO_TRY(meta, parse_meta_at(cursor));
-    items.push_back(std::move(meta));
+    VELTO_CHECK(read_meta(cursor, items.emplace_back()));
     if (!cursor.at_end() && !cursor.eat_punct(',')) return Error("expected `,`");
   }
   return items;
@@ -89,12 +108,13 @@ Result<std::vector<Meta>> parse_meta_list(const TokenStream& tokens) {
 
 Result<std::vector<Attribute>> parse_outer_attributes(Cursor& cursor) {
   std::vector<Attribute> attrs;
+  attrs.reserve(count_outer_attributes(cursor));
   while (cursor.eat_punct('#')) {
     const TokenTree* contents = cursor.peek();
     if (contents == nullptr || !contents->is_group(Delimiter::Bracket)) {
       return Error("expected `[`");
     }
-    attrs.push_back(Attribute{attribute_meta(contents->stream), contents->stream});
+    read_attribute(contents->stream, attrs.emplace_back());
     cursor.advance();
   }
   return attrs;

@@ -29,14 +29,30 @@ bool one_of(std::string_view text, std::initializer_list<std::string_view> words
   return false;
 }
 
+// The strict and reserved keywords that the spacing rules know, looked up among those of the
+// same length only: this test runs for every identifier printed.
+bool is_keyword_text(std::string_view text) {
+  switch (text.size()) {
+    case 2:
+      return one_of(text, {"as", "fn", "if", "in"});
+    case 3:
+      return one_of(text, {"box", "dyn", "for", "let", "mod", "mut", "pub", "ref", "use"});
+    case 4:
+      return one_of(text, {"else", "enum", "impl", "loop", "move", "self", "Self", "true", "type"});
+    case 5:
+      return one_of(text, {"async", "await", "break", "const", "crate", "false", "match", "super",
+                           "trait", "where", "while", "yield"});
+    case 6:
+      return one_of(text, {"extern", "return", "static", "struct", "unsafe"});
+    case 8:
+      return text == "continue";
+    default:
+      return false;
+  }
+}
+
 bool is_keyword(const TokenTree* t) {
-  return t && t->kind == TokenKind::Ident && !t->raw &&
-         one_of(t->text,
-                {"as",    "async", "await",  "box",    "break", "const",  "continue", "crate",
-                 "dyn",   "else",  "enum",   "extern", "false", "fn",     "for",      "if",
-                 "impl",  "in",    "let",    "loop",   "match", "mod",    "move",     "mut",
-                 "pub",   "ref",   "return", "self",   "Self",  "static", "struct",   "super",
-                 "trait", "true",  "type",   "unsafe", "use",   "where",  "while",    "yield"});
+  return t && t->kind == TokenKind::Ident && !t->raw && is_keyword_text(t->text);
 }
 
 // Keywords that keep a space before a `(` or `[` group: `if (a)`, `in [1, 2]`; but `fn(u8)`,

@@ -17,7 +17,7 @@ TokenTree TokenTree::ident(std::string name, bool raw) {
 TokenTree TokenTree::punct(char c, Spacing spacing) {
   TokenTree t;
   t.kind = TokenKind::Punct;
-  t.text.assign(1, c);
+  t.text.push_back(c);
   t.spacing = spacing;
   return t;
 }

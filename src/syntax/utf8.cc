@@ -33,6 +33,10 @@ std::size_t utf8_sequence(std::string_view s) {
 
 bool valid_utf8(std::string_view s) {
   while (!s.empty()) {
+    if (static_cast<unsigned char>(s[0]) < 0x80) {
+      s.remove_prefix(1);
+      continue;
+    }
     std::size_t length = utf8_sequence(s);
     if (length == 0) return false;
     s.remove_prefix(length);

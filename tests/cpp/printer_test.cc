@@ -220,6 +220,30 @@ TEST(Printer, InvisibleGroupsPrintTheirContents) {
   EXPECT_EQ(print(brace), "{}");
 }
 
+// A keyword keeps a space before `!`; any other identifier is a macro name that takes it.
+TEST(Printer, TellsKeywordsFromOtherIdentifiers) {
+  const std::vector<std::string> keywords = {
+      "as",    "async", "await",  "box",    "break", "const",  "continue", "crate",
+      "dyn",   "else",  "enum",   "extern", "false", "fn",     "for",      "if",
+      "impl",  "in",    "let",    "loop",   "match", "mod",    "move",     "mut",
+      "pub",   "ref",   "return", "self",   "Self",  "static", "struct",   "super",
+      "trait", "true",  "type",   "unsafe", "use",   "where",  "while",    "yield"};
+  const std::vector<std::string> others = {"a",       "As",     "iff",      "fns",     "Else",
+                                           "selff",   "crat",   "yields",   "continu", "continues",
+                                           "unsafe_", "STRUCT", "abstract", "x1234567"};
+  auto printed = [](const std::string& name, bool raw) {
+    return print(
+        TokenStream{TokenTree::ident(name, raw), TokenTree::punct('!'), TokenTree::ident("x")});
+  };
+  for (const std::string& keyword : keywords) {
+    EXPECT_EQ(printed(keyword, false).rfind(keyword + " !", 0), 0u) << keyword;
+    EXPECT_EQ(printed(keyword, true).rfind("r#" + keyword + "!", 0), 0u) << keyword;
+  }
+  for (const std::string& other : others) {
+    EXPECT_EQ(printed(other, false).rfind(other + "!", 0), 0u) << other;
+  }
+}
+
 TEST(Printer, SingleTrees) {
   EXPECT_EQ(print(TokenTree::ident("type", true)), "r#type");
   EXPECT_EQ(print(TokenTree::punct('#')), "#");
