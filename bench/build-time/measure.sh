@@ -3,7 +3,7 @@
 # optimisation level (OPT_LEVEL in velto-derive/build.rs) is chosen from figures.
 #
 #   builds  clean builds of user-velto and user-syn, debug and release, with hyperfine, on all
-#           cores and on two cores (as a small CI runner has)
+#           cores and on two cores (as a small CI runner has); and of velto-derive alone
 #   core    CPU seconds to compile the core as the derive crate's build script does (its
 #           sources dealt into batched translation units, with its flags), the batches one
 #           after another, at -O0, -O1, -O2 and -Os
@@ -70,9 +70,22 @@ stddev_of() {
   jq -r '.results[0].stddev' "$1"
 }
 
+# Clean builds of the derive crate alone, in a target folder of its own.
+time_derive_crate() {
+  local profile=$1 target=/tmp/velto-derive-build-time flag=""
+  [[ $profile == release ]] && flag=--release
+  hyperfine --runs "$runs" --style basic \
+    --export-json "$out/build-velto-derive-$profile.json" \
+    --prepare "rm -rf $target" \
+    "CARGO_TARGET_DIR=$target cargo build --offline --quiet --manifest-path $root/Cargo.toml -p velto-derive $flag" >&2
+}
+
 measure_builds() {
   fetch_dependencies
   local profile cores crate
+  for profile in "${profiles[@]}"; do
+    time_derive_crate "$profile"
+  done
   for cores in all 2; do
     for profile in "${profiles[@]}"; do
       for crate in "${crates[@]}"; do
@@ -86,6 +99,10 @@ measure_builds() {
 report_builds() {
   echo "## Clean builds (wall seconds, mean ± stddev of $runs runs)"
   echo
+  local derive_debug="$out/build-velto-derive-debug.json" derive_release="$out/build-velto-derive-release.json"
+  printf 'velto-derive alone, all cores: debug %.2f ± %.2f s, release %.2f ± %.2f s\n\n' \
+    "$(mean_of "$derive_debug")" "$(stddev_of "$derive_debug")" \
+    "$(mean_of "$derive_release")" "$(stddev_of "$derive_release")"
   echo "| profile | cores | user-syn | user-velto | velto / syn |"
   echo "|---|---|---|---|---|"
   local profile cores syn velto
