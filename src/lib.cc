@@ -17,7 +17,7 @@ Expansion run(Result<TokenStream> (*worker)(const TokenStream&), std::string_vie
   Result<TokenStream> lexed = syntax::lex(source);
   Result<TokenStream> generated =
       lexed.ok() ? worker(lexed.value()) : Result<TokenStream>(lexed.take_error());
-  if (generated.ok()) return {true, syntax::print(generated.value())};
+  if (generated.ok()) return {true, syntax::print_compact(generated.value())};
   const syntax::Error& error = generated.error();
   if (error.is_stop()) return {false, error.message()};
   return {false, std::string(kUnwrapPrefix) + error.render()};

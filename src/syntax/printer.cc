@@ -364,4 +364,51 @@ std::string print(const TokenTree& token) {
   return out;
 }
 
+namespace {
+
+void append_delimiter(Delimiter delimiter, bool open, std::string& out) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis:
+      out += open ? '(' : ')';
+      return;
+    case Delimiter::Bracket:
+      out += open ? '[' : ']';
+      return;
+    case Delimiter::Brace:
+      out += open ? '{' : '}';
+      return;
+    case Delimiter::None:
+      return;
+  }
+}
+
+void print_compact_into(const TokenStream& tokens, std::string& out) {
+  for (const TokenTree& t : tokens) {
+    switch (t.kind) {
+      case TokenKind::Ident:
+        if (t.raw) out += "r#";
+        out += t.text;
+        break;
+      case TokenKind::Punct:
+      case TokenKind::Literal:
+        out += t.text;
+        break;
+      case TokenKind::Group:
+        append_delimiter(t.delimiter, true, out);
+        print_compact_into(t.stream, out);
+        append_delimiter(t.delimiter, false, out);
+        break;
+    }
+    if (!(t.kind == TokenKind::Punct && t.spacing == Spacing::Joint)) out += ' ';
+  }
+}
+
+}  // namespace
+
+std::string print_compact(const TokenStream& tokens) {
+  std::string out;
+  print_compact_into(tokens, out);
+  return out;
+}
+
 }  // namespace velto::syntax

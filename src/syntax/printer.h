@@ -12,4 +12,9 @@ namespace velto::syntax {
 std::string print(const TokenStream& tokens);
 std::string print(const TokenTree& token);
 
+// Text for the compiler, which reads spacing only between puncts: every token followed by one
+// space, except a joint punct. It lexes to the same tokens as `print`, at a fraction of the
+// cost, since it weighs no neighbours.
+std::string print_compact(const TokenStream& tokens);
+
 }  // namespace velto::syntax

@@ -72,8 +72,8 @@ TEST(Abi, LargeItemsExpand) {
     variants += "V" + std::to_string(i) + " = " + std::to_string(i) + ",";
   Answer enumeration = expand(VELTO_DERIVE_ENUMERATION, "enum Big { " + variants + " }");
   ASSERT_EQ(enumeration.status, VELTO_STATUS_OK);
-  EXPECT_NE(enumeration.text.find("19999 => ::core::result::Result::Ok(Big::V19999)"),
-            std::string::npos);
+  std::string readable = velto::syntax::print(velto::test::tokens(enumeration.text));
+  EXPECT_NE(readable.find("19999 => ::core::result::Result::Ok(Big::V19999)"), std::string::npos);
 
   // A 10 MB struct: parsed whole, then rejected at its first field.
   std::string fields;

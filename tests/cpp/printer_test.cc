@@ -55,17 +55,23 @@ const std::vector<std::string> kCorpus = {
     "1u8.max(2) 1e5.abs() 0x10.x 1.5f32.y",
 };
 
+// Both printers: the readable one and the compact one that the derives answer the compiler in.
+using Printer = std::string (*)(const TokenStream&);
+const Printer kPrinters[] = {print, print_compact};
+
 TEST(Printer, RoundTripsTheCorpus) {
-  for (const std::string& src : kCorpus) {
-    Result<TokenStream> first = lex(src);
-    ASSERT_TRUE(first.ok()) << src << "\n" << first.error().message();
-    std::string printed = print(first.value());
-    Result<TokenStream> second = lex(printed);
-    ASSERT_TRUE(second.ok()) << "printed text does not lex: " << printed << "\n"
-                             << second.error().message();
-    EXPECT_EQ(first.value(), second.value()) << "source:  " << src << "\nprinted: " << printed;
-    // Printing is stable.
-    EXPECT_EQ(print(second.value()), printed);
+  for (Printer printer : kPrinters) {
+    for (const std::string& src : kCorpus) {
+      Result<TokenStream> first = lex(src);
+      ASSERT_TRUE(first.ok()) << src << "\n" << first.error().message();
+      std::string printed = printer(first.value());
+      Result<TokenStream> second = lex(printed);
+      ASSERT_TRUE(second.ok()) << "printed text does not lex: " << printed << "\n"
+                               << second.error().message();
+      EXPECT_EQ(first.value(), second.value()) << "source:  " << src << "\nprinted: " << printed;
+      // Printing is stable.
+      EXPECT_EQ(printer(second.value()), printed);
+    }
   }
 }
 
@@ -78,17 +84,19 @@ TEST(Printer, RoundTripsEveryPairOfTokens) {
       ":",   "::",  "=",     "<",        ">",      "?",      "$",    "'b'", ",",   ";",
       "..",  "->",  "=>",    "/ /",      "/ *",    "r",      "b",    "c",   "br",  "cr",
   };
-  for (const std::string& x : atoms) {
-    for (const std::string& y : atoms) {
-      for (const char* sep : {" ", ""}) {
-        std::string src = x + sep + y;
-        Result<TokenStream> first = lex(src);
-        if (!first.ok()) continue;  // e.g. `1.5` directly before `r#a`
-        std::string printed = print(first.value());
-        Result<TokenStream> second = lex(printed);
-        ASSERT_TRUE(second.ok()) << "source: " << src << "\nprinted: " << printed << "\n"
-                                 << second.error().message();
-        EXPECT_EQ(first.value(), second.value()) << "source: " << src << "\nprinted: " << printed;
+  for (Printer printer : kPrinters) {
+    for (const std::string& x : atoms) {
+      for (const std::string& y : atoms) {
+        for (const char* sep : {" ", ""}) {
+          std::string src = x + sep + y;
+          Result<TokenStream> first = lex(src);
+          if (!first.ok()) continue;  // e.g. `1.5` directly before `r#a`
+          std::string printed = printer(first.value());
+          Result<TokenStream> second = lex(printed);
+          ASSERT_TRUE(second.ok()) << "source: " << src << "\nprinted: " << printed << "\n"
+                                   << second.error().message();
+          EXPECT_EQ(first.value(), second.value()) << "source: " << src << "\nprinted: " << printed;
+        }
       }
     }
   }
