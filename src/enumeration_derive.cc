@@ -43,19 +43,24 @@ struct EnumArms {
 };
 
 Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVariant>& variants) {
+  VELTO_TRY(valid, syntax::Template::parse("#discriminant => true,"));
+  VELTO_TRY(from, syntax::Template::parse(
+                      "#discriminant => ::core::option::Option::Some(#ident::#variant),"));
+  VELTO_TRY(tried, syntax::Template::parse(
+                       "#discriminant => ::core::result::Result::Ok(#ident::#variant),"));
   EnumArms arms;
   for (const EnumVariant& v : variants) {
     TokenStream variant = syntax::single(v.ident);
-    VELTO_TRY(valid, quote("#discriminant => true,", {{"discriminant", v.discriminant}}));
-    VELTO_TRY(from,
-              quote("#discriminant => ::core::option::Option::Some(#ident::#variant),",
-                    {{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
-    VELTO_TRY(tried,
-              quote("#discriminant => ::core::result::Result::Ok(#ident::#variant),",
-                    {{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
-    syntax::append(arms.is_valid, std::move(valid));
-    syntax::append(arms.from_i32, std::move(from));
-    syntax::append(arms.try_from, std::move(tried));
+    VELTO_TRY(valid_arm, valid.fill({{"discriminant", v.discriminant}}));
+    VELTO_TRY(
+        from_arm,
+        from.fill({{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
+    VELTO_TRY(
+        tried_arm,
+        tried.fill({{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
+    syntax::append(arms.is_valid, std::move(valid_arm));
+    syntax::append(arms.from_i32, std::move(from_arm));
+    syntax::append(arms.try_from, std::move(tried_arm));
   }
   return arms;
 }

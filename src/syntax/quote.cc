@@ -83,16 +83,25 @@ void append_unicode_escape(std::string& out, std::uint32_t cp) {
 
 }  // namespace
 
-Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
+Result<Template> Template::parse(std::string_view tmpl) {
   Result<TokenStream> lexed = lex(tmpl);
   if (!lexed.ok()) {
     return Error("internal error: template does not lex: " + lexed.error().message());
   }
+  return Template(std::move(lexed.value()));
+}
+
+Result<TokenStream> Template::fill(std::initializer_list<Binding> bindings) const {
   Substitution substitution(bindings);
   TokenStream out;
-  VELTO_CHECK(substitution.walk(lexed.value(), out));
+  VELTO_CHECK(substitution.walk(tokens_, out));
   VELTO_CHECK(substitution.check_all_used());
   return out;
+}
+
+Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
+  VELTO_TRY(parsed, Template::parse(tmpl));
+  return parsed.fill(bindings);
 }
 
 Result<TokenTree> make_ident(std::string_view name) {

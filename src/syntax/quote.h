@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "syntax/error.h"
 #include "syntax/token.h"
@@ -19,6 +20,18 @@ struct Binding {
 };
 
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings);
+
+// A template lexed once and filled many times, for code that a loop writes once per field or
+// variant of the one item being expanded.
+class Template {
+ public:
+  static Result<Template> parse(std::string_view tmpl);
+  Result<TokenStream> fill(std::initializer_list<Binding> bindings) const;
+
+ private:
+  explicit Template(TokenStream tokens) : tokens_(std::move(tokens)) {}
+  TokenStream tokens_;
+};
 
 // An identifier; `name` may start with `r#` for a raw identifier. A text that is no valid
 // identifier fails with "`{}` is not a valid identifier".

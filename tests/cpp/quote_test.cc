@@ -112,6 +112,25 @@ TEST(Quote, Errors) {
             std::string::npos);
 }
 
+TEST(Template, FillsEachTimeFromItsOwnBindings) {
+  Result<Template> arm = Template::parse("#value => Some(E::#variant),");
+  ASSERT_TRUE(arm.ok());
+  TokenStream one = tokens("1");
+  TokenStream two = tokens("-2");
+  TokenStream a = tokens("A");
+  TokenStream b = tokens("B");
+  Result<TokenStream> first = arm.value().fill({{"value", one}, {"variant", a}});
+  Result<TokenStream> second = arm.value().fill({{"value", two}, {"variant", b}});
+  ASSERT_TRUE(first.ok() && second.ok());
+  EXPECT_EQ(print(first.value()), "1 => Some(E::A),");
+  EXPECT_EQ(print(second.value()), "-2 => Some(E::B),");
+  Result<TokenStream> missing = arm.value().fill({{"value", one}});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().message(),
+            "internal error: template placeholder #variant has no binding");
+  EXPECT_FALSE(Template::parse("f(").ok());
+}
+
 TEST(MakeIdent, Valid) {
   struct Case {
     const char* text;
