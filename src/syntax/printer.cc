@@ -125,15 +125,18 @@ void print_items(const Items& items, std::string& out) {
   StreamPrinter(items, out).run();
 }
 
+// Writes an identifier, punct or literal as its source text; a group writes nothing here.
+void append_leaf(const TokenTree& t, std::string& out) {
+  if (t.kind == TokenKind::Ident && t.raw) out += "r#";
+  if (t.kind != TokenKind::Group) out += t.text;
+}
+
 void print_tree(const TokenTree& t, std::string& out) {
   switch (t.kind) {
     case TokenKind::Ident:
-      if (t.raw) out += "r#";
-      out += t.text;
-      return;
     case TokenKind::Punct:
     case TokenKind::Literal:
-      out += t.text;
+      append_leaf(t, out);
       return;
     case TokenKind::Group: {
       Items inner;
@@ -384,20 +387,12 @@ void append_delimiter(Delimiter delimiter, bool open, std::string& out) {
 
 void print_compact_into(const TokenStream& tokens, std::string& out) {
   for (const TokenTree& t : tokens) {
-    switch (t.kind) {
-      case TokenKind::Ident:
-        if (t.raw) out += "r#";
-        out += t.text;
-        break;
-      case TokenKind::Punct:
-      case TokenKind::Literal:
-        out += t.text;
-        break;
-      case TokenKind::Group:
-        append_delimiter(t.delimiter, true, out);
-        print_compact_into(t.stream, out);
-        append_delimiter(t.delimiter, false, out);
-        break;
+    if (t.kind == TokenKind::Group) {
+      append_delimiter(t.delimiter, true, out);
+      print_compact_into(t.stream, out);
+      append_delimiter(t.delimiter, false, out);
+    } else {
+      append_leaf(t, out);
     }
     if (!(t.kind == TokenKind::Punct && t.spacing == Spacing::Joint)) out += ' ';
   }

@@ -11,12 +11,8 @@
 namespace velto::syntax {
 namespace {
 
+using test::error_of;
 using test::tokens;
-
-template <typename T>
-std::string error_of(const Result<T>& result) {
-  return result.ok() ? "<no error>" : result.error().message();
-}
 
 struct LitCase {
   std::string text;

@@ -11,13 +11,9 @@
 namespace velto::syntax {
 namespace {
 
+using test::error_of;
 using test::expect_tokens;
 using test::tokens;
-
-template <typename T>
-std::string error_of(const Result<T>& result) {
-  return result.ok() ? "<no error>" : result.error().message();
-}
 
 struct MetaCase {
   std::string text;

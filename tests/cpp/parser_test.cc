@@ -13,13 +13,9 @@
 namespace velto::syntax {
 namespace {
 
+using test::error_of;
 using test::expect_tokens;
 using test::tokens;
-
-template <typename T>
-std::string error_of(const Result<T>& result) {
-  return result.ok() ? "<no error>" : result.error().message();
-}
 
 DeriveInput parse_ok(std::string_view source) {
   Result<DeriveInput> parsed = parse_derive_input(tokens(source));

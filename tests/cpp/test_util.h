@@ -19,6 +19,12 @@ inline syntax::TokenStream tokens(std::string_view source) {
   return lexed.ok() ? lexed.value() : syntax::TokenStream{};
 }
 
+// The message of a failed result, or "<no error>", for comparing with an expected message.
+template <typename T>
+std::string error_of(const syntax::Result<T>& result) {
+  return result.ok() ? "<no error>" : result.error().message();
+}
+
 // True when `a` and `b` hold the same tokens, whatever the spacing of their puncts: a
 // template's `&#place` and the text `&self.x` differ only there.
 inline bool same_tokens(const syntax::TokenStream& a, const syntax::TokenStream& b) {
