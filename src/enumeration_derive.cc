@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "lib.h"
-#include "runtime_paths.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
@@ -13,7 +12,7 @@
 namespace velto {
 
 using syntax::Error;
-using syntax::quote;
+using syntax::fill;
 
 namespace {
 
@@ -43,21 +42,21 @@ struct EnumArms {
 };
 
 Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVariant>& variants) {
-  VELTO_TRY(valid, syntax::Template::parse("#discriminant => true,"));
-  VELTO_TRY(from, syntax::Template::parse(
-                      "#discriminant => ::core::option::Option::Some(#ident::#variant),"));
-  VELTO_TRY(tried, syntax::Template::parse(
-                       "#discriminant => ::core::result::Result::Ok(#ident::#variant),"));
+  const Result<syntax::Template>& valid = VELTO_TEMPLATE("#discriminant => true,");
+  const Result<syntax::Template>& from =
+      VELTO_TEMPLATE("#discriminant => ::core::option::Option::Some(#ident::#variant),");
+  const Result<syntax::Template>& tried =
+      VELTO_TEMPLATE("#discriminant => ::core::result::Result::Ok(#ident::#variant),");
   EnumArms arms;
   for (const EnumVariant& v : variants) {
     TokenStream variant = syntax::single(v.ident);
-    VELTO_TRY(valid_arm, valid.fill({{"discriminant", v.discriminant}}));
-    VELTO_TRY(
-        from_arm,
-        from.fill({{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
-    VELTO_TRY(
-        tried_arm,
-        tried.fill({{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
+    VELTO_TRY(valid_arm, fill(valid, {{"discriminant", v.discriminant}}));
+    VELTO_TRY(from_arm, fill(from, {{"discriminant", v.discriminant},
+                                    {"ident", ident},
+                                    {"variant", variant}}));
+    VELTO_TRY(tried_arm, fill(tried, {{"discriminant", v.discriminant},
+                                      {"ident", ident},
+                                      {"variant", std::move(variant)}}));
     syntax::append(arms.is_valid, std::move(valid_arm));
     syntax::append(arms.from_i32, std::move(from_arm));
     syntax::append(arms.try_from, std::move(tried_arm));
@@ -86,44 +85,44 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
   std::string name = syntax::print(item.ident);
   VELTO_TRY(arms, enum_arms(ident, variants));
   const syntax::Generics& g = item.generics;
-  return quote(
-      "impl #impl_generics #ident #type_generics #where_clause {"
-      "  #[doc = #is_valid_doc]"
-      "  pub fn is_valid(value: i32) -> bool { match value { #is_valid_arms _ => false, } }"
-      "  #[deprecated = \"Use the TryFrom<i32> implementation instead\"]"
-      "  #[doc = #from_i32_doc]"
-      "  pub fn from_i32(value: i32) -> ::core::option::Option<#ident> {"
-      "    match value { #from_i32_arms _ => ::core::option::Option::None, }"
-      "  }"
-      "}"
-      "impl #impl_generics ::core::default::Default for #ident #type_generics #where_clause {"
-      "  fn default() -> #ident { #ident::#first }"
-      "}"
-      "impl #impl_generics ::core::convert::From::<#ident #type_generics> for i32 #where_clause {"
-      "  fn from(value: #ident) -> i32 { value as i32 }"
-      "}"
-      "impl #impl_generics ::core::convert::TryFrom::<i32> for #ident #type_generics "
-      "    #where_clause {"
-      "  type Error = #unknown_enum_value;"
-      "  fn try_from(value: i32) -> ::core::result::Result<#ident, #unknown_enum_value> {"
-      "    match value {"
-      "      #try_from_arms"
-      "      _ => ::core::result::Result::Err(#unknown_enum_value(value)),"
-      "    }"
-      "  }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"ident", ident},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"is_valid_doc", doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
-       {"is_valid_arms", arms.is_valid},
-       {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
-                                    "`, or `None` if `value` is not a valid variant.")},
-       {"from_i32_arms", arms.from_i32},
-       {"first", syntax::single(variants.front().ident)},
-       {"unknown_enum_value", runtime::unknown_enum_value()},
-       {"try_from_arms", arms.try_from}});
+  return fill(VELTO_TEMPLATE(R"(
+      impl #impl_generics #ident #type_generics #where_clause {
+        #[doc = #is_valid_doc]
+        pub fn is_valid(value: i32) -> bool { match value { #is_valid_arms _ => false, } }
+        #[deprecated = "Use the TryFrom<i32> implementation instead"]
+        #[doc = #from_i32_doc]
+        pub fn from_i32(value: i32) -> ::core::option::Option<#ident> {
+          match value { #from_i32_arms _ => ::core::option::Option::None, }
+        }
+      }
+      impl #impl_generics ::core::default::Default for #ident #type_generics #where_clause {
+        fn default() -> #ident { #ident::#first }
+      }
+      impl #impl_generics ::core::convert::From::<#ident #type_generics> for i32 #where_clause {
+        fn from(value: #ident) -> i32 { value as i32 }
+      }
+      impl #impl_generics ::core::convert::TryFrom::<i32> for #ident #type_generics
+          #where_clause {
+        type Error = ::velto::UnknownEnumValue;
+        fn try_from(value: i32) -> ::core::result::Result<#ident, ::velto::UnknownEnumValue> {
+          match value {
+            #try_from_arms
+            _ => ::core::result::Result::Err(::velto::UnknownEnumValue(value)),
+          }
+        }
+      })"),
+              {{"impl_generics", g.impl_generics},
+               {"ident", ident},
+               {"type_generics", g.type_generics},
+               {"where_clause", g.where_clause},
+               {"is_valid_doc",
+                doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
+               {"is_valid_arms", std::move(arms.is_valid)},
+               {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
+                                            "`, or `None` if `value` is not a valid variant.")},
+               {"from_i32_arms", std::move(arms.from_i32)},
+               {"first", syntax::single(variants.front().ident)},
+               {"try_from_arms", std::move(arms.try_from)}});
 }
 
 }  // namespace velto

@@ -71,25 +71,22 @@ Result<TokenStream> impl_item(const syntax::DeriveInput& item, const TokenStream
   const syntax::Generics& g = item.generics;
   TokenStream ident = syntax::single(item.ident);
   if (trait.empty()) {
-    return syntax::quote("impl #impl_generics #ident #type_generics #where_clause { #body }",
+    return syntax::fill(
+        VELTO_TEMPLATE("impl #impl_generics #ident #type_generics #where_clause { #body }"),
                          {{"impl_generics", g.impl_generics},
                           {"ident", ident},
                           {"type_generics", g.type_generics},
                           {"where_clause", g.where_clause},
                           {"body", body}});
   }
-  return syntax::quote(
-      "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }",
+  return syntax::fill(
+      VELTO_TEMPLATE("impl #impl_generics #trait for #ident #type_generics #where_clause { #body }"),
       {{"impl_generics", g.impl_generics},
        {"trait", trait},
        {"ident", ident},
        {"type_generics", g.type_generics},
        {"where_clause", g.where_clause},
        {"body", body}});
-}
-
-syntax::TokenTree tag_literal(std::uint32_t tag) {
-  return syntax::int_literal(tag, "u32");
 }
 
 }  // namespace velto

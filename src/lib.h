@@ -54,7 +54,4 @@ std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& va
 Result<TokenStream> impl_item(const syntax::DeriveInput& item, const TokenStream& trait,
                               const TokenStream& body);
 
-// A tag as generated code writes it: `5u32`.
-syntax::TokenTree tag_literal(std::uint32_t tag);
-
 }  // namespace velto

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "field/codec.h"
 #include "field/mod.h"
 #include "lib.h"
-#include "runtime_paths.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
@@ -15,7 +15,7 @@
 namespace velto {
 
 using syntax::Error;
-using syntax::quote;
+using syntax::fill;
 
 namespace {
 
@@ -51,12 +51,13 @@ Result<std::vector<MessageField>> read_message_fields(const syntax::DeriveInput&
     Result<field::Field> record = field::Field::new_field(item.fields[i].attrs, inferred_tag);
     std::string where = syntax::print(item.ident) + "." + syntax::print(access);
     if (!record.ok()) return Error("invalid message field " + where, record.take_error());
-    std::vector<std::uint32_t> tags = record.value().tags();
+    const std::vector<std::uint32_t>& tags = record.value().tags();
     if (tags.empty()) {
       return Error("invalid message field " + where, Error("oneof field has an empty tags list"));
     }
     inferred_tag = max_tag(tags) + 1;
-    fields.push_back({std::move(access), std::move(record.value()), min_tag(tags)});
+    std::uint32_t smallest = min_tag(tags);
+    fields.push_back({std::move(access), std::move(record.value()), smallest});
   }
   return fields;
 }
@@ -87,24 +88,26 @@ syntax::Status check_unique_field_tags(const syntax::DeriveInput& item,
 }
 
 Result<TokenStream> self_place(const MessageField& f) {
-  return quote("self.#field", {{"field", f.access}});
+  return fill(VELTO_TEMPLATE("self.#field"), {{"field", f.access}});
 }
 
 TokenStream tag_pattern(const field::Field& record) {
   TokenStream out;
   for (std::uint32_t tag : record.tags()) {
     if (!out.empty()) out.push_back(syntax::TokenTree::punct('|'));
-    out.push_back(tag_literal(tag));
+    out.push_back(field::tag_literal(tag));
   }
   return out;
 }
 
 Result<TokenStream> message_merge_arm(const MessageField& f) {
   VELTO_TRY(merge, f.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
-  return quote(
-      "#tags => { let mut value = &mut self.#field; #merge.map_err(|mut error| { "
-      "error.push(STRUCT_NAME, stringify!(#field)); error }) },",
-      {{"tags", tag_pattern(f.record)}, {"field", f.access}, {"merge", merge}});
+  return fill(VELTO_TEMPLATE(R"(
+      #tags => {
+        let mut value = &mut self.#field;
+        #merge.map_err(|mut error| { error.push(STRUCT_NAME, stringify!(#field)); error })
+      },)"),
+              {{"tags", tag_pattern(f.record)}, {"field", f.access}, {"merge", std::move(merge)}});
 }
 
 // The bodies of the four `Message` functions, built in field order.
@@ -125,10 +128,10 @@ Result<MessageBodies> message_bodies(const std::vector<const MessageField*>& ord
     VELTO_TRY(clear, f->record.clear(place));
     syntax::append(bodies.encode, std::move(encode));
     syntax::append(bodies.arms, std::move(arm));
-    VELTO_TRY(term, quote("+ #length", {{"length", length}}));
-    syntax::append(bodies.lengths, std::move(term));
-    VELTO_TRY(statement, quote("#clear;", {{"clear", clear}}));
-    syntax::append(bodies.clears, std::move(statement));
+    bodies.lengths.push_back(syntax::TokenTree::punct('+'));
+    syntax::append(bodies.lengths, std::move(length));
+    syntax::append(bodies.clears, std::move(clear));
+    bodies.clears.push_back(syntax::TokenTree::punct(';'));
   }
   return bodies;
 }
@@ -138,35 +141,31 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
   VELTO_TRY(bodies, message_bodies(order));
   TokenStream name_const;
   if (!order.empty()) {
-    VELTO_TRY(constant, quote("const STRUCT_NAME: &'static str = stringify!(#ident);",
-                              {{"ident", syntax::single(item.ident)}}));
+    VELTO_TRY(constant,
+              fill(VELTO_TEMPLATE("const STRUCT_NAME: &'static str = stringify!(#ident);"),
+                   {{"ident", syntax::single(item.ident)}}));
     name_const = std::move(constant);
   }
-  VELTO_TRY(
-      body,
-      quote("  #[allow(unused_variables)]"
-            "  fn encode_raw(&self, buf: &mut impl #buf_mut) { #encode }"
-            "  #[allow(unused_variables)]"
-            "  fn merge_field(&mut self, tag: u32, wire_type: #wire_type, buf: &mut impl #buf,"
-            "      ctx: #decode_context,) -> ::core::result::Result<(), #decode_error> {"
-            "    #name_const"
-            "    match tag { #arms _ => #skip_field(wire_type, tag, buf, ctx), }"
-            "  }"
-            "  #[inline]"
-            "  fn encoded_len(&self) -> usize { 0 #lengths }"
-            "  fn clear(&mut self) { #clears }",
-            {{"buf_mut", runtime::buf_mut()},
-             {"encode", bodies.encode},
-             {"wire_type", runtime::wire_type()},
-             {"buf", runtime::buf()},
-             {"decode_context", runtime::decode_context()},
-             {"decode_error", runtime::decode_error()},
-             {"name_const", name_const},
-             {"arms", bodies.arms},
-             {"skip_field", runtime::skip_field()},
-             {"lengths", bodies.lengths},
-             {"clears", bodies.clears}}));
-  return impl_item(item, runtime::message_trait(), body);
+  VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      #[allow(unused_variables)]
+      fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) { #encode }
+      #[allow(unused_variables)]
+      fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
+          buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
+          -> ::core::result::Result<(), ::velto::DecodeError> {
+        #name_const
+        match tag { #arms _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx), }
+      }
+      #[inline]
+      fn encoded_len(&self) -> usize { 0 #lengths }
+      fn clear(&mut self) { #clears })"),
+                       {{"encode", std::move(bodies.encode)},
+                        {"name_const", std::move(name_const)},
+                        {"arms", std::move(bodies.arms)},
+                        {"lengths", std::move(bodies.lengths)},
+                        {"clears", std::move(bodies.clears)}}));
+  VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::Message"), {}));
+  return impl_item(item, trait, body);
 }
 
 // `STRUCT { FIELD: DEFAULT, ... }` in field order for named fields; `STRUCT(DEFAULT, ...)` in
@@ -179,26 +178,31 @@ Result<TokenStream> message_default_body(const syntax::DeriveInput& item,
   if (item.form == syntax::FieldForm::Named) {
     for (const MessageField* f : order) {
       VELTO_TRY(value, f->record.default_value());
-      VELTO_TRY(entry, quote("#field: #value,", {{"field", f->access}, {"value", value}}));
-      syntax::append(values, std::move(entry));
+      syntax::append(values, f->access);
+      values.push_back(syntax::TokenTree::punct(':'));
+      syntax::append(values, std::move(value));
+      values.push_back(syntax::TokenTree::punct(','));
     }
-    return quote("#ident { #values }", {{"ident", ident}, {"values", values}});
+    ident.push_back(syntax::TokenTree::group(syntax::Delimiter::Brace, std::move(values)));
+    return ident;
   }
   if (item.form == syntax::FieldForm::Unit) return ident;
   for (const MessageField& f : declared) {
     VELTO_TRY(value, f.record.default_value());
-    VELTO_TRY(entry, quote("#value,", {{"value", value}}));
-    syntax::append(values, std::move(entry));
+    syntax::append(values, std::move(value));
+    values.push_back(syntax::TokenTree::punct(','));
   }
-  return quote("#ident(#values)", {{"ident", ident}, {"values", values}});
+  ident.push_back(syntax::TokenTree::group(syntax::Delimiter::Parenthesis, std::move(values)));
+  return ident;
 }
 
 Result<TokenStream> message_default_impl(const syntax::DeriveInput& item,
                                  const std::vector<MessageField>& declared,
                                  const std::vector<const MessageField*>& order) {
   VELTO_TRY(value, message_default_body(item, declared, order));
-  VELTO_TRY(trait, quote("::core::default::Default", {}));
-  VELTO_TRY(body, quote("fn default() -> Self { #value }", {{"value", value}}));
+  VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::default::Default"), {}));
+  VELTO_TRY(body, fill(VELTO_TEMPLATE("fn default() -> Self { #value }"),
+                       {{"value", std::move(value)}}));
   return impl_item(item, trait, body);
 }
 
@@ -211,12 +215,15 @@ Result<TokenStream> message_debug_statements(const syntax::DeriveInput& item,
     VELTO_TRY(place, self_place(f));
     VELTO_TRY(wrapper, f.record.debug(place));
     Result<TokenStream> statement =
-        named ? quote(
-                    "let builder = { let wrapper = #wrapper; "
-                    "builder.field(stringify!(#field), &wrapper) };;",
-                    {{"wrapper", wrapper}, {"field", f.access}})
-              : quote("let builder = { let wrapper = #wrapper; builder.field(&wrapper) };;",
-                      {{"wrapper", wrapper}});
+        named ? fill(VELTO_TEMPLATE(R"(
+                    let builder = {
+                      let wrapper = #wrapper;
+                      builder.field(stringify!(#field), &wrapper)
+                    };;)"),
+                     {{"wrapper", std::move(wrapper)}, {"field", f.access}})
+              : fill(VELTO_TEMPLATE(
+                         "let builder = { let wrapper = #wrapper; builder.field(&wrapper) };;"),
+                     {{"wrapper", std::move(wrapper)}});
     if (!statement.ok()) return statement.take_error();
     syntax::append(statements, std::move(statement.value()));
   }
@@ -227,15 +234,16 @@ Result<TokenStream> message_debug_impl(const syntax::DeriveInput& item,
                                const std::vector<MessageField>& declared) {
   VELTO_TRY(statements, message_debug_statements(item, declared));
   const char* builder = item.form == syntax::FieldForm::Named ? "debug_struct" : "debug_tuple";
-  VELTO_TRY(trait, quote("::core::fmt::Debug", {}));
-  VELTO_TRY(body, quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                        "  let mut builder = f.#builder(stringify!(#ident));"
-                        "  #statements"
-                        "  builder.finish()"
-                        "}",
-                        {{"builder", syntax::single(syntax::TokenTree::ident(builder))},
-                         {"ident", syntax::single(item.ident)},
-                         {"statements", statements}}));
+  VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::fmt::Debug"), {}));
+  VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        let mut builder = f.#builder(stringify!(#ident));
+        #statements
+        builder.finish()
+      })"),
+                       {{"builder", syntax::single(syntax::TokenTree::ident(builder))},
+                        {"ident", syntax::single(item.ident)},
+                        {"statements", std::move(statements)}}));
   return impl_item(item, trait, body);
 }
 
@@ -249,7 +257,8 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
   }
   if (methods.empty()) return TokenStream{};
   VELTO_TRY(accessors, impl_item(item, TokenStream{}, methods));
-  return quote("#[allow(dead_code)] #accessors", {{"accessors", accessors}});
+  return fill(VELTO_TEMPLATE("#[allow(dead_code)] #accessors"),
+              {{"accessors", std::move(accessors)}});
 }
 
 }  // namespace

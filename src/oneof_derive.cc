@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "field/codec.h"
 #include "field/mod.h"
 #include "lib.h"
-#include "runtime_paths.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
@@ -13,7 +13,7 @@
 namespace velto {
 
 using syntax::Error;
-using syntax::quote;
+using syntax::fill;
 
 namespace {
 
@@ -60,43 +60,49 @@ struct OneofArms {
 
 Result<TokenStream> oneof_merge_arm(const TokenStream& ident, const OneofVariant& v) {
   VELTO_TRY(merge, v.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
-  return quote(
-      "#tag => {"
-      "  match field {"
-      "    ::core::option::Option::Some(#ident::#variant(ref mut value)) => { #merge },"
-      "    _ => {"
-      "      let mut owned_value = ::core::default::Default::default();"
-      "      let value = &mut owned_value;"
-      "      #merge.map(|_| *field = ::core::option::Option::Some(#ident::#variant(owned_value)))"
-      "    },"
-      "  }"
-      "},",
-      {{"tag", syntax::single(tag_literal(v.tag))},
-       {"ident", ident},
-       {"variant", v.ident},
-       {"merge", merge}});
+  return fill(VELTO_TEMPLATE(R"(
+      #tag => {
+        match field {
+          ::core::option::Option::Some(#ident::#variant(ref mut value)) => { #merge },
+          _ => {
+            let mut owned_value = ::core::default::Default::default();
+            let value = &mut owned_value;
+            #merge.map(|_| *field = ::core::option::Option::Some(#ident::#variant(owned_value)))
+          },
+        }
+      },)"),
+              {{"tag", syntax::single(field::tag_literal(v.tag))},
+               {"ident", ident},
+               {"variant", v.ident},
+               {"merge", std::move(merge)}});
 }
 
 Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVariant>& variants,
                              bool with_debug) {
   OneofArms arms;
-  VELTO_TRY(place, quote("*value", {}));
+  VELTO_TRY(place, fill(VELTO_TEMPLATE("*value"), {}));
   for (const OneofVariant& v : variants) {
     VELTO_TRY(encode, v.record.encode(place));
-    VELTO_TRY(encode_arm, quote("#ident::#variant(ref value) => { #encode },",
-                                {{"ident", ident}, {"variant", v.ident}, {"encode", encode}}));
+    VELTO_TRY(encode_arm,
+              fill(VELTO_TEMPLATE("#ident::#variant(ref value) => { #encode },"),
+                   {{"ident", ident}, {"variant", v.ident}, {"encode", std::move(encode)}}));
     VELTO_TRY(merge, oneof_merge_arm(ident, v));
     VELTO_TRY(length, v.record.encoded_len(place));
-    VELTO_TRY(length_arm, quote("#ident::#variant(ref value) => #length,",
-                                {{"ident", ident}, {"variant", v.ident}, {"length", length}}));
+    VELTO_TRY(length_arm,
+              fill(VELTO_TEMPLATE("#ident::#variant(ref value) => #length,"),
+                   {{"ident", ident}, {"variant", v.ident}, {"length", std::move(length)}}));
     syntax::append(arms.encode, std::move(encode_arm));
     syntax::append(arms.merge, std::move(merge));
     syntax::append(arms.encoded_len, std::move(length_arm));
     if (!with_debug) continue;
     VELTO_TRY(wrapper, v.record.debug(place));
-    VELTO_TRY(debug_arm, quote("#ident::#variant(ref value) => { let wrapper = #wrapper; "
-                               "f.debug_tuple(stringify!(#variant)).field(&wrapper).finish() },",
-                               {{"ident", ident}, {"variant", v.ident}, {"wrapper", wrapper}}));
+    VELTO_TRY(debug_arm, fill(VELTO_TEMPLATE(R"(
+        #ident::#variant(ref value) => {
+          let wrapper = #wrapper;
+          f.debug_tuple(stringify!(#variant)).field(&wrapper).finish()
+        },)"),
+                              {{"ident", ident}, {"variant", v.ident},
+                               {"wrapper", std::move(wrapper)}}));
     syntax::append(arms.debug, std::move(debug_arm));
   }
   return arms;
@@ -104,42 +110,37 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
 
 Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
   const syntax::Generics& g = item.generics;
-  VELTO_TRY(
-      body,
-      quote("  #[doc = r\" Encodes the message to a buffer.\"]"
-            "  pub fn encode(&self, buf: &mut impl #buf_mut) { match *self { #encode_arms } }"
-            "  #[doc = r\" Decodes an instance of the message from a buffer, and merges it into "
-            "self.\"]"
-            "  pub fn merge(field: &mut ::core::option::Option<#ident #type_generics>, tag: u32,"
-            "      wire_type: #wire_type, buf: &mut impl #buf, ctx: #decode_context,)"
-            "      -> ::core::result::Result<(), #decode_error> {"
-            "    match tag {"
-            "      #merge_arms"
-            "      _ => unreachable!(concat!(\"invalid \", stringify!(#ident), \" tag: {}\"), tag),"
-            "    }"
-            "  }"
-            "  #[doc = r\" Returns the encoded length of the message without a length delimiter.\"]"
-            "  #[inline]"
-            "  pub fn encoded_len(&self) -> usize { match *self { #length_arms } }",
-            {{"ident", syntax::single(item.ident)},
-             {"type_generics", g.type_generics},
-             {"buf_mut", runtime::buf_mut()},
-             {"encode_arms", arms.encode},
-             {"wire_type", runtime::wire_type()},
-             {"buf", runtime::buf()},
-             {"decode_context", runtime::decode_context()},
-             {"decode_error", runtime::decode_error()},
-             {"merge_arms", arms.merge},
-             {"length_arms", arms.encoded_len}}));
+  VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      #[doc = r" Encodes the message to a buffer."]
+      pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) { match *self { #encode_arms } }
+      #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+      pub fn merge(field: &mut ::core::option::Option<#ident #type_generics>, tag: u32,
+          wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf,
+          ctx: ::velto::encoding::DecodeContext,)
+          -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+          #merge_arms
+          _ => unreachable!(concat!("invalid ", stringify!(#ident), " tag: {}"), tag),
+        }
+      }
+      #[doc = r" Returns the encoded length of the message without a length delimiter."]
+      #[inline]
+      pub fn encoded_len(&self) -> usize { match *self { #length_arms } })"),
+                       {{"ident", syntax::single(item.ident)},
+                        {"type_generics", g.type_generics},
+                        {"encode_arms", arms.encode},
+                        {"merge_arms", arms.merge},
+                        {"length_arms", arms.encoded_len}}));
   return impl_item(item, TokenStream{}, body);
 }
 
 Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
-  VELTO_TRY(trait, quote("::core::fmt::Debug", {}));
-  VELTO_TRY(body, quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                        "  match *self { #debug_arms }"
-                        "}",
-                        {{"debug_arms", arms.debug}}));
+  VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::fmt::Debug"), {}));
+  VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        match *self { #debug_arms }
+      })"),
+                       {{"debug_arms", arms.debug}}));
   return impl_item(item, trait, body);
 }
 

@@ -2,10 +2,53 @@
 
 #include <string>
 
+#include "syntax/printer.h"
+#include "syntax/quote.h"
+
 namespace velto::field {
 
-syntax::Error kind_not_built(std::string_view kind) {
-  return syntax::Error("internal error: " + std::string(kind) + " fields generate no code yet");
+Result<TokenStream> Record::default_value() const {
+  return syntax::fill(VELTO_TEMPLATE("::core::default::Default::default()"), {});
+}
+
+Result<TokenStream> Record::debug(const TokenStream& place) const {
+  return syntax::fill(VELTO_TEMPLATE("&#place"), {{"place", place}});
+}
+
+Result<std::optional<TokenStream>> Record::methods(const TokenStream&) const {
+  return std::optional<TokenStream>();
+}
+
+syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>& items) {
+  TokenStream listed;
+  for (const Meta& item : items) {
+    if (!listed.empty()) listed.push_back(syntax::TokenTree::punct(','));
+    syntax::append(listed, item.tokens);
+  }
+  std::string text = "unknown attribute(s)";
+  text += what;
+  text += ": #[velto(";
+  text += syntax::print(listed);
+  text += ")]";
+  return syntax::Error(std::move(text));
+}
+
+Result<std::uint32_t> resolve_tag(const std::optional<std::uint32_t>& tag,
+                                  std::optional<std::uint32_t> inferred_tag,
+                                  std::string_view missing_message) {
+  if (tag) return *tag;
+  if (inferred_tag) return *inferred_tag;
+  return syntax::Error(std::string(missing_message));
+}
+
+Status reject_oneof_label(const std::vector<Meta>& items) {
+  for (const Meta& item : items) {
+    if (Label::from_attr(item)) {
+      return syntax::Error("invalid attribute for oneof field: " +
+                           syntax::print(item.path.to_tokens()));
+    }
+  }
+  return syntax::success();
 }
 
 }  // namespace velto::field

@@ -1,20 +1,117 @@
-// What every field kind module shares: the answer of a kind's constructor (a record when the
-// kind claims the field, nothing when it declines, or an error), and the answer of a fragment
-// operation that a kind does not generate yet.
+// The contract that every field kind follows, written once, and the scan helpers that every
+// kind shares.
+//
+// A kind is a short attribute scan plus a table of templates. Its scan (`new_field` for a
+// struct field, `new_oneof` for a variant of a Oneof enum) reads the field's `#[velto(...)]`
+// items and answers a `Claim`: its record when the kind claims the field, nothing when it
+// declines it (the field model then asks the next kind), or an error value, which ends the
+// expansion. Its record is a `Record`, which answers the field's code fragments:
+//
+// - `encode(place)`: complete statements that write the field to `buf`;
+// - `merge(place)`: an expression of type `::core::result::Result<(), ::velto::DecodeError>`
+//   that decodes one occurrence of the field from `buf` into the storage; its place is the
+//   identifier `value`, bound to a mutable reference to the storage;
+// - `encoded_len(place)`: an expression of type `usize`, the bytes that `encode` writes;
+// - `clear(place)`: an expression, without its `;`, that resets the storage;
+// - `default_value()`: an expression, the field's initial value;
+// - `debug(place)`: an expression whose value prints the field through `::core::fmt::Debug`;
+// - `methods(access)`: items for the struct's inherent implementation, or nothing.
+//
+// The place of `encode`, `encoded_len`, `clear` and `debug` names the storage: `self.FIELD`
+// in a message, `*value` in a oneof. Fragments may use the names that the generated functions
+// bind: `buf` (the output buffer when encoding, the input buffer when merging), and `tag`,
+// `wire_type` and `ctx` when merging. Where a kind defines no `default_value`, `debug` or
+// `methods`, the record answers what the field model supplies for every kind:
+// `::core::default::Default::default()`, `&PLACE`, and no methods.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "field/attrs.h"
 #include "syntax/error.h"
 #include "syntax/token.h"
 
 namespace velto::field {
 
-template <typename Record>
-using Claim = syntax::Result<std::optional<Record>>;
+using syntax::TokenStream;
 
-// The internal error answered by a fragment operation of a kind that claims no field yet.
-syntax::Error kind_not_built(std::string_view kind);
+// One field's record, as a kind built it.
+class Record {
+ public:
+  virtual ~Record() = default;
+
+  // The field numbers of the field: one tag, or a oneof field's list as written.
+  virtual std::vector<std::uint32_t> tags() const = 0;
+
+  virtual Result<TokenStream> encode(const TokenStream& place) const = 0;
+  virtual Result<TokenStream> merge(const TokenStream& place) const = 0;
+  virtual Result<TokenStream> encoded_len(const TokenStream& place) const = 0;
+  virtual Result<TokenStream> clear(const TokenStream& place) const = 0;
+
+  virtual Result<TokenStream> default_value() const;
+  virtual Result<TokenStream> debug(const TokenStream& place) const;
+  virtual Result<std::optional<TokenStream>> methods(const TokenStream& access) const;
+};
+
+// What a kind's scan answers: a record (claimed), nothing (declined), or an error value.
+using Claim = Result<std::shared_ptr<const Record>>;
+
+// A claim of `record`.
+template <typename KindRecord>
+Claim claim(KindRecord record) {
+  return std::shared_ptr<const Record>(std::make_shared<const KindRecord>(std::move(record)));
+}
+
+// The answer of a kind that declines the field.
+inline Claim decline() {
+  return std::shared_ptr<const Record>();
+}
+
+// An attribute value that may be given once: a second value fails with the option's own
+// duplicate message, "{message}: {first} and {second}" in the values' debug forms.
+template <typename T>
+class Attr {
+ public:
+  explicit Attr(std::string_view duplicate_message) : message_(duplicate_message) {}
+
+  Status set(T value) { return set_option(value_, std::move(value), message_); }
+  const std::optional<T>& get() const { return value_; }
+
+ private:
+  std::string_view message_;
+  std::optional<T> value_;
+};
+
+// A word that may be given once: a second one fails with the flag's own message alone.
+class Flag {
+ public:
+  explicit Flag(std::string_view duplicate_message) : message_(duplicate_message) {}
+
+  Status set() { return set_bool(value_, message_); }
+  bool get() const { return value_; }
+
+ private:
+  std::string_view message_;
+  bool value_ = false;
+};
+
+// "unknown attribute(s){what}: #[velto({items})]": the items that no test of the kind's scan
+// claimed, written back as source tokens and separated by commas. `what` is empty for the
+// scalar kind and " for message field" or " for group field" for the others.
+syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>& items);
+
+// The field's tag: the `tag` item's value, else the inferred tag, else `missing_message`.
+Result<std::uint32_t> resolve_tag(const std::optional<std::uint32_t>& tag,
+                                  std::optional<std::uint32_t> inferred_tag,
+                                  std::string_view missing_message);
+
+// A oneof variant carries no label: the first label word among `items`, in source order,
+// fails with "invalid attribute for oneof field: {}" naming its path.
+Status reject_oneof_label(const std::vector<Meta>& items);
 
 }  // namespace velto::field

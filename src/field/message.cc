@@ -2,28 +2,12 @@
 
 namespace velto::field::message {
 
-Claim<Field> new_field(const std::vector<Meta>&, std::optional<std::uint32_t>) {
-  return std::optional<Field>();
+Claim new_field(const std::vector<Meta>&, std::optional<std::uint32_t>) {
+  return decline();
 }
 
-Claim<Field> new_oneof(const std::vector<Meta>& items) {
+Claim new_oneof(const std::vector<Meta>& items) {
   return new_field(items, std::nullopt);
-}
-
-Result<TokenStream> encode(const Field&, const TokenStream&) {
-  return kind_not_built("message");
-}
-
-Result<TokenStream> merge(const Field&, const TokenStream&) {
-  return kind_not_built("message");
-}
-
-Result<TokenStream> encoded_len(const Field&, const TokenStream&) {
-  return kind_not_built("message");
-}
-
-Result<TokenStream> clear(const Field&, const TokenStream&) {
-  return kind_not_built("message");
 }
 
 }  // namespace velto::field::message

@@ -1,28 +1,20 @@
 // The field model: the record of one message field or oneof variant, built by asking the field
 // kinds in a fixed order, and the one way in which the derives reach a kind's code fragments.
-// It also supplies what most kinds leave to it: the default value, the Debug wrapping, and the
-// absence of accessor methods.
+// What every kind must answer, and what the model supplies where a kind defines nothing, is
+// the contract of `Record` (field/kind.h).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include "field/attrs.h"
-#include "field/group.h"
-#include "field/map.h"
-#include "field/message.h"
-#include "field/oneof.h"
-#include "field/scalar.h"
+#include "field/kind.h"
 #include "syntax/ast.h"
 #include "syntax/token.h"
 
 namespace velto::field {
-
-using syntax::TokenStream;
-
-// The kinds, in the order in which they are asked to claim a field.
-enum class Kind : std::uint8_t { Scalar, Message, Map, Oneof, Group };
 
 class Field {
  public:
@@ -35,32 +27,32 @@ class Field {
   static Result<Field> new_oneof(const std::vector<syntax::Attribute>& attrs);
 
   // The field's tags: a oneof field's list as written, every other field's one tag.
-  std::vector<std::uint32_t> tags() const;
+  const std::vector<std::uint32_t>& tags() const { return tags_; }
 
-  Result<TokenStream> encode(const TokenStream& place) const;
-  Result<TokenStream> merge(const TokenStream& place) const;
-  Result<TokenStream> encoded_len(const TokenStream& place) const;
-  Result<TokenStream> clear(const TokenStream& place) const;
-  // An expression whose value is the field's initial value.
-  Result<TokenStream> default_value() const;
-  // An expression whose value prints the field at `place` through `::core::fmt::Debug`.
-  Result<TokenStream> debug(const TokenStream& place) const;
-  // Items for the struct's inherent implementation, or nothing.
-  Result<std::optional<TokenStream>> methods(const TokenStream& access) const;
+  Result<TokenStream> encode(const TokenStream& place) const { return record_->encode(place); }
+  Result<TokenStream> merge(const TokenStream& place) const { return record_->merge(place); }
+  Result<TokenStream> encoded_len(const TokenStream& place) const {
+    return record_->encoded_len(place);
+  }
+  Result<TokenStream> clear(const TokenStream& place) const { return record_->clear(place); }
+  Result<TokenStream> default_value() const { return record_->default_value(); }
+  Result<TokenStream> debug(const TokenStream& place) const { return record_->debug(place); }
+  Result<std::optional<TokenStream>> methods(const TokenStream& access) const {
+    return record_->methods(access);
+  }
 
  private:
-  explicit Field(Kind kind) : kind_(kind) {}
+  explicit Field(std::shared_ptr<const Record> record)
+      : record_(std::move(record)), tags_(record_->tags()) {}
 
-  // The field of `kind` whose record, in the member `slot`, is `record`.
-  template <typename Record>
-  static Field of(Kind kind, Record Field::*slot, Record record);
-
-  Kind kind_;
-  scalar::Field scalar_;
-  message::Field message_;
-  map::Field map_;
-  oneof::Field oneof_;
-  group::Field group_;
+  // Records are immutable once built, so copies of a field share theirs.
+  std::shared_ptr<const Record> record_;
+  std::vector<std::uint32_t> tags_;
 };
+
+// The block `{ DEFINITIONS NAME(&PLACE) }` through which a kind with a Debug wrapper prints
+// its field: the kind's wrapper definitions under `name`, applied to a reference to `place`.
+Result<TokenStream> wrapped_debug(const TokenStream& definitions, const TokenStream& name,
+                                  const TokenStream& place);
 
 }  // namespace velto::field

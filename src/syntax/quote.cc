@@ -14,65 +14,62 @@ namespace velto::syntax {
 
 namespace {
 
-class Substitution {
- public:
-  explicit Substitution(std::initializer_list<Binding> bindings)
-      : bindings_(bindings), used_(bindings.size(), false) {}
+// A placeholder marker is a punct whose text is longer than one character: `#` followed by
+// the decimal index of the placeholder's name. No lexed punct has such a text.
+bool is_marker(const TokenTree& t) {
+  return t.kind == TokenKind::Punct && t.text.size() > 1;
+}
 
-  Status walk(const TokenStream& in, TokenStream& out) {
-    out.reserve(in.size());
-    const std::size_t n = in.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const TokenTree& t = in[i];
-      if (t.kind == TokenKind::Punct && t.text.size() == 1 && t.text[0] == '#' && i + 1 < n &&
-          in[i + 1].kind == TokenKind::Ident) {
-        const std::string& name = in[i + 1].text;
-        const TokenStream* tokens = find(name);
-        if (!tokens) {
-          return Error("internal error: template placeholder #" + name + " has no binding");
-        }
-        // The punct before the placeholder was lexed joint to the `#`, which is gone.
-        if (i > 0 && in[i - 1].kind == TokenKind::Punct) out.back().spacing = Spacing::Alone;
-        out.insert(out.end(), tokens->begin(), tokens->end());
-        ++i;
-        continue;
-      }
-      if (t.kind == TokenKind::Group) {
-        out.push_back(TokenTree::group(t.delimiter, {}));
-        VELTO_CHECK(walk(t.stream, out.back().stream));
-        continue;
-      }
+std::size_t marker_index(const TokenTree& t) {
+  return static_cast<std::size_t>(std::strtoul(t.text.c_str() + 1, nullptr, 10));
+}
+
+std::size_t name_index(std::vector<std::string>& names, const std::string& name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return i;
+  }
+  names.push_back(name);
+  return names.size() - 1;
+}
+
+// Replaces every `#name` in `tokens` (and in nested groups) by a marker.
+void mark_placeholders(TokenStream& tokens, std::vector<std::string>& names) {
+  TokenStream out;
+  out.reserve(tokens.size());
+  const std::size_t n = tokens.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    TokenTree& t = tokens[i];
+    if (t.is_punct('#') && i + 1 < n && tokens[i + 1].kind == TokenKind::Ident) {
+      // The punct before the placeholder was lexed joint to the `#`, which goes away.
+      if (!out.empty() && out.back().kind == TokenKind::Punct) out.back().spacing = Spacing::Alone;
+      std::size_t index = name_index(names, tokens[i + 1].text);
+      out.push_back(TokenTree::punct('#'));
+      out.back().text += std::to_string(index);
+      ++i;
+      continue;
+    }
+    if (t.kind == TokenKind::Group) mark_placeholders(t.stream, names);
+    out.push_back(std::move(t));
+  }
+  tokens = std::move(out);
+}
+
+// Copies `in` into `out`, replacing markers by the tokens of `values` (one per name).
+void substitute(const TokenStream& in, const std::vector<const TokenStream*>& values,
+                TokenStream& out) {
+  out.reserve(out.size() + in.size());
+  for (const TokenTree& t : in) {
+    if (is_marker(t)) {
+      const TokenStream& value = *values[marker_index(t)];
+      out.insert(out.end(), value.begin(), value.end());
+    } else if (t.kind == TokenKind::Group) {
+      out.push_back(TokenTree::group(t.delimiter, {}));
+      substitute(t.stream, values, out.back().stream);
+    } else {
       out.push_back(t);
     }
-    return success();
   }
-
-  Status check_all_used() const {
-    std::size_t k = 0;
-    for (const Binding& b : bindings_) {
-      if (!used_[k++]) {
-        return Error("internal error: binding `" + std::string(b.name) + "` unused in template");
-      }
-    }
-    return success();
-  }
-
- private:
-  const TokenStream* find(std::string_view name) {
-    std::size_t k = 0;
-    for (const Binding& b : bindings_) {
-      if (b.name == name) {
-        used_[k] = true;
-        return &b.tokens;
-      }
-      ++k;
-    }
-    return nullptr;
-  }
-
-  std::initializer_list<Binding> bindings_;
-  std::vector<bool> used_;
-};
+}
 
 // Appends the code point `cp` as `\u{..}`.
 void append_unicode_escape(std::string& out, std::uint32_t cp) {
@@ -88,15 +85,42 @@ Result<Template> Template::parse(std::string_view tmpl) {
   if (!lexed.ok()) {
     return Error("internal error: template does not lex: " + lexed.error().message());
   }
-  return Template(std::move(lexed.value()));
+  std::vector<std::string> names;
+  mark_placeholders(lexed.value(), names);
+  return Template(std::move(lexed.value()), std::move(names));
+}
+
+Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count) const {
+  std::vector<const TokenStream*> values(names_.size(), nullptr);
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    for (std::size_t b = 0; b < count && !values[i]; ++b) {
+      if (bindings[b].name == names_[i]) values[i] = &bindings[b].tokens;
+    }
+    if (!values[i]) {
+      return Error("internal error: template placeholder #" + names_[i] + " has no binding");
+    }
+  }
+  TokenStream out;
+  substitute(tokens_, values, out);
+  return out;
 }
 
 Result<TokenStream> Template::fill(std::initializer_list<Binding> bindings) const {
-  Substitution substitution(bindings);
-  TokenStream out;
-  VELTO_CHECK(substitution.walk(tokens_, out));
-  VELTO_CHECK(substitution.check_all_used());
-  return out;
+  return fill(bindings.begin(), bindings.size());
+}
+
+Result<TokenStream> Template::fill(const std::vector<Binding>& bindings) const {
+  return fill(bindings.data(), bindings.size());
+}
+
+Result<TokenStream> fill(const Result<Template>& tmpl, std::initializer_list<Binding> bindings) {
+  if (!tmpl.ok()) return tmpl.error();
+  return tmpl.value().fill(bindings);
+}
+
+Result<TokenStream> fill(const Result<Template>& tmpl, const std::vector<Binding>& bindings) {
+  if (!tmpl.ok()) return tmpl.error();
+  return tmpl.value().fill(bindings);
 }
 
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {

@@ -1,37 +1,60 @@
 // Building generated code from templates that read like the Rust they produce. A template is
 // lexed like user input; every `#name` in it is replaced by the tokens bound to `name`. A
-// placeholder without a binding, or a binding that the template never uses, is an internal
-// error value. Also the builders of single tokens: identifiers and literals.
+// placeholder without a binding is an internal error value. Whether a template uses every
+// binding it is given is a property of the template text, checked by tests through
+// `placeholders()`, not on every fill. Also the builders of single tokens: identifiers and
+// literals.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "syntax/error.h"
 #include "syntax/token.h"
 
 namespace velto::syntax {
 
+// One template variable: the placeholder's name and the tokens that replace it. A binding
+// owns its tokens, so that bindings can be built ahead, kept in tables and passed around.
 struct Binding {
   std::string_view name;
-  const TokenStream& tokens;
+  TokenStream tokens;
 };
 
-Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings);
-
-// A template lexed once and filled many times, for code that a loop writes once per field or
-// variant of the one item being expanded.
+// A template lexed once and filled many times. Templates of generated code are lexed once per
+// process, in function-local statics that the language initialises thread-safely and that
+// nothing changes afterwards (see `VELTO_TEMPLATE`).
 class Template {
  public:
   static Result<Template> parse(std::string_view tmpl);
+
   Result<TokenStream> fill(std::initializer_list<Binding> bindings) const;
+  Result<TokenStream> fill(const std::vector<Binding>& bindings) const;
+
+  // The distinct placeholder names of the template, in the order of their first use.
+  const std::vector<std::string>& placeholders() const { return names_; }
 
  private:
-  explicit Template(TokenStream tokens) : tokens_(std::move(tokens)) {}
+  Template(TokenStream tokens, std::vector<std::string> names)
+      : tokens_(std::move(tokens)), names_(std::move(names)) {}
+  Result<TokenStream> fill(const Binding* bindings, std::size_t count) const;
+
+  // The template's tokens, each placeholder replaced by a marker: a punct `#` whose text
+  // holds the index of its name in `names_` after the `#`.
   TokenStream tokens_;
+  std::vector<std::string> names_;
 };
+
+// Fills a template parsed once: a template that does not lex is an internal error value.
+Result<TokenStream> fill(const Result<Template>& tmpl, std::initializer_list<Binding> bindings);
+Result<TokenStream> fill(const Result<Template>& tmpl, const std::vector<Binding>& bindings);
+
+// Lexes `tmpl` and fills it at once, for templates used once per expansion.
+Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings);
 
 // An identifier; `name` may start with `r#` for a raw identifier. A text that is no valid
 // identifier fails with "`{}` is not a valid identifier".
@@ -58,3 +81,12 @@ TokenTree raw_string_literal(std::string_view text);
 TokenStream single(TokenTree token);
 
 }  // namespace velto::syntax
+
+// The template `text` (a string literal), lexed on first use and kept for the life of the
+// process: an expression of type `const Result<Template>&`.
+#define VELTO_TEMPLATE(text)                                                              \
+  ([]() -> const ::velto::syntax::Result<::velto::syntax::Template>& {                    \
+    static const ::velto::syntax::Result<::velto::syntax::Template> parsed_template_ =    \
+        ::velto::syntax::Template::parse(text);                                           \
+    return parsed_template_;                                                              \
+  }())

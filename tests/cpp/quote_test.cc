@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
@@ -16,6 +17,7 @@
 namespace velto::syntax {
 namespace {
 
+using test::error_of;
 using test::tokens;
 
 std::string quoted(std::string_view tmpl, std::initializer_list<Binding> bindings) {
@@ -104,12 +106,34 @@ TEST(Quote, Errors) {
   TokenStream x = tokens("x");
   EXPECT_EQ(quoted("f(#missing)", {}),
             "ERROR: internal error: template placeholder #missing has no binding");
-  EXPECT_EQ(quoted("f(#x)", {{"x", x}, {"y", x}}),
-            "ERROR: internal error: binding `y` unused in template");
   std::string unlexable = quoted("f(\"unterminated)", {});
   EXPECT_EQ(unlexable.rfind("ERROR: internal error: template does not lex: ", 0), 0u) << unlexable;
   EXPECT_NE(quoted("f(", {}).find("internal error: template does not lex: unclosed delimiter"),
             std::string::npos);
+}
+
+TEST(Template, ListsItsPlaceholdersOnceInOrderOfFirstUse) {
+  Result<Template> t = Template::parse("#b(#a, [#b; #c]) { #a }");
+  ASSERT_TRUE(t.ok());
+  EXPECT_EQ(t.value().placeholders(), (std::vector<std::string>{"b", "a", "c"}));
+  // A binding that the template does not name is ignored when filling.
+  TokenStream x = tokens("x");
+  Result<TokenStream> filled = t.value().fill({{"a", x}, {"b", x}, {"c", x}, {"unused", x}});
+  ASSERT_TRUE(filled.ok());
+  EXPECT_EQ(print(filled.value()), "x(x, [x; x]) { x }");
+}
+
+TEST(Template, StaticTemplateIsLexedOnceAndSharedByEveryCall) {
+  auto lexed = [] { return &VELTO_TEMPLATE("#a + 1"); };
+  const Result<Template>* first = lexed();
+  EXPECT_EQ(first, lexed());
+  ASSERT_TRUE(first->ok());
+  std::vector<Binding> bindings = {{"a", tokens("y")}};
+  Result<TokenStream> filled = fill(*first, bindings);
+  ASSERT_TRUE(filled.ok());
+  EXPECT_EQ(print(filled.value()), "y + 1");
+  EXPECT_EQ(error_of(fill(VELTO_TEMPLATE("f("), {})).rfind("internal error: template does not lex", 0),
+            0u);
 }
 
 TEST(Template, FillsEachTimeFromItsOwnBindings) {

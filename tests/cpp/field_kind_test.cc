@@ -1,0 +1,62 @@
+// The scan helpers that every field kind shares: typed options and flags with their own
+// duplicate messages, the unknown-items message, tag resolution and the oneof label check.
+#include "field/kind.h"
+
+#include <string>
+#include <vector>
+
+#include "syntax/parser.h"
+#include "test_util.h"
+
+namespace velto::field {
+namespace {
+
+using test::error_of;
+using test::tokens;
+
+std::vector<Meta> items(const char* list) {
+  Result<std::vector<Meta>> parsed = syntax::parse_meta_list(tokens(list));
+  EXPECT_TRUE(parsed.ok()) << list;
+  return parsed.ok() ? parsed.value() : std::vector<Meta>{};
+}
+
+TEST(KindScan, AttrAndFlagRaiseTheirOwnDuplicateMessages) {
+  Attr<std::uint32_t> tag("duplicate tag attributes");
+  EXPECT_TRUE(tag.set(1).ok());
+  EXPECT_EQ(error_of(tag.set(2)), "duplicate tag attributes: 1 and 2");
+  EXPECT_EQ(tag.get(), std::optional<std::uint32_t>(1));
+
+  Attr<Label> label("duplicate label attributes");
+  EXPECT_TRUE(label.set(Label::Optional).ok());
+  EXPECT_EQ(error_of(label.set(Label::Repeated)), "duplicate label attributes: optional and repeated");
+
+  Flag boxed("duplicate boxed attribute");
+  EXPECT_FALSE(boxed.get());
+  EXPECT_TRUE(boxed.set().ok());
+  EXPECT_TRUE(boxed.get());
+  EXPECT_EQ(error_of(boxed.set()), "duplicate boxed attribute");
+}
+
+TEST(KindScan, UnknownItemsAreWrittenBackInOrder) {
+  EXPECT_EQ(unknown_attributes("", items("foo")).message(),
+            "unknown attribute(s): #[velto(foo)]");
+  EXPECT_EQ(unknown_attributes(" for message field", items("packed, a = \"x\", b(1, 2)")).message(),
+            "unknown attribute(s) for message field: #[velto(packed, a = \"x\", b(1, 2))]");
+}
+
+TEST(KindScan, TagIsExplicitElseInferredElseTheKindsError) {
+  EXPECT_EQ(resolve_tag(7u, 3u, "missing").value(), 7u);
+  EXPECT_EQ(resolve_tag(std::nullopt, 3u, "missing").value(), 3u);
+  EXPECT_EQ(error_of(resolve_tag(std::nullopt, std::nullopt, "message field is missing a tag "
+                                                             "attribute")),
+            "message field is missing a tag attribute");
+}
+
+TEST(KindScan, OneofVariantsRejectTheFirstLabelWord) {
+  EXPECT_TRUE(reject_oneof_label(items("message, tag = 1, optional = true")).ok());
+  EXPECT_EQ(error_of(reject_oneof_label(items("message, repeated, optional"))),
+            "invalid attribute for oneof field: repeated");
+}
+
+}  // namespace
+}  // namespace velto::field
