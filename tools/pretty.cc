@@ -65,11 +65,16 @@ class Layout {
     return arrow ? 0 : -1;
   }
 
-  // A `;`, a `,` outside angle brackets, or the end of an attribute.
+  // A `;`, a `,` outside angle brackets that no block follows (`where T: Copy, {` stays on
+  // one line), or the end of an attribute.
   static bool ends_line(const TokenStream& tokens, std::size_t i, int angle_depth) {
     const TokenTree& t = tokens[i];
     if (t.is_punct(';')) return true;
-    if (t.is_punct(',')) return angle_depth <= 0;
+    if (t.is_punct(',')) {
+      bool block_follows =
+          i + 1 < tokens.size() && tokens[i + 1].is_group(syntax::Delimiter::Brace);
+      return angle_depth <= 0 && !block_follows;
+    }
     return t.is_group(syntax::Delimiter::Bracket) && i > 0 && tokens[i - 1].is_punct('#');
   }
 

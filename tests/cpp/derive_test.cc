@@ -1,5 +1,5 @@
-// The three derives end to end inside the core: item text in, generated tokens or the exact
-// panic text out.
+// The three derives end to end inside the core: targeted checks of the generated tokens, and
+// the exact panic texts. Whole expansions are golden files in tests/expand/.
 #include <string>
 
 #include "lib.h"
@@ -8,7 +8,6 @@
 namespace velto {
 namespace {
 
-using test::expect_tokens;
 using test::tokens;
 
 constexpr const char* kPrefix = "called `Result::unwrap()` on an `Err` value: ";
@@ -17,60 +16,6 @@ TokenStream expand_ok(Result<TokenStream> (*worker)(const TokenStream&), const c
   Result<TokenStream> out = worker(tokens(item));
   EXPECT_TRUE(out.ok()) << item << "\n" << (out.ok() ? "" : out.error().render());
   return out.ok() ? out.value() : TokenStream{};
-}
-
-const char* kEmptyMessageImpl =
-    "impl ::velto::Message for Empty {"
-    "  #[allow(unused_variables)]"
-    "  fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {}"
-    "  #[allow(unused_variables)]"
-    "  fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,"
-    "      buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)"
-    "      -> ::core::result::Result<(), ::velto::DecodeError> {"
-    "    match tag { _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx), }"
-    "  }"
-    "  #[inline]"
-    "  fn encoded_len(&self) -> usize { 0 }"
-    "  fn clear(&mut self) {}"
-    "}";
-
-TEST(MessageDerive, StructWithoutFieldsExpandsToAllFourItems) {
-  std::string expected = std::string(kEmptyMessageImpl) +
-                         "impl ::core::default::Default for Empty {"
-                         "  fn default() -> Self { Empty {} }"
-                         "}"
-                         "impl ::core::fmt::Debug for Empty {"
-                         "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                         "    let mut builder = f.debug_struct(stringify!(Empty));"
-                         "    builder.finish()"
-                         "  }"
-                         "}";
-  expect_tokens(expand_ok(try_message, "pub struct Empty {}"), expected);
-}
-
-TEST(MessageDerive, UnitAndTupleStructsUseTheTupleFormAndConstructibleDefaults) {
-  struct Case {
-    const char* item;
-    const char* default_body;
-  };
-  const Case cases[] = {{"struct Empty;", "Empty"}, {"struct Empty();", "Empty()"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    std::string expected =
-        std::string(kEmptyMessageImpl) +
-        "impl ::core::default::Default for Empty {"
-        "  fn default() -> Self { " +
-        c.default_body +
-        " }"
-        "}"
-        "impl ::core::fmt::Debug for Empty {"
-        "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-        "    let mut builder = f.debug_tuple(stringify!(Empty));"
-        "    builder.finish()"
-        "  }"
-        "}";
-    expect_tokens(expand_ok(try_message, c.item), expected);
-  }
 }
 
 // The heads of the generated items: the tokens of each top-level item before its body.
@@ -85,34 +30,6 @@ std::vector<TokenStream> item_heads(const TokenStream& out) {
   }
   heads.pop_back();
   return heads;
-}
-
-TEST(MessageDerive, GenericsAppearUnchangedOnEveryImplementationHead) {
-  TokenStream out =
-      expand_ok(try_message, "struct S<'a, T: Clone = u8, const N: usize = 3> where T: Copy {}");
-  std::vector<TokenStream> heads = item_heads(out);
-  const char* expected[] = {
-      "impl<'a, T: Clone, const N: usize> ::velto::Message for S<'a, T, N> where T: Copy",
-      "impl<'a, T: Clone, const N: usize> ::core::default::Default for S<'a, T, N> where T: Copy",
-      "impl<'a, T: Clone, const N: usize> ::core::fmt::Debug for S<'a, T, N> where T: Copy",
-  };
-  ASSERT_EQ(heads.size(), 3u);
-  for (std::size_t i = 0; i < heads.size(); ++i)
-    expect_tokens(heads[i], expected[i]);
-}
-
-TEST(EnumerationDerive, GenericsAppearOnTheHeadsOnly) {
-  std::vector<TokenStream> heads =
-      item_heads(expand_ok(try_enumeration, "enum E<T> where T: Copy { A = 1 }"));
-  const char* expected[] = {
-      "impl<T> E<T> where T: Copy",
-      "impl<T> ::core::default::Default for E<T> where T: Copy",
-      "impl<T> ::core::convert::From::<E<T>> for i32 where T: Copy",
-      "impl<T> ::core::convert::TryFrom::<i32> for E<T> where T: Copy",
-  };
-  ASSERT_EQ(heads.size(), 4u);
-  for (std::size_t i = 0; i < heads.size(); ++i)
-    expect_tokens(heads[i], expected[i]);
 }
 
 TEST(MessageDerive, SkipDebugCountsOnlyInItsExactForm) {
@@ -137,65 +54,10 @@ TEST(MessageDerive, SkipDebugCountsOnlyInItsExactForm) {
   }
 }
 
-TEST(EnumerationDerive, ExpandsToTheFourItems) {
-  expect_tokens(
-      expand_ok(try_enumeration, "/// Colours.\n#[derive(Clone)] pub enum Color { B = 5, A = -1 }"),
-      "impl Color {"
-      "  #[doc = \"Returns `true` if `value` is a variant of `Color`.\"]"
-      "  pub fn is_valid(value: i32) -> bool { match value { 5 => true, -1 => true, _ => false, } }"
-      "  #[deprecated = \"Use the TryFrom<i32> implementation instead\"]"
-      "  #[doc = \"Converts an `i32` to a `Color`, or `None` if `value` is not a valid variant.\"]"
-      "  pub fn from_i32(value: i32) -> ::core::option::Option<Color> {"
-      "    match value {"
-      "      5 => ::core::option::Option::Some(Color::B),"
-      "      -1 => ::core::option::Option::Some(Color::A),"
-      "      _ => ::core::option::Option::None,"
-      "    }"
-      "  }"
-      "}"
-      "impl ::core::default::Default for Color { fn default() -> Color { Color::B } }"
-      "impl ::core::convert::From::<Color> for i32 { fn from(value: Color) -> i32 { value as i32 } "
-      "}"
-      "impl ::core::convert::TryFrom::<i32> for Color {"
-      "  type Error = ::velto::UnknownEnumValue;"
-      "  fn try_from(value: i32) -> ::core::result::Result<Color, ::velto::UnknownEnumValue> {"
-      "    match value {"
-      "      5 => ::core::result::Result::Ok(Color::B),"
-      "      -1 => ::core::result::Result::Ok(Color::A),"
-      "      _ => ::core::result::Result::Err(::velto::UnknownEnumValue(value)),"
-      "    }"
-      "  }"
-      "}");
-}
-
 TEST(EnumerationDerive, DiscriminantsAreCopiedVerbatim) {
   std::string printed = syntax::print(expand_ok(try_enumeration, "enum E { A = 1 + 1, B = (X) }"));
   EXPECT_NE(printed.find("1 + 1 => true,"), std::string::npos) << printed;
   EXPECT_NE(printed.find("(X) => true,"), std::string::npos) << printed;
-}
-
-TEST(OneofDerive, EnumWithoutVariantsExpands) {
-  expect_tokens(
-      expand_ok(try_oneof, "enum Nothing {}"),
-      "impl Nothing {"
-      "  #[doc = r\" Encodes the message to a buffer.\"]"
-      "  pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) { match *self {} }"
-      "  #[doc = r\" Decodes an instance of the message from a buffer, and merges it into self.\"]"
-      "  pub fn merge(field: &mut ::core::option::Option<Nothing>, tag: u32,"
-      "      wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf,"
-      "      ctx: ::velto::encoding::DecodeContext,)"
-      "      -> ::core::result::Result<(), ::velto::DecodeError> {"
-      "    match tag {"
-      "      _ => unreachable!(concat!(\"invalid \", stringify!(Nothing), \" tag: {}\"), tag),"
-      "    }"
-      "  }"
-      "  #[doc = r\" Returns the encoded length of the message without a length delimiter.\"]"
-      "  #[inline]"
-      "  pub fn encoded_len(&self) -> usize { match *self {} }"
-      "}"
-      "impl ::core::fmt::Debug for Nothing {"
-      "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { match *self {} }"
-      "}");
 }
 
 TEST(OneofDerive, SkipDebugRemovesOnlyTheDebugImplementation) {

@@ -56,12 +56,13 @@ TEST(DerivedItems, SourceThatDoesNotLexIsAnError) {
 TEST(Pretty, ChangesOnlyWhiteSpace) {
   const char* code =
       "impl<T> A for B<T> where T: C<D, E> { #[inline] fn f(&self, x: u8) -> Result<(), E> { "
-      "match x { 1 => { g(); }, _ => {} } } fn h() {} } struct S;";
+      "match x { 1 => { g(); }, _ => {} } } fn h() {} } struct S; impl<T> F for T where T: G, {}";
   std::string laid_out = pretty(code);
   test::expect_tokens(test::tokens(laid_out), code);
   EXPECT_NE(laid_out.find("\n    #[inline]\n    fn f(&self, x: u8) -> Result<(), E> {\n"),
             std::string::npos)
       << laid_out;
+  EXPECT_NE(laid_out.find("\nimpl<T> F for T where T: G, {}\n"), std::string::npos) << laid_out;
 }
 
 }  // namespace

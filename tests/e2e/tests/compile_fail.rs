@@ -13,65 +13,119 @@
 //!   = help: message: FIRST LINE OF THE PANIC TEXT
 //!           EVERY FURTHER LINE, EMPTY ONES TOO, AFTER TEN SPACES
 //! ```
+//!
+//! Only the panic text is compared: it is read back from the `= help: message: ` line and the
+//! lines indented under `message:` that follow it, so that the framing around it (the arrow,
+//! line numbers, the snippet and its spacing) may change with the compiler.
 
 use std::path::Path;
 use std::process::Command;
 
-/// Binary name and the exact panic text of the derive on its line 1.
-const DERIVE_PANICS: &[(&str, &str)] = &[
-    (
-        "field_without_type",
-        "called `Result::unwrap()` on an `Err` value: invalid message field Point.x\n\
-         \n\
-         Caused by:\n    no type attribute",
-    ),
-    (
-        "tuple_field_without_type",
-        "called `Result::unwrap()` on an `Err` value: invalid message field Pair.0\n\
-         \n\
-         Caused by:\n    no type attribute",
-    ),
-    (
-        "message_on_enum",
-        "called `Result::unwrap()` on an `Err` value: Message can not be derived for an enum",
-    ),
-    (
-        "empty_enumeration",
-        "Enumeration must have at least one variant",
-    ),
-    (
-        "enumeration_without_discriminant",
-        "called `Result::unwrap()` on an `Err` value: Enumeration variants must have a discriminant",
-    ),
-    (
-        "oneof_variant_two_fields",
-        "called `Result::unwrap()` on an `Err` value: Oneof enum variants must have a single field",
-    ),
+/// Marks the first line of a panic text in rustc's report.
+const PANIC_MARKER: &str = "= help: message: ";
+
+/// One binary of the fixture, what to read from its build's stderr, and the one text that
+/// must be read there.
+struct Case {
+    bin: &'static str,
+    read: fn(&str) -> Vec<String>,
+    expected: &'static str,
+}
+
+const CASES: &[Case] = &[
+    Case {
+        bin: "field_without_type",
+        read: panic_texts,
+        expected: "called `Result::unwrap()` on an `Err` value: invalid message field Point.x\n\
+                   \n\
+                   Caused by:\n    no type attribute",
+    },
+    Case {
+        bin: "tuple_field_without_type",
+        read: panic_texts,
+        expected: "called `Result::unwrap()` on an `Err` value: invalid message field Pair.0\n\
+                   \n\
+                   Caused by:\n    no type attribute",
+    },
+    Case {
+        bin: "message_on_enum",
+        read: panic_texts,
+        expected:
+            "called `Result::unwrap()` on an `Err` value: Message can not be derived for an enum",
+    },
+    Case {
+        bin: "empty_enumeration",
+        read: panic_texts,
+        expected: "Enumeration must have at least one variant",
+    },
+    Case {
+        bin: "enumeration_without_discriminant",
+        read: panic_texts,
+        expected: "called `Result::unwrap()` on an `Err` value: \
+                   Enumeration variants must have a discriminant",
+    },
+    Case {
+        bin: "oneof_variant_two_fields",
+        read: panic_texts,
+        expected: "called `Result::unwrap()` on an `Err` value: \
+                   Oneof enum variants must have a single field",
+    },
+    // The generated `from_i32` is deprecated with the derive's note.
+    Case {
+        bin: "deprecated_from_i32",
+        read: |stderr| deprecation_notes(stderr, "Light::from_i32"),
+        expected: "Use the TryFrom<i32> implementation instead",
+    },
 ];
 
-/// The generated `from_i32` is deprecated with the derive's note.
-const DEPRECATED_FROM_I32: &[&str] = &[
-    "error: use of deprecated associated function `Light::from_i32`: \
-     Use the TryFrom<i32> implementation instead",
-    " --> src/bin/deprecated_from_i32.rs:9:29",
-];
+/// Every panic text in `stderr`: the rest of a line after [`PANIC_MARKER`], joined with the
+/// continuation lines below it.
+fn panic_texts(stderr: &str) -> Vec<String> {
+    let lines: Vec<&str> = stderr.lines().collect();
+    let mut texts = Vec::new();
+    for (i, line) in lines.iter().enumerate() {
+        let Some(at) = line.find(PANIC_MARKER) else {
+            continue;
+        };
+        let indent = " ".repeat(at + "= help: ".len());
+        let mut text = vec![&line[at + PANIC_MARKER.len()..]];
+        text.extend(continuation(&lines[i + 1..], &indent));
+        texts.push(text.join("\n"));
+    }
+    texts
+}
 
-/// The blocks of consecutive lines with which rustc reports that the derive on line 1 of `bin`
-/// panicked with `text`.
-fn derive_panic_report(bin: &str, text: &str) -> Vec<Vec<String>> {
-    let header = vec![
-        "error: proc-macro derive panicked".to_string(),
-        format!(" --> src/bin/{bin}.rs:1:10"),
-    ];
-    let help = text
-        .split('\n')
-        .enumerate()
-        .map(|(i, line)| match i {
-            0 => format!("  = help: message: {line}"),
-            _ => format!("          {line}"),
+/// The leading lines of `lines` that continue a text, without their `indent`: lines that
+/// start with it, and blank lines between them (a blank line may have lost its indent).
+fn continuation<'a>(lines: &[&'a str], indent: &str) -> Vec<&'a str> {
+    let mut taken = Vec::new();
+    let mut blanks = 0;
+    for line in lines {
+        if let Some(rest) = line.strip_prefix(indent) {
+            taken.extend(std::iter::repeat("").take(blanks));
+            taken.push(rest);
+            blanks = 0;
+        } else if line.trim().is_empty() {
+            blanks += 1;
+        } else {
+            break;
+        }
+    }
+    taken
+}
+
+/// The notes of the errors in `stderr` that report a use of the deprecated `item`: the rest of
+/// the line after "`item`: ".
+fn deprecation_notes(stderr: &str, item: &str) -> Vec<String> {
+    let marker = format!("`{item}`: ");
+    stderr
+        .lines()
+        .filter(|line| line.starts_with("error") && line.contains("deprecated"))
+        .filter_map(|line| {
+            line.find(&marker)
+                .map(|at| line[at + marker.len()..].to_string())
         })
-        .collect();
-    vec![header, help]
+        .collect()
 }
 
 /// Builds the fixture's binary `bin`: whether the build succeeded, and its stderr.
@@ -95,40 +149,37 @@ fn build(bin: &str) -> (bool, String) {
     (output.status.success(), stderr)
 }
 
-/// The first block that is not among the lines of `stderr` as consecutive whole lines.
-fn missing_block<'a>(stderr: &str, blocks: &'a [Vec<String>]) -> Option<&'a [String]> {
-    let lines: Vec<&str> = stderr.lines().collect();
-    blocks
-        .iter()
-        .find(|block| {
-            !lines
-                .windows(block.len())
-                .any(|window| window == block.as_slice())
-        })
-        .map(Vec::as_slice)
-}
-
 #[test]
 fn rejected_items_fail_with_the_exact_text() {
-    let mut cases: Vec<(&str, Vec<Vec<String>>)> = DERIVE_PANICS
-        .iter()
-        .map(|&(bin, text)| (bin, derive_panic_report(bin, text)))
-        .collect();
-    let deprecated = DEPRECATED_FROM_I32.iter().map(|line| line.to_string());
-    cases.push(("deprecated_from_i32", vec![deprecated.collect()]));
-
     let mut failures = Vec::new();
     // One build after the other: the first compiles the derive, the others reuse it.
-    for (bin, blocks) in &cases {
-        let (succeeded, stderr) = build(bin);
-        let missing = missing_block(&stderr, blocks);
-        if succeeded || missing.is_some() {
+    for case in CASES {
+        let (succeeded, stderr) = build(case.bin);
+        let found = (case.read)(&stderr);
+        if succeeded || found != [case.expected] {
             failures.push(format!(
-                "--- {bin}: expected the lines\n{}\n--- in the stderr of a build that {}\n{stderr}",
-                missing.unwrap_or_default().join("\n"),
+                "--- {}: expected exactly {:#?}\n--- found {found:#?}\n\
+                 --- in the stderr of a build that {}\n{stderr}",
+                case.bin,
+                [case.expected],
                 if succeeded { "succeeded" } else { "failed" },
             ));
         }
     }
     assert!(failures.is_empty(), "{}", failures.join("\n"));
+}
+
+/// Another indent than rustc 1.95's, and a blank line inside the text that lost its indent.
+#[test]
+fn panic_texts_are_read_whatever_the_framing() {
+    let pad = " ".repeat(11);
+    let stderr = format!(
+        "error: proc-macro derive panicked\n --> src/bin/x.rs:12:3\n\
+         \x20  = help: message: first line\n{pad}\n{pad}Caused by:\n\n{pad}    no type attribute\n\n\
+         error: could not compile `x`\n"
+    );
+    assert_eq!(
+        panic_texts(&stderr),
+        ["first line\n\nCaused by:\n\n    no type attribute"]
+    );
 }

@@ -1,0 +1,54 @@
+// #[derive(Message)] on Unit
+impl ::velto::Message for Unit {
+    #[allow(unused_variables)]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {}
+    #[allow(unused_variables)]
+    fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
+        }
+    }
+    #[inline]
+    fn encoded_len(&self) -> usize {
+        0
+    }
+    fn clear(&mut self) {}
+}
+impl ::core::default::Default for Unit {
+    fn default() -> Self {
+        Unit
+    }
+}
+impl ::core::fmt::Debug for Unit {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        let mut builder = f.debug_tuple(stringify!(Unit));
+        builder.finish()
+    }
+}
+// #[derive(Message)] on Tuple
+impl ::velto::Message for Tuple {
+    #[allow(unused_variables)]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {}
+    #[allow(unused_variables)]
+    fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
+        }
+    }
+    #[inline]
+    fn encoded_len(&self) -> usize {
+        0
+    }
+    fn clear(&mut self) {}
+}
+impl ::core::default::Default for Tuple {
+    fn default() -> Self {
+        Tuple()
+    }
+}
+impl ::core::fmt::Debug for Tuple {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        let mut builder = f.debug_tuple(stringify!(Tuple));
+        builder.finish()
+    }
+}

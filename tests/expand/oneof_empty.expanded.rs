@@ -1,0 +1,23 @@
+// #[derive(Oneof)] on Nothing
+impl Nothing {
+    #[doc = r" Encodes the message to a buffer."]
+    pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        match *self {}
+    }
+    #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+    pub fn merge(field: &mut ::core::option::Option<Nothing>, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            _ => unreachable!(concat!("invalid ", stringify!(Nothing), " tag: {}"), tag),
+        }
+    }
+    #[doc = r" Returns the encoded length of the message without a length delimiter."]
+    #[inline]
+    pub fn encoded_len(&self) -> usize {
+        match *self {}
+    }
+}
+impl ::core::fmt::Debug for Nothing {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        match *self {}
+    }
+}

@@ -1,0 +1,39 @@
+// #[derive(Message)] on Quiet
+impl ::velto::Message for Quiet {
+    #[allow(unused_variables)]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {}
+    #[allow(unused_variables)]
+    fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
+        }
+    }
+    #[inline]
+    fn encoded_len(&self) -> usize {
+        0
+    }
+    fn clear(&mut self) {}
+}
+impl ::core::default::Default for Quiet {
+    fn default() -> Self {
+        Quiet {}
+    }
+}
+// #[derive(Oneof)] on QuietChoice
+impl QuietChoice {
+    #[doc = r" Encodes the message to a buffer."]
+    pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        match *self {}
+    }
+    #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+    pub fn merge(field: &mut ::core::option::Option<QuietChoice>, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            _ => unreachable!(concat!("invalid ", stringify!(QuietChoice), " tag: {}"), tag),
+        }
+    }
+    #[doc = r" Returns the encoded length of the message without a length delimiter."]
+    #[inline]
+    pub fn encoded_len(&self) -> usize {
+        match *self {}
+    }
+}
