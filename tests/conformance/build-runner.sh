@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Builds the Protocol Buffers conformance runner from Debian's source package `protobuf`, the
+# version that matches the installed libprotobuf-dev, and caches it per package version.
+#
+# The runner (conformance_test_runner) and the schemas a testee needs (conformance.proto,
+# test_messages_proto2.proto, test_messages_proto3.proto) end up in
+#   ${VELTO_CACHE_DIR:-$HOME/.cache/velto}/conformance/<version>/
+# whose path is the only thing printed on standard output; progress goes to standard error.
+# A later run finds that folder and builds nothing.
+#
+# The source package is fetched with `apt-get source` through a private source list made from
+# the system's own package sources, turned into `deb-src` entries, with private package lists
+# and cache: nothing under /etc/apt or /var/lib/apt changes.
+#
+# Environment: VELTO_CACHE_DIR (cache root), VELTO_CONFORMANCE_JOBS (parallel compilations,
+# default: the number of cores). Installs its Debian packages when missing (needs root or sudo).
+set -euo pipefail
+
+packages=(libprotobuf-dev protobuf-compiler dpkg-dev g++)
+jobs=${VELTO_CONFORMANCE_JOBS:-$(nproc)}
+
+log() { echo "conformance runner: $*" >&2; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+is_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+install_missing_packages() {
+  local missing=() package
+  for package in "${packages[@]}"; do
+    is_installed "$package" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  log "installing ${missing[*]}"
+  as_root apt-get update -qq >&2
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
+}
+
+# One-line sources (sources.list, *.list): every enabled `deb` line as a `deb-src` line.
+one_line_sources_as_deb_src() {
+  sed -nE 's/^[[:space:]]*deb([[:space:]]+)/deb-src\1/p' "$@"
+}
+
+# deb822 sources (*.sources): every stanza's Types field as `deb-src` only.
+deb822_sources_as_deb_src() {
+  sed -E 's/^Types:.*/Types: deb-src/' "$1"
+}
+
+# Writes the private source list and parts folder into $1.
+write_private_sources() {
+  local dir=$1 file
+  mkdir -p "$dir/parts" "$dir/lists/partial" "$dir/cache"
+  : >"$dir/sources.list"
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] && one_line_sources_as_deb_src "$file" >>"$dir/sources.list"
+  done
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && deb822_sources_as_deb_src "$file" >"$dir/parts/$(basename "$file")"
+  done
+  return 0
+}
+
+# apt-get with the private source list, package lists and cache in $apt_dir.
+private_apt_get() {
+  local options=(
+    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+    -o "Dir::Etc::SourceParts=$apt_dir/parts"
+    -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache=$apt_dir/cache"
+  )
+  # The download folder belongs to root: let apt download as root rather than warn that its
+  # unprivileged download user cannot write there.
+  [ "$(id -u)" -eq 0 ] && options+=(-o "APT::Sandbox::User=root")
+  apt-get "${options[@]}" "$@"
+}
+
+fetch_source_package() {
+  local source_version=$1 tree=$2
+  write_private_sources "$apt_dir"
+  log "fetching the package lists of the source packages"
+  private_apt_get update -qq >&2 || log "apt-get update reported errors; trying the download"
+  log "fetching protobuf $source_version"
+  (cd "$work" && private_apt_get source --download-only -qq "protobuf=$source_version" >&2)
+  dpkg-source --no-check -x "$work"/protobuf_*.dsc "$tree" >/dev/null
+}
+
+generate_messages() {
+  local tree=$1 generated=$2
+  mkdir -p "$generated"
+  protoc -I "$tree/conformance" --cpp_out="$generated" conformance.proto
+  protoc -I "$tree/src" --cpp_out="$generated" \
+    google/protobuf/test_messages_proto2.proto google/protobuf/test_messages_proto3.proto
+}
+
+# Compiles the runner's sources in parallel and links them into $3. The library package lacks
+# an internal header that the runner includes (stubs/stringprintf.h), so the source tree's
+# src/ comes after the system headers: everything else is Debian's own.
+compile_runner() {
+  local tree=$1 generated=$2 runner=$3 objects=$work/objects
+  local sources=(
+    "$tree/conformance/conformance_test_runner.cc"
+    "$tree/conformance/conformance_test.cc"
+    "$tree/conformance/conformance_test_main.cc"
+    "$tree/conformance/binary_json_conformance_suite.cc"
+    "$tree/conformance/text_format_conformance_suite.cc"
+    "$tree/conformance/third_party/jsoncpp/jsoncpp.cpp"
+    "$generated/conformance.pb.cc"
+    "$generated/google/protobuf/test_messages_proto2.pb.cc"
+    "$generated/google/protobuf/test_messages_proto3.pb.cc"
+  )
+  mkdir -p "$objects"
+  log "compiling ${#sources[@]} files, $jobs at a time"
+  printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} sh -c \
+    'g++ -std=c++17 -O1 -w -I "$1" -I "$2" -idirafter "$3" -c "$4" -o "$5/$(basename "$4").o"' \
+    compile "$generated" "$tree/conformance" "$tree/src" {} "$objects"
+  g++ -o "$runner" "$objects"/*.o -lprotobuf -pthread
+}
+
+build_into() {
+  local destination=$1 source_version=$2 tree=$work/tree
+  fetch_source_package "$source_version" "$tree"
+  generate_messages "$tree" "$work/generated"
+  mkdir -p "$destination"
+  compile_runner "$tree" "$work/generated" "$destination/conformance_test_runner"
+  cp "$tree/conformance/conformance.proto" \
+    "$tree/src/google/protobuf/test_messages_proto2.proto" \
+    "$tree/src/google/protobuf/test_messages_proto3.proto" "$destination/"
+}
+
+main() {
+  install_missing_packages
+  local source_version root cached
+  source_version=$(dpkg-query -W -f='${source:Version}' libprotobuf-dev)
+  root=${VELTO_CACHE_DIR:-$HOME/.cache/velto}/conformance
+  cached=$root/$source_version
+  if [ -x "$cached/conformance_test_runner" ]; then
+    log "cached: $cached"
+    echo "$cached"
+    return
+  fi
+  mkdir -p "$root"
+  work=$(mktemp -d "$root/.build.XXXXXX")
+  apt_dir=$work/apt
+  trap 'rm -rf "$work"' EXIT
+  build_into "$work/result" "$source_version"
+  # A rename, so that an interrupted build never leaves a folder that looks finished.
+  # A run that finished first has already put the same build there.
+  mv -T "$work/result" "$cached" 2>/dev/null || [ -x "$cached/conformance_test_runner" ]
+  log "built: $cached"
+  echo "$cached"
+}
+
+main
