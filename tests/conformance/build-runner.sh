@@ -98,7 +98,9 @@ generate_messages() {
 
 # Compiles the runner's sources in parallel and links them into $3. The library package lacks
 # an internal header that the runner includes (stubs/stringprintf.h), so the source tree's
-# src/ comes after the system headers: everything else is Debian's own.
+# src/ comes after the system headers: everything else is Debian's own. Without optimisation,
+# since the generated test messages set the build's wall time (10 s each at -O0, 19 s at -O1)
+# and a whole run takes the runner under a second either way.
 compile_runner() {
   local tree=$1 generated=$2 runner=$3 objects=$work/objects
   local sources=(
@@ -114,8 +116,10 @@ compile_runner() {
   )
   mkdir -p "$objects"
   log "compiling ${#sources[@]} files, $jobs at a time"
+  # The compile command expands its arguments in the shell that xargs starts.
+  # shellcheck disable=SC2016
   printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} sh -c \
-    'g++ -std=c++17 -O1 -w -I "$1" -I "$2" -idirafter "$3" -c "$4" -o "$5/$(basename "$4").o"' \
+    'g++ -std=c++17 -O0 -w -I "$1" -I "$2" -idirafter "$3" -c "$4" -o "$5/$(basename "$4").o"' \
     compile "$generated" "$tree/conformance" "$tree/src" {} "$objects"
   g++ -o "$runner" "$objects"/*.o -lprotobuf -pthread
 }
