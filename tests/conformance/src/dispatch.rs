@@ -29,7 +29,10 @@ fn respond(request: &ConformanceRequest) -> Outcome {
     if !filter::is_binary(request) {
         return Outcome::Skipped("velto answers binary input with binary output only".to_owned());
     }
-    Outcome::Skipped(format!("{} has no velto type in this testee", request.message_type))
+    Outcome::Skipped(format!(
+        "{} has no velto type in this testee",
+        request.message_type
+    ))
 }
 
 #[cfg(test)]
@@ -47,12 +50,19 @@ mod tests {
     }
 
     fn outcome(response: &[u8]) -> Outcome {
-        ConformanceResponse::decode(response).unwrap().result.unwrap()
+        ConformanceResponse::decode(response)
+            .unwrap()
+            .result
+            .unwrap()
     }
 
     #[test]
     fn the_failure_set_request_gets_an_empty_failure_set() {
-        let failure_set = request(Payload::Protobuf(Vec::new()), WireFormat::Protobuf, FAILURE_SET);
+        let failure_set = request(
+            Payload::Protobuf(Vec::new()),
+            WireFormat::Protobuf,
+            FAILURE_SET,
+        );
         assert_eq!(answer(&failure_set), b"\x1a\x00");
     }
 
@@ -63,7 +73,10 @@ mod tests {
             WireFormat::Json,
             "protobuf_test_messages.proto3.TestAllTypesProto3",
         );
-        assert!(matches!(outcome(&answer(&json_output)), Outcome::Skipped(_)));
+        assert!(matches!(
+            outcome(&answer(&json_output)),
+            Outcome::Skipped(_)
+        ));
     }
 
     #[test]

@@ -24,8 +24,16 @@ mod tests {
             (protobuf(), WireFormat::Json, false),
             (protobuf(), WireFormat::TextFormat, false),
             (protobuf(), WireFormat::Unspecified, false),
-            (Some(Payload::Json("{}".to_owned())), WireFormat::Protobuf, false),
-            (Some(Payload::Text(String::new())), WireFormat::Protobuf, false),
+            (
+                Some(Payload::Json("{}".to_owned())),
+                WireFormat::Protobuf,
+                false,
+            ),
+            (
+                Some(Payload::Text(String::new())),
+                WireFormat::Protobuf,
+                false,
+            ),
             (None, WireFormat::Protobuf, false),
         ];
         for (payload, format, expected) in cases {

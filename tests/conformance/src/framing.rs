@@ -59,7 +59,10 @@ fn write_frame(output: &mut impl Write, frame: &[u8]) -> io::Result<()> {
 }
 
 fn truncated(what: &str) -> io::Error {
-    io::Error::new(io::ErrorKind::UnexpectedEof, format!("input ends inside a {what}"))
+    io::Error::new(
+        io::ErrorKind::UnexpectedEof,
+        format!("input ends inside a {what}"),
+    )
 }
 
 #[cfg(test)]
@@ -78,7 +81,10 @@ mod tests {
     fn answers_every_frame_in_turn_until_the_input_ends() {
         let input = b"\x03\x00\x00\x00abc\x00\x00\x00\x00\x02\x00\x00\x00de";
         let output = serve_reversed(input).unwrap();
-        assert_eq!(output, b"\x03\x00\x00\x00cba\x00\x00\x00\x00\x02\x00\x00\x00ed");
+        assert_eq!(
+            output,
+            b"\x03\x00\x00\x00cba\x00\x00\x00\x00\x02\x00\x00\x00ed"
+        );
     }
 
     #[test]
