@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,7 @@ std::string struct_with_fields(int count, std::string_view kind, std::string_vie
 
 struct Case {
   const char* name;
-  velto_derive derive;
+  std::uint32_t derive;
   std::string input;
   velto_status expected;
   // A text that the output must contain; empty for none.

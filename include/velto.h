@@ -12,14 +12,14 @@ extern "C" {
 #endif
 
 /* The version of this interface; the derive crate refuses a core of another version. */
-#define VELTO_ABI_VERSION 1u
+#define VELTO_ABI_VERSION 2u
 
-/* The derive to run. */
-typedef enum velto_derive {
-  VELTO_DERIVE_MESSAGE = 0,
-  VELTO_DERIVE_ENUMERATION = 1,
-  VELTO_DERIVE_ONEOF = 2
-} velto_derive;
+/* The derive to run, the first argument of velto_expand. It crosses the interface as a
+ * uint32_t rather than an enumeration, so that any value the caller passes is defined; an
+ * unknown one is answered with an error text. */
+#define VELTO_DERIVE_MESSAGE 0u
+#define VELTO_DERIVE_ENUMERATION 1u
+#define VELTO_DERIVE_ONEOF 2u
 
 /* The outcome of velto_expand. */
 typedef enum velto_status {
@@ -34,10 +34,10 @@ typedef enum velto_status {
 /* The interface version the core was built with (VELTO_ABI_VERSION). */
 uint32_t velto_abi_version(void);
 
-/* Expands `derive` on the item whose source text is `input` (`input_len` bytes, UTF-8, no
- * terminator needed). Stores a NUL-terminated text in `*output` and its length without the
- * terminator in `*output_len`; both are set on every return. */
-velto_status velto_expand(velto_derive derive, const char* input, size_t input_len, char** output,
+/* Expands `derive` (one of the VELTO_DERIVE_ values) on the item whose source text is `input`
+ * (`input_len` bytes, UTF-8, no terminator needed). Stores a NUL-terminated text in `*output`
+ * and its length without the terminator in `*output_len`; both are set on every return. */
+velto_status velto_expand(uint32_t derive, const char* input, size_t input_len, char** output,
                           size_t* output_len);
 
 /* Releases a text answered by velto_expand; NULL is ignored. */

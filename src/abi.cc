@@ -1,6 +1,7 @@
 // The C interface over the core: the only code with C linkage. Every exception that the
 // standard library may raise (exhausted memory above all) is caught here and becomes a
 // status, since an exception or abort inside the core would kill the user's compiler.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -10,18 +11,24 @@
 #include "lib.h"
 #include "velto.h"
 
+// This file's helpers, in a namespace of its own: anonymous namespaces of several files merge
+// when the build script compiles them as one translation unit.
+namespace velto::abi {
 namespace {
 
-velto::Expansion run_derive(velto_derive derive, std::string_view input) {
+// The selector is any 32-bit value the caller passed; one that names no derive is answered
+// like a failed derive, with an error text.
+Expansion run_derive(std::uint32_t derive, std::string_view input) {
   switch (derive) {
     case VELTO_DERIVE_MESSAGE:
-      return velto::message(input);
+      return message(input);
     case VELTO_DERIVE_ENUMERATION:
-      return velto::enumeration(input);
+      return enumeration(input);
     case VELTO_DERIVE_ONEOF:
-      return velto::oneof(input);
+      return oneof(input);
+    default:
+      return {false, "internal error: unknown derive " + std::to_string(derive)};
   }
-  return {false, "internal error: unknown derive " + std::to_string(static_cast<int>(derive))};
 }
 
 // Stores `head` followed by `tail` in memory that velto_free releases; allocates with malloc
@@ -40,13 +47,16 @@ velto_status answer(velto_status status, std::string_view head, std::string_view
 }
 
 }  // namespace
+}  // namespace velto::abi
 
 extern "C" uint32_t velto_abi_version(void) {
   return VELTO_ABI_VERSION;
 }
 
-extern "C" velto_status velto_expand(velto_derive derive, const char* input, size_t input_len,
+extern "C" velto_status velto_expand(std::uint32_t derive, const char* input, size_t input_len,
                                      char** output, size_t* output_len) {
+  using velto::abi::answer;
+  using velto::abi::run_derive;
   *output = nullptr;
   *output_len = 0;
   try {

@@ -14,6 +14,9 @@ namespace velto {
 using syntax::Error;
 using syntax::fill;
 
+// This file's helpers, in a namespace of its own: anonymous namespaces of several files merge
+// when the build script compiles them as one translation unit.
+namespace enumeration_derive {
 namespace {
 
 struct EnumVariant {
@@ -69,8 +72,10 @@ TokenStream doc_literal(const char* before, const std::string& name, const char*
 }
 
 }  // namespace
+}  // namespace enumeration_derive
 
 Result<TokenStream> try_enumeration(const TokenStream& input) {
+  using namespace enumeration_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Enumeration can not be derived for a struct");

@@ -9,6 +9,9 @@
 
 namespace velto {
 
+// This file's helpers, in a namespace of its own: anonymous namespaces of several files merge
+// when the build script compiles them as one translation unit.
+namespace entry {
 namespace {
 
 constexpr std::string_view kUnwrapPrefix = "called `Result::unwrap()` on an `Err` value: ";
@@ -24,17 +27,18 @@ Expansion run(Result<TokenStream> (*worker)(const TokenStream&), std::string_vie
 }
 
 }  // namespace
+}  // namespace entry
 
 Expansion message(std::string_view source) {
-  return run(try_message, source);
+  return entry::run(try_message, source);
 }
 
 Expansion enumeration(std::string_view source) {
-  return run(try_enumeration, source);
+  return entry::run(try_enumeration, source);
 }
 
 Expansion oneof(std::string_view source) {
-  return run(try_oneof, source);
+  return entry::run(try_oneof, source);
 }
 
 bool skip_debug(const std::vector<syntax::Attribute>& attrs) {

@@ -17,6 +17,9 @@ namespace velto {
 using syntax::Error;
 using syntax::fill;
 
+// This file's helpers, in a namespace of its own: anonymous namespaces of several files merge
+// when the build script compiles them as one translation unit.
+namespace message_derive {
 namespace {
 
 // One field of the struct: the tokens that name it (`name`, or `0` for a positional field)
@@ -262,8 +265,10 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
 }
 
 }  // namespace
+}  // namespace message_derive
 
 Result<TokenStream> try_message(const TokenStream& input) {
+  using namespace message_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Enum) {

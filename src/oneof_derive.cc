@@ -15,6 +15,9 @@ namespace velto {
 using syntax::Error;
 using syntax::fill;
 
+// This file's helpers, in a namespace of its own: anonymous namespaces of several files merge
+// when the build script compiles them as one translation unit.
+namespace oneof_derive {
 namespace {
 
 struct OneofVariant {
@@ -145,8 +148,10 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
 }
 
 }  // namespace
+}  // namespace oneof_derive
 
 Result<TokenStream> try_oneof(const TokenStream& input) {
+  using namespace oneof_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Struct) {

@@ -1,5 +1,10 @@
-//! Compiles the velto core (the C++ sources in `../src`) into a static library linked into
-//! this proc-macro crate.
+//! Compiles the velto core (the C++ sources in `core/src`, with the C interface's header in
+//! `core/include`) into a static library linked into this proc-macro crate.
+//!
+//! `core/src` and `core/include` are links to the repository's `src` and `include`, the one copy
+//! of the core; `cargo package` copies what they point to, so the published crate carries the
+//! core inside its own folder. A checkout in which git wrote the links as plain files falls back
+//! to the repository's folders beside this crate.
 //!
 //! The core is compiled optimised and without debug information whatever the profile: proc
 //! macros run in the dev profile by default, and every expansion of every user build runs the
@@ -10,8 +15,9 @@
 //! The script has no build dependencies, since every one of them would be compiled before the
 //! core in each user's clean build. It finds the compiler the way C build tools do: the
 //! variables `CXX_<target>`, `TARGET_CXX` (or `HOST_CXX`) and `CXX`, then `c++` (`cl.exe` for
-//! MSVC targets); `CXXFLAGS` is added likewise, `AR` names the archiver, `CXXSTDLIB` the C++
-//! standard library to link.
+//! MSVC targets); a value with arguments (`ccache g++`, `clang++ --target=...`) is the program
+//! followed by its first arguments. `CXXFLAGS` is added likewise, `AR` names the archiver,
+//! `CXXSTDLIB` the C++ standard library to link.
 
 use std::env;
 use std::ffi::OsString;
@@ -20,7 +26,8 @@ use std::path::{Path, PathBuf};
 use std::process::Command;
 use std::thread;
 
-/// The optimisation level of the core, chosen by measuring build time against expansion speed.
+/// The optimisation level of the core, chosen by measuring build time against expansion speed;
+/// MSVC gets the matching `/O` option.
 const OPT_LEVEL: &str = "1";
 
 /// The most translation units the core is split into: more would read the headers more often
@@ -30,9 +37,7 @@ const MAX_BATCHES: usize = 4;
 fn main() {
     let manifest_dir =
         PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
-    let root = manifest_dir
-        .parent()
-        .expect("the derive crate lives in the workspace");
+    let root = core_root(&manifest_dir);
     let src = root.join("src");
     let include = root.join("include");
     println!("cargo:rerun-if-changed={}", src.display());
@@ -42,13 +47,32 @@ fn main() {
     let toolchain = Toolchain::detect();
     let sources = core_sources(&src);
     let units = write_batches(&batches(&sources, parallel_jobs()), &out_dir);
-    let objects = compile_all(&toolchain, &units, &[&src, &include]);
-    toolchain.archive(&objects, &out_dir);
+    let built = compile_all(&toolchain, &units, &[&src, &include])
+        .and_then(|objects| toolchain.archive(&objects, &out_dir));
+    if let Err(message) = built {
+        panic!("{message}");
+    }
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static=velto_core");
     if let Some(stdlib) = toolchain.stdlib {
         println!("cargo:rustc-link-lib=dylib={stdlib}");
+    }
+}
+
+/// The folder that holds the core's `src` and `include`: `core` in this crate, else the
+/// repository around it.
+fn core_root(manifest_dir: &Path) -> PathBuf {
+    let in_crate = manifest_dir.join("core");
+    if in_crate.join("src").is_dir() {
+        return in_crate;
+    }
+    match manifest_dir.parent() {
+        Some(repository) if repository.join("src").is_dir() => repository.to_path_buf(),
+        _ => panic!(
+            "velto-derive: the velto core's sources are missing from {}",
+            in_crate.join("src").display()
+        ),
     }
 }
 
@@ -125,8 +149,13 @@ fn write_batches(batches: &[Vec<PathBuf>], out_dir: &Path) -> Vec<PathBuf> {
         .collect()
 }
 
-/// Compiles every unit at once, each by its own compiler process.
-fn compile_all(toolchain: &Toolchain, units: &[PathBuf], include_dirs: &[&Path]) -> Vec<PathBuf> {
+/// Compiles every unit at once, each by its own compiler process: the objects, or the first
+/// failure.
+fn compile_all(
+    toolchain: &Toolchain,
+    units: &[PathBuf],
+    include_dirs: &[&Path],
+) -> Result<Vec<PathBuf>, String> {
     thread::scope(|scope| {
         let compiling: Vec<_> = units
             .iter()
@@ -141,9 +170,9 @@ fn compile_all(toolchain: &Toolchain, units: &[PathBuf], include_dirs: &[&Path])
 
 /// The C++ compiler, archiver and standard library for the target of this build.
 struct Toolchain {
-    compiler: OsString,
+    compiler: Tool,
     flags: Vec<String>,
-    archiver: OsString,
+    archiver: Tool,
     msvc: bool,
     stdlib: Option<String>,
 }
@@ -152,20 +181,28 @@ impl Toolchain {
     fn detect() -> Self {
         let target = env::var("TARGET").unwrap_or_default();
         let msvc = target.contains("msvc");
-        let compiler = target_var("CXX", &target)
-            .unwrap_or_else(|| if msvc { "cl.exe" } else { "c++" }.into());
+        let compiler = Tool::find(
+            "CXX",
+            &target,
+            if msvc { "cl.exe" } else { "c++" },
+            "install a C++17 compiler, such as Debian's g++",
+        );
         let flags = target_var("CXXFLAGS", &target)
-            .map(|f| {
+            .map(|(_, f)| {
                 f.to_string_lossy()
                     .split_whitespace()
                     .map(str::to_string)
                     .collect()
             })
             .unwrap_or_default();
-        let archiver =
-            target_var("AR", &target).unwrap_or_else(|| if msvc { "lib.exe" } else { "ar" }.into());
+        let archiver = Tool::find(
+            "AR",
+            &target,
+            if msvc { "lib.exe" } else { "ar" },
+            "install an archiver, such as Debian's binutils",
+        );
         let stdlib = match target_var("CXXSTDLIB", &target) {
-            Some(name) => Some(name.to_string_lossy().into_owned()).filter(|n| !n.is_empty()),
+            Some((_, name)) => Some(name.to_string_lossy().into_owned()).filter(|n| !n.is_empty()),
             None if msvc => None,
             None if ["apple", "freebsd", "openbsd"]
                 .iter()
@@ -184,11 +221,18 @@ impl Toolchain {
         }
     }
 
-    fn compile(&self, unit: &Path, include_dirs: &[&Path]) -> PathBuf {
+    fn compile(&self, unit: &Path, include_dirs: &[&Path]) -> Result<PathBuf, String> {
         let object = unit.with_extension(if self.msvc { "obj" } else { "o" });
-        let mut command = Command::new(&self.compiler);
+        let mut command = self.compiler.command();
         if self.msvc {
-            command.args(["/nologo", "/std:c++17", "/EHsc", "/MD", "/O2", "/c"]);
+            command.args([
+                "/nologo",
+                "/std:c++17",
+                "/EHsc",
+                "/MD",
+                msvc_opt_level(),
+                "/c",
+            ]);
             let mut out = OsString::from("/Fo");
             out.push(&object);
             command.arg(out);
@@ -201,18 +245,18 @@ impl Toolchain {
             command.arg(if self.msvc { "/I" } else { "-I" }).arg(dir);
         }
         command.args(&self.flags).arg(unit);
-        run(&mut command);
-        object
+        self.compiler.run(&mut command)?;
+        Ok(object)
     }
 
-    fn archive(&self, objects: &[PathBuf], out_dir: &Path) {
+    fn archive(&self, objects: &[PathBuf], out_dir: &Path) -> Result<(), String> {
         let library = out_dir.join(if self.msvc {
             "velto_core.lib"
         } else {
             "libvelto_core.a"
         });
         let _ = fs::remove_file(&library);
-        let mut command = Command::new(&self.archiver);
+        let mut command = self.archiver.command();
         if self.msvc {
             let mut out = OsString::from("/OUT:");
             out.push(&library);
@@ -220,33 +264,113 @@ impl Toolchain {
         } else {
             command.arg("crs").arg(&library);
         }
-        run(command.args(objects));
+        self.archiver.run(command.args(objects))
+    }
+}
+
+/// MSVC's option for `OPT_LEVEL`.
+fn msvc_opt_level() -> &'static str {
+    match OPT_LEVEL {
+        "0" => "/Od",
+        "1" => "/O1",
+        _ => "/O2",
+    }
+}
+
+/// A program of the toolchain, with the first arguments its variable gave, and the advice for
+/// a user whose build it fails.
+struct Tool {
+    program: OsString,
+    args: Vec<String>,
+    /// The variable that named the program, or `None` for the default.
+    origin: Option<String>,
+    /// The variables that choose the program, as the advice names them: `CXX or HOST_CXX`.
+    variables: String,
+    install: &'static str,
+}
+
+impl Tool {
+    /// The program named by the variables for `name` (see `target_var`), else `default`.
+    fn find(name: &str, target: &str, default: &str, install: &'static str) -> Self {
+        let (program, args, origin) = match target_var(name, target) {
+            Some((var, value)) => {
+                let (program, args) = split_program(value);
+                (program, args, Some(var))
+            }
+            None => (default.into(), Vec::new(), None),
+        };
+        Tool {
+            program,
+            args,
+            origin,
+            variables: format!("{name} or {}_{name}", host_or_target(target)),
+            install,
+        }
+    }
+
+    fn command(&self) -> Command {
+        let mut command = Command::new(&self.program);
+        command.args(&self.args);
+        command
+    }
+
+    /// Runs `command`, one of this tool's; if it cannot run or fails, the message that says so
+    /// with the advice.
+    fn run(&self, command: &mut Command) -> Result<(), String> {
+        let failure = match command.status() {
+            Ok(status) if status.success() => return Ok(()),
+            Ok(status) => format!("failed with {status} while building the velto core"),
+            Err(error) => format!("cannot run: {error}"),
+        };
+        let origin = match &self.origin {
+            Some(var) => format!("named by {var}"),
+            None => "the default".to_string(),
+        };
+        Err(format!(
+            "velto-derive: `{}` ({origin}) {failure}\n{}, or name one in {}\ncommand: {command:?}",
+            self.program.to_string_lossy(),
+            self.install,
+            self.variables
+        ))
+    }
+}
+
+/// A variable's value as a program and its first arguments: `ccache g++` is `ccache` with
+/// `g++`. A value that names an existing file is the program alone, spaces and all.
+fn split_program(value: OsString) -> (OsString, Vec<String>) {
+    if Path::new(&value).is_file() {
+        return (value, Vec::new());
+    }
+    let text = value.to_string_lossy().into_owned();
+    let mut words = text.split_whitespace().map(str::to_string);
+    match words.next() {
+        Some(program) => (program.into(), words.collect()),
+        None => (value, Vec::new()),
+    }
+}
+
+/// `HOST` when the build is for the machine it runs on, else `TARGET`.
+fn host_or_target(target: &str) -> &'static str {
+    if env::var("HOST").unwrap_or_default() == target {
+        "HOST"
+    } else {
+        "TARGET"
     }
 }
 
 /// The first of `NAME_<target>`, `NAME_<target with underscores>`, `TARGET_NAME` or
-/// `HOST_NAME` (as the build is for the host or not), and `NAME` that is set.
-fn target_var(name: &str, target: &str) -> Option<OsString> {
-    let host = env::var("HOST").unwrap_or_default();
-    let kind = if host == target { "HOST" } else { "TARGET" };
+/// `HOST_NAME` (as the build is for the host or not), and `NAME` that is set, with its value.
+fn target_var(name: &str, target: &str) -> Option<(String, OsString)> {
     let candidates = [
         format!("{name}_{target}"),
         format!("{name}_{}", target.replace('-', "_")),
-        format!("{kind}_{name}"),
+        format!("{}_{name}", host_or_target(target)),
         name.to_string(),
     ];
     for var in &candidates {
         println!("cargo:rerun-if-env-changed={var}");
     }
-    candidates.iter().find_map(env::var_os)
-}
-
-fn run(command: &mut Command) {
-    let status = command
-        .status()
-        .unwrap_or_else(|e| panic!("velto-derive needs a C++17 compiler; cannot run {command:?}: {e} (set CXX to choose one)"));
-    assert!(
-        status.success(),
-        "velto-derive: {command:?} failed with {status}"
-    );
+    candidates
+        .into_iter()
+        .find_map(|var| env::var_os(&var).map(|value| (var, value)))
 }

@@ -1,5 +1,6 @@
 // The C interface: answers on every input, frees what it allocates, and stays bounded on
 // malformed, deeply nested and very large inputs.
+#include <cstdint>
 #include <string>
 
 #include "test_util.h"
@@ -12,7 +13,7 @@ struct Answer {
   std::string text;
 };
 
-Answer expand(velto_derive derive, const std::string& input) {
+Answer expand(std::uint32_t derive, const std::string& input) {
   char* output = nullptr;
   size_t length = 0;
   velto_status status = velto_expand(derive, input.data(), input.size(), &output, &length);
@@ -34,9 +35,15 @@ TEST(Abi, AnswersGeneratedCodeOrThePanicText) {
   Answer failed = expand(VELTO_DERIVE_MESSAGE, "enum E { A = 1 }");
   EXPECT_EQ(failed.status, VELTO_STATUS_ERROR);
   EXPECT_EQ(failed.text, std::string(kPrefix) + "Message can not be derived for an enum");
-  Answer unknown = expand(static_cast<velto_derive>(7), "struct S;");
-  EXPECT_EQ(unknown.status, VELTO_STATUS_ERROR);
   velto_free(nullptr);
+}
+
+TEST(Abi, AnUnknownDeriveIsAnErrorText) {
+  for (std::uint32_t derive : {3u, 7u, 0xffffffffu}) {
+    Answer unknown = expand(derive, "struct S;");
+    EXPECT_EQ(unknown.status, VELTO_STATUS_ERROR);
+    EXPECT_EQ(unknown.text, "internal error: unknown derive " + std::to_string(derive));
+  }
 }
 
 TEST(Abi, MalformedInputIsAnErrorNeverACrash) {
@@ -57,7 +64,7 @@ TEST(Abi, MalformedInputIsAnErrorNeverACrash) {
   };
   for (const std::string& input : inputs) {
     SCOPED_TRACE(input.substr(0, 40));
-    for (velto_derive derive :
+    for (std::uint32_t derive :
          {VELTO_DERIVE_MESSAGE, VELTO_DERIVE_ENUMERATION, VELTO_DERIVE_ONEOF}) {
       Answer answer = expand(derive, input);
       EXPECT_EQ(answer.status, VELTO_STATUS_ERROR);

@@ -439,6 +439,15 @@ TEST(Lexer, DeepNestingFailsQuickly) {
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 500);
 }
 
+// Builds under AddressSanitizer, as g++ and clang each announce them.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTO_TEST_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTO_TEST_ASAN
+#endif
+#endif
+
 TEST(Lexer, TenMegabytes) {
   const std::string unit =
       "/// A message.\n"
@@ -462,9 +471,9 @@ TEST(Lexer, TenMegabytes) {
   EXPECT_EQ(r.value().size(), 16 * (src.size() / unit.size()));
   long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
   std::cout << "lexed " << src.size() << " bytes in " << ms << " ms\n";
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__OPTIMIZE__)
+#if !defined(VELTO_TEST_ASAN) && !defined(__OPTIMIZE__)
   (void)ms;
-#elif defined(__SANITIZE_ADDRESS__)
+#elif defined(VELTO_TEST_ASAN)
   EXPECT_LT(ms, 20000);
 #else
   EXPECT_LT(ms, 1000);

@@ -7,7 +7,8 @@
 #include "velto.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (velto_derive derive : {VELTO_DERIVE_MESSAGE, VELTO_DERIVE_ENUMERATION, VELTO_DERIVE_ONEOF}) {
+  for (std::uint32_t derive :
+       {VELTO_DERIVE_MESSAGE, VELTO_DERIVE_ENUMERATION, VELTO_DERIVE_ONEOF}) {
     char* output = nullptr;
     std::size_t length = 0;
     velto_expand(derive, reinterpret_cast<const char*>(data), size, &output, &length);

@@ -9,9 +9,9 @@
 
 use proc_macro::TokenStream;
 
-mod core;
+mod ffi;
 
-use crate::core::Derive;
+use crate::ffi::Derive;
 
 /// Implements `velto::Message`, `Default` and `Debug` (unless `#[velto(skip_debug)]`) for a
 /// struct whose fields carry `#[velto(...)]` attributes, plus accessor methods where a field
@@ -38,7 +38,7 @@ pub fn oneof(input: TokenStream) -> TokenStream {
 /// Hands the item's text to the core and returns its code, or panics with its message, which
 /// the compiler reports as the derive's error.
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    match core::expand(derive, &input.to_string()) {
+    match ffi::expand(derive, &input.to_string()) {
         Ok(code) => code.parse().unwrap_or_else(|error| {
             panic!("velto: the generated code does not parse ({error}):\n{code}")
         }),

@@ -3,10 +3,11 @@
 use std::os::raw::c_char;
 
 /// The interface version this crate was written against.
-const ABI_VERSION: u32 = 1;
+const ABI_VERSION: u32 = 2;
 
-/// The derive to run, with the values of the C enumeration `velto_derive`.
-#[repr(C)]
+/// The derive to run, with the values of the C constants `VELTO_DERIVE_*`; it crosses the
+/// interface as a `u32`.
+#[repr(u32)]
 #[derive(Clone, Copy)]
 pub enum Derive {
     Message = 0,
@@ -20,7 +21,7 @@ const STATUS_ERROR: i32 = 1;
 extern "C" {
     fn velto_abi_version() -> u32;
     fn velto_expand(
-        derive: Derive,
+        derive: u32,
         input: *const c_char,
         input_len: usize,
         output: *mut *mut c_char,
@@ -45,7 +46,7 @@ pub fn expand(derive: Derive, input: &str) -> Result<String, String> {
     // every return.
     let status = unsafe {
         velto_expand(
-            derive,
+            derive as u32,
             input.as_ptr().cast(),
             input.len(),
             &mut output,
