@@ -100,8 +100,7 @@ const Result<Template>& fragment_template(Operation operation, Label label) {
   return table[static_cast<int>(operation)][Label::Value(label)];
 }
 
-std::vector<syntax::Binding> Field::bindings(Operation operation,
-                                             const TokenStream& place) const {
+std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStream& place) const {
   TokenStream module = syntax::single(TokenTree::ident(std::string(kind_->word)));
   switch (operation) {
     case Operation::Encode:

@@ -72,8 +72,7 @@ Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
 }
 
 Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"),
-                      {{"place", place}});
+  return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"), {{"place", place}});
 }
 
 }  // namespace velto::field::oneof
