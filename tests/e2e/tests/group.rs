@@ -2,11 +2,11 @@
 //! groups and messages, merging, the recursion limit across groups and messages, and malformed
 //! groups reported with the field path.
 
+mod support;
+
+use support::messages::Leaf;
 use velto::encoding::DecodeContext;
 use velto::Message;
-
-#[derive(Clone, PartialEq, velto::Message)]
-pub struct Leaf {}
 
 /// The body of a group: a nested message and a group of its own.
 #[derive(Clone, PartialEq, velto::Message)]

@@ -2,11 +2,11 @@
 //! a nested message that comes twice, boxed recursive messages, the recursion limit, and
 //! malformed input reported with the field path.
 
+mod support;
+
+use support::messages::{Leaf, Tree};
 use velto::encoding::DecodeContext;
 use velto::Message;
-
-#[derive(Clone, PartialEq, velto::Message)]
-pub struct Leaf {}
 
 /// One field of each label, declared out of tag order.
 #[derive(Clone, PartialEq, velto::Message)]
@@ -42,15 +42,6 @@ pub struct Outer {
 pub struct Node {
     #[velto(message, boxed, tag = "1")]
     pub next: Option<Box<Node>>,
-}
-
-/// A tree: each node holds its children in a vector.
-#[derive(Clone, PartialEq, velto::Message)]
-pub struct Tree {
-    #[velto(message, repeated, tag = "1")]
-    pub children: Vec<Tree>,
-    #[velto(message, tag = "2")]
-    pub leaf: Option<Leaf>,
 }
 
 fn list_of(depth: usize) -> Node {

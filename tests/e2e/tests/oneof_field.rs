@@ -4,19 +4,11 @@
 
 use std::panic;
 
+mod support;
+
+use support::messages::{Leaf, Pair};
 use velto::encoding::DecodeContext;
 use velto::Message;
-
-#[derive(Clone, PartialEq, velto::Message)]
-pub struct Leaf {}
-
-#[derive(Clone, PartialEq, velto::Message)]
-pub struct Pair {
-    #[velto(message, tag = "1")]
-    pub first: Option<Leaf>,
-    #[velto(message, tag = "2")]
-    pub second: Option<Leaf>,
-}
 
 #[derive(Clone, PartialEq, velto::Oneof)]
 pub enum Choice {
@@ -73,13 +65,6 @@ fn holder(choice: Choice) -> Holder {
     Holder {
         choice: Some(choice),
         ..Holder::default()
-    }
-}
-
-fn both() -> Pair {
-    Pair {
-        first: Some(Leaf {}),
-        second: Some(Leaf {}),
     }
 }
 
@@ -170,13 +155,13 @@ fn the_same_member_twice_is_merged() {
     let boxed = [0x12, 2, 0x0a, 0, 0x12, 2, 0x12, 0];
     let decoded = Holder::decode(&boxed[..]).unwrap();
     assert!(
-        decoded.choice == Some(Choice::Boxed(Box::new(both()))),
+        decoded.choice == Some(Choice::Boxed(Box::new(Pair::of(true, true)))),
         "{decoded:?}"
     );
     let grouped = [0x1b, 0x0a, 0, 0x1c, 0x1b, 0x12, 0, 0x1c];
     let decoded = Holder::decode(&grouped[..]).unwrap();
     assert!(
-        decoded.choice == Some(Choice::Grouped(both())),
+        decoded.choice == Some(Choice::Grouped(Pair::of(true, true))),
         "{decoded:?}"
     );
 }
@@ -185,7 +170,7 @@ fn the_same_member_twice_is_merged() {
 fn clear_leaves_no_member() {
     let mut value = Holder {
         after: Some(Leaf {}),
-        choice: Some(Choice::Grouped(both())),
+        choice: Some(Choice::Grouped(Pair::of(true, true))),
         shape: Some(shapes::Shape::Round(Leaf {})),
     };
     value.clear();
