@@ -70,9 +70,10 @@ Claim new_oneof(const Kind& kind, const std::vector<Meta>& items) {
   return claim(Field(kind, Label::Required, scan->tag));
 }
 
-// MODULE is the runtime codec module (`message` or `group`), TAG the field number as a `u32`
-// literal, TAG_ARG the field number that the group codec's merge takes before `wire_type`
-// (the identifier `tag` that the generated merge function binds, then a comma) or nothing.
+// The table, lexed once per process. `#place` names the field's storage, `#module` is the
+// runtime codec module (`message` or `group`), `#tag` the field number as a `u32` literal, and
+// `#tag_arg` what the codec's merge takes before `wire_type`: for the group codec the
+// identifier `tag` that the generated merge function binds and a comma, else nothing.
 const Result<Template>& fragment_template(Operation operation, Label label) {
   static const Result<Template> table[4][3] = {
       // Encode
