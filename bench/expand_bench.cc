@@ -44,6 +44,18 @@ std::string struct_with_fields(int count, std::string_view kind, std::string_vie
   return text + "}";
 }
 
+// A Oneof enum with `count` variants, each holding a nested message of type `Inner` under the
+// tags 1 to `count`, each with a doc line.
+std::string oneof_with_message_variants(int count) {
+  std::string text = "pub enum Choice {\n";
+  for (int i = 1; i <= count; ++i) {
+    std::string n = std::to_string(i);
+    text += "    /// Variant number " + n + ".\n";
+    text += "    #[velto(message, tag = \"" + n + "\")] V" + n + " (Inner),\n";
+  }
+  return text + "}";
+}
+
 struct Case {
   const char* name;
   std::uint32_t derive;
@@ -62,6 +74,11 @@ const std::vector<Case>& cases() {
       // the first field. Replace this row by an expansion case once `int32` fields expand.
       {"BM_Message20Fields_ParseAndReject", VELTO_DERIVE_MESSAGE,
        struct_with_fields(20, "int32", "i32"), VELTO_STATUS_ERROR, "no type attribute"},
+      {"BM_Message10NestedFields", VELTO_DERIVE_MESSAGE,
+       struct_with_fields(10, "message", "Option < Inner >"), VELTO_STATUS_OK,
+       "message :: encoded_len (10u32 , msg )"},
+      {"BM_Oneof10MessageVariants", VELTO_DERIVE_ONEOF, oneof_with_message_variants(10),
+       VELTO_STATUS_OK, "Choice :: V10 (owned_value )"},
   };
   return table;
 }

@@ -61,6 +61,10 @@ std::string debug_form(const std::vector<std::uint32_t>& tags) {
   return out + "]";
 }
 
+std::string debug_form(const syntax::Path& path) {
+  return syntax::print(path.to_tokens());
+}
+
 Error duplicate_error(std::string_view message, const std::string& first,
                       const std::string& second) {
   std::string text(message);

@@ -48,6 +48,7 @@ std::string debug_form(std::uint32_t tag);
 std::string debug_form(bool flag);
 std::string debug_form(Label label);
 std::string debug_form(const std::vector<std::uint32_t>& tags);
+std::string debug_form(const syntax::Path& path);
 
 // "{message}: {first} and {second}".
 syntax::Error duplicate_error(std::string_view message, const std::string& first,

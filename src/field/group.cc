@@ -1,13 +1,29 @@
 #include "field/group.h"
 
+#include "field/nested.h"
+
 namespace velto::field::group {
 
-Claim new_field(const std::vector<Meta>&, std::optional<std::uint32_t>) {
-  return decline();
+namespace {
+
+// The group kind's messages are in the plural where the message kind's are singular.
+constexpr nested::Kind kGroupKind = {
+    "group",
+    "duplicate group attributes",
+    "duplicate boxed attributes",
+    " for group field",
+    "group field is missing a tag attribute",
+    true,
+};
+
+}  // namespace
+
+Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag) {
+  return nested::new_field(kGroupKind, items, inferred_tag);
 }
 
 Claim new_oneof(const std::vector<Meta>& items) {
-  return new_field(items, std::nullopt);
+  return nested::new_oneof(kGroupKind, items);
 }
 
 }  // namespace velto::field::group

@@ -1,4 +1,6 @@
-// The group field kind. It claims no field yet: every field is declined.
+// The group field kind: a field holding a nested message written between a start-group and an
+// end-group key, as in `#[velto(group, repeated, tag = "3")]`. The twin of the message kind;
+// both live in field/nested.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +11,9 @@
 
 namespace velto::field::group {
 
-// Claims the field whose items make it a group field, declines it, or fails.
+// Claims the field whose items hold the word `group`, declines it, or fails.
 Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
-// The same for a variant of a Oneof enum, which has no inferred tag.
+// The same for a variant of a Oneof enum, which has no inferred tag and no label.
 Claim new_oneof(const std::vector<Meta>& items);
 
 }  // namespace velto::field::group

@@ -1,4 +1,6 @@
-// The message field kind. It claims no field yet: every field is declined.
+// The message field kind: a field holding a nested message, written length-delimited, as in
+// `#[velto(message, optional, tag = "3")]`. The twin of the group kind; both live in
+// field/nested.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +11,9 @@
 
 namespace velto::field::message {
 
-// Claims the field whose items make it a message field, declines it, or fails.
+// Claims the field whose items hold the word `message`, declines it, or fails.
 Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
-// The same for a variant of a Oneof enum, which has no inferred tag.
+// The same for a variant of a Oneof enum, which has no inferred tag and no label.
 Claim new_oneof(const std::vector<Meta>& items);
 
 }  // namespace velto::field::message

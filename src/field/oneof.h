@@ -1,13 +1,38 @@
-// The oneof field kind. It claims no field yet: every field is declined.
+// The oneof field kind: a message field of type `::core::option::Option<ENUM>` holding the
+// member of a oneof that is set, where ENUM derives `Oneof`, as in
+// `#[velto(oneof = "Kind", tags = "1, 2, 3")]`. Its fragments call the enum's generated
+// `encode`, `merge` and `encoded_len`.
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "field/kind.h"
+#include "syntax/ast.h"
 
 namespace velto::field::oneof {
 
-// Claims the field whose items make it a oneof field, declines it, or fails.
+// The record of a oneof field: the enum's path as written and the members' tags in the order
+// written. It has no single tag of its own and no label.
+class Field final : public Record {
+ public:
+  Field(syntax::Path ty, std::vector<std::uint32_t> tags)
+      : ty_(std::move(ty)), tags_(std::move(tags)) {}
+
+  std::vector<std::uint32_t> tags() const override { return tags_; }
+
+  Result<TokenStream> encode(const TokenStream& place) const override;
+  Result<TokenStream> merge(const TokenStream& place) const override;
+  Result<TokenStream> encoded_len(const TokenStream& place) const override;
+  Result<TokenStream> clear(const TokenStream& place) const override;
+
+ private:
+  syntax::Path ty_;
+  std::vector<std::uint32_t> tags_;
+};
+
+// Claims the field whose items hold a `oneof` item, declines it, or fails.
 Claim new_field(const std::vector<Meta>& items);
 
 }  // namespace velto::field::oneof

@@ -5,20 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "syntax/parser.h"
 #include "test_util.h"
 
 namespace velto::field {
 namespace {
 
 using test::error_of;
-using test::tokens;
-
-std::vector<Meta> items(const char* list) {
-  Result<std::vector<Meta>> parsed = syntax::parse_meta_list(tokens(list));
-  EXPECT_TRUE(parsed.ok()) << list;
-  return parsed.ok() ? parsed.value() : std::vector<Meta>{};
-}
+using test::meta_items;
 
 TEST(KindScan, AttrAndFlagRaiseTheirOwnDuplicateMessages) {
   Attr<std::uint32_t> tag("duplicate tag attributes");
@@ -38,10 +31,11 @@ TEST(KindScan, AttrAndFlagRaiseTheirOwnDuplicateMessages) {
 }
 
 TEST(KindScan, UnknownItemsAreWrittenBackInOrder) {
-  EXPECT_EQ(unknown_attributes("", items("foo")).message(),
+  EXPECT_EQ(unknown_attributes("", meta_items("foo")).message(),
             "unknown attribute(s): #[velto(foo)]");
-  EXPECT_EQ(unknown_attributes(" for message field", items("packed, a = \"x\", b(1, 2)")).message(),
-            "unknown attribute(s) for message field: #[velto(packed, a = \"x\", b(1, 2))]");
+  EXPECT_EQ(
+      unknown_attributes(" for message field", meta_items("packed, a = \"x\", b(1, 2)")).message(),
+      "unknown attribute(s) for message field: #[velto(packed, a = \"x\", b(1, 2))]");
 }
 
 TEST(KindScan, TagIsExplicitElseInferredElseTheKindsError) {
@@ -53,8 +47,8 @@ TEST(KindScan, TagIsExplicitElseInferredElseTheKindsError) {
 }
 
 TEST(KindScan, OneofVariantsRejectTheFirstLabelWord) {
-  EXPECT_TRUE(reject_oneof_label(items("message, tag = 1, optional = true")).ok());
-  EXPECT_EQ(error_of(reject_oneof_label(items("message, repeated, optional"))),
+  EXPECT_TRUE(reject_oneof_label(meta_items("message, tag = 1, optional = true")).ok());
+  EXPECT_EQ(error_of(reject_oneof_label(meta_items("message, repeated, optional"))),
             "invalid attribute for oneof field: repeated");
 }
 

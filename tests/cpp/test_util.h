@@ -1,12 +1,15 @@
-// Helpers shared by the C++ tests: token streams from Rust text, and their printed form.
+// Helpers shared by the C++ tests: token streams and attribute items from Rust text, and their
+// printed form.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "syntax/lexer.h"
+#include "syntax/parser.h"
 #include "syntax/printer.h"
 
 namespace velto::test {
@@ -17,6 +20,14 @@ inline syntax::TokenStream tokens(std::string_view source) {
   EXPECT_TRUE(lexed.ok()) << "does not lex: " << source << "\n"
                           << (lexed.ok() ? "" : lexed.error().message());
   return lexed.ok() ? lexed.value() : syntax::TokenStream{};
+}
+
+// The attribute items of the Rust text `list` (`message, tag = "1"`), failing the test when
+// they do not parse.
+inline std::vector<syntax::Meta> meta_items(std::string_view list) {
+  syntax::Result<std::vector<syntax::Meta>> parsed = syntax::parse_meta_list(tokens(list));
+  EXPECT_TRUE(parsed.ok()) << "no attribute items: " << list;
+  return parsed.ok() ? parsed.value() : std::vector<syntax::Meta>{};
 }
 
 // The message of a failed result, or "<no error>", for comparing with an expected message.

@@ -1,0 +1,146 @@
+#include "field/nested.h"
+
+#include <string>
+#include <utility>
+
+#include "field/codec.h"
+
+namespace velto::field::nested {
+
+using syntax::Template;
+using syntax::TokenTree;
+
+namespace {
+
+// What the scan of a nested field read: its label and tag, once the kind's word was seen.
+struct NestedScan {
+  std::optional<Label> label;
+  std::uint32_t tag;
+};
+
+// Reads every item, in source order, before deciding: a repeated `boxed`, tag or label fails
+// even on a field that turns out not to be the kind's. Answers nothing when the kind's word
+// is absent; otherwise the unknown items, then a missing tag, fail.
+Result<std::optional<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>& items,
+                                              std::optional<std::uint32_t> inferred_tag) {
+  Flag word(kind.duplicate_word);
+  Flag boxed(kind.duplicate_boxed);
+  Attr<std::uint32_t> tag("duplicate tag attributes");
+  Attr<Label> label("duplicate label attributes");
+  std::vector<Meta> unknown;
+  for (const Meta& item : items) {
+    if (word_attr(kind.word, item)) {
+      VELTO_CHECK(word.set());
+      continue;
+    }
+    if (word_attr("boxed", item)) {
+      VELTO_CHECK(boxed.set());
+      continue;
+    }
+    VELTO_TRY(item_tag, tag_attr(item));
+    if (item_tag) {
+      VELTO_CHECK(tag.set(*item_tag));
+      continue;
+    }
+    if (std::optional<Label> item_label = Label::from_attr(item)) {
+      VELTO_CHECK(label.set(*item_label));
+      continue;
+    }
+    unknown.push_back(item);
+  }
+  if (!word.get()) return std::optional<NestedScan>();
+  if (!unknown.empty()) return unknown_attributes(kind.unknown_items, unknown);
+  VELTO_TRY(field_tag, resolve_tag(tag.get(), inferred_tag, kind.missing_tag));
+  return std::optional<NestedScan>(NestedScan{label.get(), field_tag});
+}
+
+}  // namespace
+
+Claim new_field(const Kind& kind, const std::vector<Meta>& items,
+                std::optional<std::uint32_t> inferred_tag) {
+  VELTO_TRY(scan, scan_nested(kind, items, inferred_tag));
+  if (!scan) return decline();
+  return claim(Field(kind, scan->label.value_or(Label::Optional), scan->tag));
+}
+
+Claim new_oneof(const Kind& kind, const std::vector<Meta>& items) {
+  VELTO_TRY(scan, scan_nested(kind, items, std::nullopt));
+  if (!scan) return decline();
+  VELTO_CHECK(reject_oneof_label(items));
+  return claim(Field(kind, Label::Required, scan->tag));
+}
+
+// The table, lexed once per process. `#place` names the field's storage, `#module` is the
+// runtime codec module (`message` or `group`), `#tag` the field number as a `u32` literal, and
+// `#tag_arg` what the codec's merge takes before `wire_type`: for the group codec the
+// identifier `tag` that the generated merge function binds and a comma, else nothing.
+const Result<Template>& fragment_template(Operation operation, Label label) {
+  static const Result<Template> table[4][3] = {
+      // Encode
+      {Template::parse(R"(
+           if let Some(ref msg) = #place { ::velto::encoding::#module::encode(#tag, msg, buf); })"),
+       Template::parse("::velto::encoding::#module::encode(#tag, &#place, buf);"),
+       Template::parse(R"(
+           for msg in &#place { ::velto::encoding::#module::encode(#tag, msg, buf); })")},
+      // Merge
+      {Template::parse(R"(
+           ::velto::encoding::#module::merge(#tag_arg wire_type,
+               #place.get_or_insert_with(::core::default::Default::default), buf, ctx))"),
+       Template::parse("::velto::encoding::#module::merge(#tag_arg wire_type, #place, buf, ctx)"),
+       Template::parse(R"(
+           ::velto::encoding::#module::merge_repeated(#tag_arg wire_type, #place, buf, ctx))")},
+      // EncodedLen
+      {Template::parse(R"(
+           #place.as_ref().map_or(0, |msg| ::velto::encoding::#module::encoded_len(#tag, msg)))"),
+       Template::parse("::velto::encoding::#module::encoded_len(#tag, &#place)"),
+       Template::parse("::velto::encoding::#module::encoded_len_repeated(#tag, &#place)")},
+      // Clear
+      {Template::parse("#place = ::core::option::Option::None"), Template::parse("#place.clear()"),
+       Template::parse("#place.clear()")},
+  };
+  return table[static_cast<int>(operation)][Label::Value(label)];
+}
+
+std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStream& place) const {
+  TokenStream module = syntax::single(TokenTree::ident(std::string(kind_->word)));
+  switch (operation) {
+    case Operation::Encode:
+    case Operation::EncodedLen:
+      return {{"place", place},
+              {"module", std::move(module)},
+              {"tag", syntax::single(tag_literal(tag_))}};
+    case Operation::Merge: {
+      TokenStream tag_arg;
+      if (kind_->merge_takes_tag) {
+        tag_arg.push_back(TokenTree::ident("tag"));
+        tag_arg.push_back(TokenTree::punct(','));
+      }
+      return {{"place", place}, {"module", std::move(module)}, {"tag_arg", std::move(tag_arg)}};
+    }
+    case Operation::Clear:
+      return {{"place", place}};
+  }
+  return {};
+}
+
+Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  return syntax::fill(fragment_template(operation, label_), bindings(operation, place));
+}
+
+Result<TokenStream> Field::encode(const TokenStream& place) const {
+  return fragment(Operation::Encode, place);
+}
+
+Result<TokenStream> Field::merge(const TokenStream& place) const {
+  return fragment(Operation::Merge, place);
+}
+
+Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
+  return fragment(Operation::EncodedLen, place);
+}
+
+Result<TokenStream> Field::clear(const TokenStream& place) const {
+  return fragment(Operation::Clear, place);
+}
+
+}  // namespace velto::field::nested

@@ -1,0 +1,71 @@
+// The message and group field kinds, which are twins: a field that holds one nested message,
+// an optional one or a list of them, written on the wire either length-delimited (message) or
+// between a start-group and an end-group key (group). Both kinds read their items with one
+// scan and answer their fragments from one table of 3 labels by 4 operations; a `Kind`
+// constant holds the few things in which they differ.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "field/kind.h"
+#include "syntax/quote.h"
+
+namespace velto::field::nested {
+
+// What distinguishes the message kind from the group kind.
+struct Kind {
+  // The word item that claims a field, which is also the runtime codec module's name:
+  // "message" or "group".
+  std::string_view word;
+  // The scan's messages for a second claiming word and a second `boxed`.
+  std::string_view duplicate_word;
+  std::string_view duplicate_boxed;
+  // The middle of the unknown-items message, " for message field" or " for group field".
+  std::string_view unknown_items;
+  // The message for a field without a tag where none is inferred.
+  std::string_view missing_tag;
+  // Whether the codec's merge functions take the field number `tag` before `wire_type`.
+  bool merge_takes_tag;
+};
+
+// The four fragments that every nested field answers, in the order of the table's rows.
+enum class Operation { Encode, Merge, EncodedLen, Clear };
+
+// The record of a nested field: its kind, label and tag. `boxed` is accepted by the scan but
+// not kept, since a boxed message encodes and decodes as the message itself.
+class Field final : public Record {
+ public:
+  Field(const Kind& kind, Label label, std::uint32_t tag)
+      : kind_(&kind), label_(label), tag_(tag) {}
+
+  std::vector<std::uint32_t> tags() const override { return {tag_}; }
+
+  Result<TokenStream> encode(const TokenStream& place) const override;
+  Result<TokenStream> merge(const TokenStream& place) const override;
+  Result<TokenStream> encoded_len(const TokenStream& place) const override;
+  Result<TokenStream> clear(const TokenStream& place) const override;
+
+  // The template variables with which `operation` fills its row of the table for `place`.
+  std::vector<syntax::Binding> bindings(Operation operation, const TokenStream& place) const;
+
+ private:
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const;
+
+  const Kind* kind_;
+  Label label_;
+  std::uint32_t tag_;
+};
+
+// The fragment template of `operation` for a field labelled `label`.
+const Result<syntax::Template>& fragment_template(Operation operation, Label label);
+
+// Claims the struct field whose items hold the kind's word, declines it, or fails.
+Claim new_field(const Kind& kind, const std::vector<Meta>& items,
+                std::optional<std::uint32_t> inferred_tag);
+// The same for a variant of a Oneof enum: an explicit tag, no label, and the label `Required`.
+Claim new_oneof(const Kind& kind, const std::vector<Meta>& items);
+
+}  // namespace velto::field::nested

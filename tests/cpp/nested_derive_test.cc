@@ -1,0 +1,158 @@
+// Whole expansions with nested fields: a message whose oneof field takes the place of its
+// smallest tag and routes all of its tags to one arm, and a Oneof enum of a message and a
+// group variant.
+#include "lib.h"
+#include "test_util.h"
+
+namespace velto {
+namespace {
+
+TokenStream expand(Result<TokenStream> (*worker)(const TokenStream&), const char* item) {
+  Result<TokenStream> out = worker(test::tokens(item));
+  EXPECT_TRUE(out.ok()) << item << "\n" << (out.ok() ? "" : out.error().render());
+  return out.ok() ? out.value() : TokenStream{};
+}
+
+TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
+  const char* item = R"(
+      struct Outer {
+        #[velto(group, repeated, tag = "4")] items: Vec<Item>,
+        #[velto(oneof = "Choice", tags = "3, 1")] choice: Option<Choice>,
+      })";
+  const char* expected = R"(
+      impl ::velto::Message for Outer {
+        #[allow(unused_variables)]
+        fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+          if let Some(ref oneof) = self.choice { oneof.encode(buf) }
+          for msg in &self.items { ::velto::encoding::group::encode(4u32, msg, buf); }
+        }
+        #[allow(unused_variables)]
+        fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
+            buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
+            -> ::core::result::Result<(), ::velto::DecodeError> {
+          const STRUCT_NAME: &'static str = stringify!(Outer);
+          match tag {
+            3u32 | 1u32 => {
+              let mut value = &mut self.choice;
+              Choice::merge(value, tag, wire_type, buf, ctx)
+                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(choice)); error })
+            },
+            4u32 => {
+              let mut value = &mut self.items;
+              ::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx)
+                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(items)); error })
+            },
+            _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
+          }
+        }
+        #[inline]
+        fn encoded_len(&self) -> usize {
+          0 + self.choice.as_ref().map_or(0, Choice::encoded_len)
+            + ::velto::encoding::group::encoded_len_repeated(4u32, &self.items)
+        }
+        fn clear(&mut self) {
+          self.choice = ::core::option::Option::None;
+          self.items.clear();
+        }
+      }
+      impl ::core::default::Default for Outer {
+        fn default() -> Self {
+          Outer {
+            choice: ::core::default::Default::default(),
+            items: ::core::default::Default::default(),
+          }
+        }
+      }
+      impl ::core::fmt::Debug for Outer {
+        fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+          let mut builder = f.debug_struct(stringify!(Outer));
+          let builder = { let wrapper = &self.items; builder.field(stringify!(items), &wrapper) };;
+          let builder = { let wrapper = &self.choice; builder.field(stringify!(choice), &wrapper) };;
+          builder.finish()
+        }
+      })";
+  test::expect_tokens(expand(try_message, item), expected);
+}
+
+TEST(NestedDerive, OneofOfAMessageAndAGroup) {
+  const char* item = R"(
+      enum Choice {
+        #[velto(group, tag = "3")] Grouped(Item),
+        #[velto(message, boxed, tag = "1")] Nested(Box<Inner>),
+      })";
+  const char* expected = R"(
+      impl Choice {
+        #[doc = r" Encodes the message to a buffer."]
+        pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+          match *self {
+            Choice::Grouped(ref value) => {
+              ::velto::encoding::group::encode(3u32, &*value, buf);
+            },
+            Choice::Nested(ref value) => {
+              ::velto::encoding::message::encode(1u32, &*value, buf);
+            },
+          }
+        }
+        #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+        pub fn merge(field: &mut ::core::option::Option<Choice>, tag: u32,
+            wire_type: ::velto::encoding::wire_type::WireType,
+            buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
+            -> ::core::result::Result<(), ::velto::DecodeError> {
+          match tag {
+            3u32 => {
+              match field {
+                ::core::option::Option::Some(Choice::Grouped(ref mut value)) => {
+                  ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx)
+                },
+                _ => {
+                  let mut owned_value = ::core::default::Default::default();
+                  let value = &mut owned_value;
+                  ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx)
+                      .map(|_| *field = ::core::option::Option::Some(Choice::Grouped(owned_value)))
+                },
+              }
+            },
+            1u32 => {
+              match field {
+                ::core::option::Option::Some(Choice::Nested(ref mut value)) => {
+                  ::velto::encoding::message::merge(wire_type, value, buf, ctx)
+                },
+                _ => {
+                  let mut owned_value = ::core::default::Default::default();
+                  let value = &mut owned_value;
+                  ::velto::encoding::message::merge(wire_type, value, buf, ctx)
+                      .map(|_| *field = ::core::option::Option::Some(Choice::Nested(owned_value)))
+                },
+              }
+            },
+            _ => unreachable!(concat!("invalid ", stringify!(Choice), " tag: {}"), tag),
+          }
+        }
+        #[doc = r" Returns the encoded length of the message without a length delimiter."]
+        #[inline]
+        pub fn encoded_len(&self) -> usize {
+          match *self {
+            Choice::Grouped(ref value) => ::velto::encoding::group::encoded_len(3u32, &*value),
+            Choice::Nested(ref value) => ::velto::encoding::message::encoded_len(1u32, &*value),
+          }
+        }
+      }
+      impl ::core::fmt::Debug for Choice {
+        fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+          match *self {
+            Choice::Grouped(ref value) => {
+              let wrapper = &*value;
+              f.debug_tuple(stringify!(Grouped)).field(&wrapper).finish()
+            },
+            Choice::Nested(ref value) => {
+              let wrapper = &*value;
+              f.debug_tuple(stringify!(Nested)).field(&wrapper).finish()
+            },
+          }
+        }
+      })";
+  test::expect_tokens(expand(try_oneof, item), expected);
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,118 @@
+// The fragments of message and group fields, token for token for every label and operation,
+// and the one table behind them: every template uses exactly the variables it is filled with.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "field/group.h"
+#include "field/message.h"
+#include "field/nested.h"
+#include "test_util.h"
+
+namespace velto::field {
+namespace {
+
+using nested::Operation;
+using syntax::TokenStream;
+
+// The record of a field of the kind `word` with `label` and tag 7.
+Claim record_of(const std::string& word, const char* label) {
+  std::string list = word + ", " + label + ", tag = 7";
+  return word == "message" ? message::new_field(test::meta_items(list), std::nullopt)
+                           : group::new_field(test::meta_items(list), std::nullopt);
+}
+
+struct FragmentCase {
+  const char* word;
+  const char* label;
+  const char* encode;
+  const char* merge;
+  const char* encoded_len;
+  const char* clear;
+};
+
+// The fragments for the place `self.inner` (`value` for merge).
+const FragmentCase kFragments[] = {
+    {"message", "optional",
+     "if let Some(ref msg) = self.inner { ::velto::encoding::message::encode(7u32, msg, buf); }",
+     "::velto::encoding::message::merge(wire_type,"
+     "    value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
+     "self.inner.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(7u32, msg))",
+     "self.inner = ::core::option::Option::None"},
+    {"message", "required", "::velto::encoding::message::encode(7u32, &self.inner, buf);",
+     "::velto::encoding::message::merge(wire_type, value, buf, ctx)",
+     "::velto::encoding::message::encoded_len(7u32, &self.inner)", "self.inner.clear()"},
+    {"message", "repeated",
+     "for msg in &self.inner { ::velto::encoding::message::encode(7u32, msg, buf); }",
+     "::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx)",
+     "::velto::encoding::message::encoded_len_repeated(7u32, &self.inner)", "self.inner.clear()"},
+    {"group", "optional",
+     "if let Some(ref msg) = self.inner { ::velto::encoding::group::encode(7u32, msg, buf); }",
+     "::velto::encoding::group::merge(tag, wire_type,"
+     "    value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
+     "self.inner.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(7u32, msg))",
+     "self.inner = ::core::option::Option::None"},
+    {"group", "required", "::velto::encoding::group::encode(7u32, &self.inner, buf);",
+     "::velto::encoding::group::merge(tag, wire_type, value, buf, ctx)",
+     "::velto::encoding::group::encoded_len(7u32, &self.inner)", "self.inner.clear()"},
+    {"group", "repeated",
+     "for msg in &self.inner { ::velto::encoding::group::encode(7u32, msg, buf); }",
+     "::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx)",
+     "::velto::encoding::group::encoded_len_repeated(7u32, &self.inner)", "self.inner.clear()"},
+};
+
+TEST(NestedFragments, EveryLabelOfBothKindsTokenForToken) {
+  const TokenStream place = test::tokens("self.inner");
+  const TokenStream value = test::tokens("value");
+  for (const FragmentCase& c : kFragments) {
+    SCOPED_TRACE(std::string(c.word) + " " + c.label);
+    Claim claim = record_of(c.word, c.label);
+    ASSERT_TRUE(claim.ok() && claim.value());
+    const Record& record = *claim.value();
+    test::expect_tokens(record.encode(place).value(), c.encode);
+    test::expect_tokens(record.merge(value).value(), c.merge);
+    test::expect_tokens(record.encoded_len(place).value(), c.encoded_len);
+    test::expect_tokens(record.clear(place).value(), c.clear);
+    // The operations that the field model answers for every nested field.
+    test::expect_tokens(record.default_value().value(), "::core::default::Default::default()");
+    test::expect_tokens(record.debug(place).value(), "&self.inner");
+    EXPECT_FALSE(record.methods(test::tokens("inner")).value());
+  }
+}
+
+TEST(NestedFragments, FragmentsOfAOneofVariantAreInTermsOfItsPlace) {
+  Claim claim = group::new_oneof(test::meta_items("group, tag = 4"));
+  ASSERT_TRUE(claim.ok() && claim.value());
+  const TokenStream place = test::tokens("*value");
+  test::expect_tokens(claim.value()->encode(place).value(),
+                      "::velto::encoding::group::encode(4u32, &*value, buf);");
+  test::expect_tokens(claim.value()->encoded_len(place).value(),
+                      "::velto::encoding::group::encoded_len(4u32, &*value)");
+  test::expect_tokens(claim.value()->debug(place).value(), "&*value");
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(NestedFragments, EveryTemplateUsesExactlyTheVariablesItIsFilledWith) {
+  const Operation operations[] = {Operation::Encode, Operation::Merge, Operation::EncodedLen,
+                                  Operation::Clear};
+  const nested::Kind kind = {"message", "", "", "", "", true};
+  const nested::Field record(kind, Label::Optional, 1);
+  for (Operation operation : operations) {
+    std::vector<std::string> bound;
+    for (const syntax::Binding& binding : record.bindings(operation, test::tokens("self.x")))
+      bound.push_back(std::string(binding.name));
+    for (Label label : Label::variants()) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(operation)) + " " + label.as_str());
+      const Result<syntax::Template>& tmpl = nested::fragment_template(operation, label);
+      ASSERT_TRUE(tmpl.ok()) << tmpl.error().message();
+      EXPECT_EQ(sorted(tmpl.value().placeholders()), sorted(bound));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velto::field
