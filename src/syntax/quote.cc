@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,16 +25,26 @@ std::size_t marker_index(const TokenTree& t) {
   return static_cast<std::size_t>(std::strtoul(t.text.c_str() + 1, nullptr, 10));
 }
 
-std::size_t name_index(std::vector<std::string>& names, const std::string& name) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return i;
+// The placeholder names of a template and how often each is used.
+struct Placeholders {
+  std::vector<std::string> names;
+  std::vector<std::size_t> uses;
+
+  std::size_t index(const std::string& name) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) {
+        ++uses[i];
+        return i;
+      }
+    }
+    names.push_back(name);
+    uses.push_back(1);
+    return names.size() - 1;
   }
-  names.push_back(name);
-  return names.size() - 1;
-}
+};
 
 // Replaces every `#name` in `tokens` (and in nested groups) by a marker.
-void mark_placeholders(TokenStream& tokens, std::vector<std::string>& names) {
+void mark_placeholders(TokenStream& tokens, Placeholders& names) {
   TokenStream out;
   out.reserve(tokens.size());
   const std::size_t n = tokens.size();
@@ -42,7 +53,7 @@ void mark_placeholders(TokenStream& tokens, std::vector<std::string>& names) {
     if (t.is_punct('#') && i + 1 < n && tokens[i + 1].kind == TokenKind::Ident) {
       // The punct before the placeholder was lexed joint to the `#`, which goes away.
       if (!out.empty() && out.back().kind == TokenKind::Punct) out.back().spacing = Spacing::Alone;
-      std::size_t index = name_index(names, tokens[i + 1].text);
+      std::size_t index = names.index(tokens[i + 1].text);
       out.push_back(TokenTree::punct('#'));
       out.back().text += std::to_string(index);
       ++i;
@@ -54,14 +65,24 @@ void mark_placeholders(TokenStream& tokens, std::vector<std::string>& names) {
   tokens = std::move(out);
 }
 
+// The tokens that replace one placeholder, and whether they may be moved into the output.
+struct Value {
+  TokenStream* tokens = nullptr;
+  bool move = false;
+};
+
 // Copies `in` into `out`, replacing markers by the tokens of `values` (one per name).
-void substitute(const TokenStream& in, const std::vector<const TokenStream*>& values,
-                TokenStream& out) {
+void substitute(const TokenStream& in, const std::vector<Value>& values, TokenStream& out) {
   out.reserve(out.size() + in.size());
   for (const TokenTree& t : in) {
     if (is_marker(t)) {
-      const TokenStream& value = *values[marker_index(t)];
-      out.insert(out.end(), value.begin(), value.end());
+      const Value& value = values[marker_index(t)];
+      if (value.move) {
+        out.insert(out.end(), std::make_move_iterator(value.tokens->begin()),
+                   std::make_move_iterator(value.tokens->end()));
+      } else {
+        out.insert(out.end(), value.tokens->begin(), value.tokens->end());
+      }
     } else if (t.kind == TokenKind::Group) {
       out.push_back(TokenTree::group(t.delimiter, {}));
       substitute(t.stream, values, out.back().stream);
@@ -85,18 +106,20 @@ Result<Template> Template::parse(std::string_view tmpl) {
   if (!lexed.ok()) {
     return Error("internal error: template does not lex: " + lexed.error().message());
   }
-  std::vector<std::string> names;
-  mark_placeholders(lexed.value(), names);
-  return Template(std::move(lexed.value()), std::move(names));
+  Placeholders placeholders;
+  mark_placeholders(lexed.value(), placeholders);
+  return Template(std::move(lexed.value()), std::move(placeholders.names),
+                  std::move(placeholders.uses));
 }
 
-Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count) const {
-  std::vector<const TokenStream*> values(names_.size(), nullptr);
+Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count,
+                                   bool consume) const {
+  std::vector<Value> values(names_.size());
   for (std::size_t i = 0; i < names_.size(); ++i) {
-    for (std::size_t b = 0; b < count && !values[i]; ++b) {
-      if (bindings[b].name == names_[i]) values[i] = &bindings[b].tokens;
+    for (std::size_t b = 0; b < count && !values[i].tokens; ++b) {
+      if (bindings[b].name == names_[i]) values[i] = {&bindings[b].tokens, consume && uses_[i] == 1};
     }
-    if (!values[i]) {
+    if (!values[i].tokens) {
       return Error("internal error: template placeholder #" + names_[i] + " has no binding");
     }
   }
@@ -106,11 +129,11 @@ Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count) c
 }
 
 Result<TokenStream> Template::fill(std::initializer_list<Binding> bindings) const {
-  return fill(bindings.begin(), bindings.size());
+  return fill(bindings.begin(), bindings.size(), true);
 }
 
 Result<TokenStream> Template::fill(const std::vector<Binding>& bindings) const {
-  return fill(bindings.data(), bindings.size());
+  return fill(bindings.data(), bindings.size(), false);
 }
 
 Result<TokenStream> fill(const Result<Template>& tmpl, std::initializer_list<Binding> bindings) {

@@ -20,9 +20,11 @@ namespace velto::syntax {
 
 // One template variable: the placeholder's name and the tokens that replace it. A binding
 // owns its tokens, so that bindings can be built ahead, kept in tables and passed around.
+// The tokens are `mutable` so that a fill from a braced list, whose bindings nobody can see
+// after the call, moves them into the output where the template uses them once.
 struct Binding {
   std::string_view name;
-  TokenStream tokens;
+  mutable TokenStream tokens;
 };
 
 // A template lexed once and filled many times. Templates of generated code are lexed once per
@@ -32,21 +34,25 @@ class Template {
  public:
   static Result<Template> parse(std::string_view tmpl);
 
+  // Fills from a braced list, moving each binding's tokens where the template uses them once.
   Result<TokenStream> fill(std::initializer_list<Binding> bindings) const;
+  // Fills from bindings that stay as they are.
   Result<TokenStream> fill(const std::vector<Binding>& bindings) const;
 
   // The distinct placeholder names of the template, in the order of their first use.
   const std::vector<std::string>& placeholders() const { return names_; }
 
  private:
-  Template(TokenStream tokens, std::vector<std::string> names)
-      : tokens_(std::move(tokens)), names_(std::move(names)) {}
-  Result<TokenStream> fill(const Binding* bindings, std::size_t count) const;
+  Template(TokenStream tokens, std::vector<std::string> names, std::vector<std::size_t> uses)
+      : tokens_(std::move(tokens)), names_(std::move(names)), uses_(std::move(uses)) {}
+  Result<TokenStream> fill(const Binding* bindings, std::size_t count, bool consume) const;
 
   // The template's tokens, each placeholder replaced by a marker: a punct `#` whose text
   // holds the index of its name in `names_` after the `#`.
   TokenStream tokens_;
   std::vector<std::string> names_;
+  // How often each name is used.
+  std::vector<std::size_t> uses_;
 };
 
 // Fills a template parsed once: a template that does not lex is an internal error value.

@@ -136,6 +136,18 @@ TEST(Template, StaticTemplateIsLexedOnceAndSharedByEveryCall) {
             0u);
 }
 
+TEST(Template, BindingsKeptInAVectorSurviveEveryFill) {
+  Result<Template> once = Template::parse("f(#a)");
+  Result<Template> twice = Template::parse("#a + #a");
+  ASSERT_TRUE(once.ok() && twice.ok());
+  std::vector<Binding> bindings = {{"a", tokens("x.y")}};
+  EXPECT_EQ(print(once.value().fill(bindings).value()), "f(x.y)");
+  EXPECT_EQ(print(once.value().fill(bindings).value()), "f(x.y)");
+  EXPECT_EQ(bindings[0].tokens, tokens("x.y"));
+  // From a braced list a placeholder used twice gets the tokens twice.
+  EXPECT_EQ(print(twice.value().fill({{"a", tokens("g()")}}).value()), "g() + g()");
+}
+
 TEST(Template, FillsEachTimeFromItsOwnBindings) {
   Result<Template> arm = Template::parse("#value => Some(E::#variant),");
   ASSERT_TRUE(arm.ok());
