@@ -93,7 +93,10 @@ struct Generics {
 
 enum class FieldForm { Named, Unnamed, Unit };
 
-struct Field {
+// A field of a struct, union or enum variant as declared in the source: its attributes, its
+// name when the fields are named, and its type. (The record that the field model builds from a
+// message field's attributes is `field::Field`.)
+struct FieldDecl {
   std::vector<Attribute> attrs;
   std::optional<TokenTree> ident;  // named fields only
   TokenStream ty;                  // the field's type as written
@@ -103,7 +106,7 @@ struct Variant {
   std::vector<Attribute> attrs;
   TokenTree ident;
   FieldForm form = FieldForm::Unit;
-  std::vector<Field> fields;
+  std::vector<FieldDecl> fields;
   std::optional<TokenStream> discriminant;  // the tokens after `=`, verbatim
 };
 
@@ -115,7 +118,7 @@ struct DeriveInput {
   TokenTree ident;
   Generics generics;
   FieldForm form = FieldForm::Unit;  // struct and union: the form of the fields
-  std::vector<Field> fields;         // struct and union
+  std::vector<FieldDecl> fields;         // struct and union
   std::vector<Variant> variants;     // enum
 };
 

@@ -26,7 +26,7 @@ DeriveInput parse_ok(std::string_view source) {
 // A field as name (empty for a positional field) and type text.
 using FieldText = std::pair<std::string, std::string>;
 
-void expect_fields(const std::vector<Field>& fields, const std::vector<FieldText>& expected) {
+void expect_fields(const std::vector<FieldDecl>& fields, const std::vector<FieldText>& expected) {
   ASSERT_EQ(fields.size(), expected.size());
   for (std::size_t i = 0; i < fields.size(); ++i) {
     SCOPED_TRACE("field " + std::to_string(i));
