@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "syntax/chars.h"
 #include "syntax/utf8.h"
 
 namespace velto::syntax {
@@ -19,72 +20,8 @@ constexpr std::uint32_t kEof = 0xFFFFFFFF;
 constexpr std::size_t kScratchReserve = 64;
 constexpr std::size_t kSourceBytesPerToken = 8;
 
-bool is_punct_char(unsigned char c) {
-  switch (c) {
-    case '=':
-    case '<':
-    case '>':
-    case '!':
-    case '~':
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case '%':
-    case '^':
-    case '&':
-    case '|':
-    case '@':
-    case '.':
-    case ',':
-    case ';':
-    case ':':
-    case '#':
-    case '$':
-    case '?':
-    case '\'':
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool is_unicode_white_space(std::uint32_t cp) {
-  return cp == 0x85 || cp == 0x200E || cp == 0x200F || cp == 0x2028 || cp == 0x2029;
-}
-
-bool is_ascii_white_space(std::uint32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool is_id_start(std::uint32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  return c != kEof && !is_unicode_white_space(c);
-}
-
-bool is_id_continue(std::uint32_t c) {
-  if (c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  }
-  return c != kEof && !is_unicode_white_space(c);
-}
-
-bool is_dec_digit(std::uint32_t c) {
-  return c >= '0' && c <= '9';
-}
-
-bool is_hex_digit(std::uint32_t c) {
-  return is_dec_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::uint32_t hex_value(std::uint32_t c) {
-  if (is_dec_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
-
 std::string describe_char(std::uint32_t c) {
-  if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
+  if (is_ascii_printable(c)) return std::string(1, static_cast<char>(c));
   static const char* digits = "0123456789abcdef";
   std::string hex;
   do {
@@ -174,7 +111,7 @@ class Lexer {
   // True when the punct char at `pos` is followed directly by a punct token.
   bool next_is_punct_token(std::size_t pos) const {
     std::uint32_t next = byte_at(pos);
-    if (next == kEof || !is_punct_char(static_cast<unsigned char>(next))) return false;
+    if (next == kEof || !is_punct_char(next)) return false;
     if (next == '/') {
       std::uint32_t after = byte_at(pos + 1);
       if (after == '/' || after == '*') return false;
@@ -622,7 +559,7 @@ Status Lexer::check_escape(std::size_t& pos, QuoteMode mode) {
             "invalid character in numeric character escape: expected two hex digits "
             "after `\\x`");
       }
-      std::uint32_t v = hex_value(h1) * 16 + hex_value(h2);
+      std::uint32_t v = hex_digit_value(h1) * 16 + hex_digit_value(h2);
       if ((mode == QuoteMode::Char || mode == QuoteMode::Str) && v > 0x7F) {
         return Error("out of range hex escape: `\\x" + describe_char(h1) + describe_char(h2) +
                      "` (must be at most \\x7F)");
@@ -653,7 +590,7 @@ Status Lexer::check_escape(std::size_t& pos, QuoteMode mode) {
           return Error("invalid character in unicode escape: expected hex digits and `}`");
         }
         if (++digits > 6) return Error("overlong unicode escape: at most 6 hex digits");
-        value = value * 16 + hex_value(d);
+        value = value * 16 + hex_digit_value(d);
         ++q;
       }
       if (digits == 0) return Error("empty unicode escape: `\\u{}`");
@@ -672,10 +609,8 @@ Status Lexer::check_escape(std::size_t& pos, QuoteMode mode) {
       if (in_string) {
         // A line continuation: the newline and the white space after it are skipped.
         pos += 1;
-        while (pos < n_ &&
-               (p_[pos] == ' ' || p_[pos] == '\t' || p_[pos] == '\n' || p_[pos] == '\r')) {
+        while (pos < n_ && is_continuation_white_space(p_[pos]))
           ++pos;
-        }
         return success();
       }
       break;

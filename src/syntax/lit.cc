@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "syntax/chars.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/parser_internal.h"
@@ -20,20 +21,6 @@ constexpr std::uint32_t kLimbBase = 1000000000;  // a limb holds nine decimal di
 
 Error malformed(const TokenTree& token) {
   return Error("invalid literal `" + token.text + "`");
-}
-
-bool is_decimal_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool is_hex_digit(char c) {
-  return is_decimal_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::uint32_t digit_value(char c) {
-  if (is_decimal_digit(c)) return static_cast<std::uint32_t>(c - '0');
-  if (c >= 'a') return static_cast<std::uint32_t>(c - 'a' + 10);
-  return static_cast<std::uint32_t>(c - 'A' + 10);
 }
 
 std::string without_underscores(std::string_view text) {
@@ -57,7 +44,7 @@ std::string without_leading_zeros(std::string digits) {
 std::string to_decimal(std::string_view digits, std::uint32_t base) {
   std::vector<std::uint32_t> limbs;
   for (char c : digits) {
-    std::uint64_t carry = digit_value(c);
+    std::uint64_t carry = hex_digit_value(static_cast<unsigned char>(c));
     for (std::uint32_t& limb : limbs) {
       const std::uint64_t next = std::uint64_t{limb} * base + carry;
       limb = static_cast<std::uint32_t>(next % kLimbBase);
@@ -85,7 +72,7 @@ Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
   const std::string_view text = token.text;
   std::size_t end = 2;
   while (end < text.size() && (text[end] == '_' || (base == 16 ? is_hex_digit(text[end])
-                                                               : is_decimal_digit(text[end])))) {
+                                                               : is_dec_digit(text[end])))) {
     ++end;
   }
   Lit lit;
@@ -99,7 +86,7 @@ Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
                            : "octal float literal is not supported");
   }
   for (char c : digits) {
-    if (digit_value(c) >= base) {
+    if (hex_digit_value(static_cast<unsigned char>(c)) >= base) {
       return Error("invalid digit for a base " + std::to_string(base) + " literal");
     }
   }
@@ -109,7 +96,7 @@ Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
 }
 
 std::size_t skip_decimal_digits(std::string_view text, std::size_t i) {
-  while (i < text.size() && (is_decimal_digit(text[i]) || text[i] == '_'))
+  while (i < text.size() && (is_dec_digit(text[i]) || text[i] == '_'))
     ++i;
   return i;
 }
@@ -122,7 +109,7 @@ std::size_t exponent_end(std::string_view text, std::size_t i) {
   if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
   const std::size_t digits_end = skip_decimal_digits(text, j);
   for (std::size_t k = j; k < digits_end; ++k) {
-    if (is_decimal_digit(text[k])) return digits_end;
+    if (is_dec_digit(text[k])) return digits_end;
   }
   return i;
 }
@@ -131,7 +118,7 @@ std::size_t exponent_end(std::string_view text, std::size_t i) {
 // An integer with the suffix `f32` or `f64` is a float.
 Result<Lit> read_decimal_number(const TokenTree& token) {
   const std::string_view text = token.text;
-  if (text.empty() || !is_decimal_digit(text[0])) return malformed(token);
+  if (text.empty() || !is_dec_digit(text[0])) return malformed(token);
   std::size_t end = skip_decimal_digits(text, 0);
   bool is_float = false;
   if (end < text.size() && text[end] == '.') {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "syntax/chars.h"
 #include "syntax/lexer.h"
 #include "syntax/utf8.h"
 
@@ -206,7 +207,7 @@ TokenTree string_literal(std::string_view text) {
     }
     if (const char* escape = short_escape(c)) {
       out += escape;
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if (!is_ascii_printable(c)) {
       append_unicode_escape(out, c);
     } else {
       out += static_cast<char>(c);
@@ -225,7 +226,7 @@ TokenTree byte_string_literal(std::string_view bytes) {
     auto c = static_cast<unsigned char>(ch);
     if (const char* escape = short_escape(c)) {
       out += escape;
-    } else if (c < 0x20 || c >= 0x7F) {
+    } else if (!is_ascii_printable(c)) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
       out += buf;

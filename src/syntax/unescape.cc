@@ -2,15 +2,16 @@
 
 #include <cstdint>
 
+#include "syntax/chars.h"
+
 namespace velto::syntax {
 
 namespace {
 
 int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return is_hex_digit(static_cast<unsigned char>(c))
+             ? static_cast<int>(hex_digit_value(static_cast<unsigned char>(c)))
+             : -1;
 }
 
 void append_utf8(std::string& out, std::uint32_t code) {
@@ -119,10 +120,8 @@ class EscapeReader {
   }
 
   void skip_white_space(std::size_t& i) const {
-    while (i < body_.size() &&
-           (body_[i] == ' ' || body_[i] == '\t' || body_[i] == '\n' || body_[i] == '\r')) {
+    while (i < body_.size() && is_continuation_white_space(static_cast<unsigned char>(body_[i])))
       ++i;
-    }
   }
 
   std::string_view body_;
