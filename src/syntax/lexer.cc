@@ -67,19 +67,10 @@ class Lexer {
       if (len) *len = 1;
       return c;
     }
-    std::size_t l;
-    std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      l = 2, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      l = 3, cp = c & 0x0F;
-    } else {
-      l = 4, cp = c & 0x07;
-    }
-    for (std::size_t k = 1; k < l; ++k)
-      cp = (cp << 6) | (p_[pos + k] & 0x3F);
-    if (len) *len = l;
-    return cp;
+    // The input was checked to be UTF-8 before lexing began.
+    Utf8Char decoded = decode_utf8(src_.substr(pos));
+    if (len) *len = decoded.length;
+    return decoded.code_point;
   }
   std::uint32_t byte_at(std::size_t pos) const { return pos < n_ ? p_[pos] : kEof; }
 

@@ -195,7 +195,7 @@ TokenTree string_literal(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      std::size_t len = utf8_sequence(text.substr(i));
+      std::size_t len = decode_utf8(text.substr(i)).length;
       if (len == 0) {
         append_unicode_escape(out, 0xFFFD);  // not UTF-8: the replacement character
         ++i;

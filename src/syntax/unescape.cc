@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "syntax/chars.h"
+#include "syntax/utf8.h"
 
 namespace velto::syntax {
 
@@ -12,24 +13,6 @@ int hex_value(char c) {
   return is_hex_digit(static_cast<unsigned char>(c))
              ? static_cast<int>(hex_digit_value(static_cast<unsigned char>(c)))
              : -1;
-}
-
-void append_utf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-    return;
-  }
-  if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (code & 0x3F));
 }
 
 // Reads an escape from `body[i]`, just after the backslash, and advances `i` past it.
