@@ -118,7 +118,7 @@ struct DeriveInput {
   TokenTree ident;
   Generics generics;
   FieldForm form = FieldForm::Unit;  // struct and union: the form of the fields
-  std::vector<FieldDecl> fields;         // struct and union
+  std::vector<FieldDecl> fields;     // struct and union
   std::vector<Variant> variants;     // enum
 };
 

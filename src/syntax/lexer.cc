@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "syntax/chars.h"
+#include "syntax/escape.h"
 #include "syntax/utf8.h"
 
 namespace velto::syntax {
@@ -44,9 +45,6 @@ const char* open_text(Delimiter d) {
   }
   return "";
 }
-
-// What kind of quoted literal is being checked, for the escapes it admits.
-enum class QuoteMode { Char, Str, Byte, ByteStr, CStr };
 
 class Lexer {
  public:
@@ -146,11 +144,10 @@ class Lexer {
   Status lex_number();
   Status lex_quote();
   Status lex_lifetime_rest(std::size_t start);
-  Status lex_string(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind);
-  Status lex_raw_string(std::size_t start, std::size_t hashes_at, QuoteMode mode, LitKind kind);
-  Status lex_quoted_char(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind);
-  Status check_escape(std::size_t& pos, QuoteMode mode);
-  Status check_char(std::uint32_t c, QuoteMode mode);
+  Status lex_string(std::size_t start, std::size_t body, Quoted form, LitKind kind);
+  Status lex_raw_string(std::size_t start, std::size_t hashes_at, Quoted form, LitKind kind);
+  Status lex_quoted_char(std::size_t start, std::size_t body, Quoted form, LitKind kind);
+  Error quoted_error(QuotedFault fault, std::size_t at, Quoted form, bool raw) const;
   std::size_t skip_suffix(std::size_t pos) const {
     if (is_id_start(cp_at(pos))) return skip_id_continue(pos);
     return pos;
@@ -207,7 +204,7 @@ Result<TokenStream> Lexer::run() {
           VELTO_CHECK(close_group(Delimiter::Brace, '}'));
           continue;
         case '"':
-          VELTO_CHECK(lex_string(i_, i_ + 1, QuoteMode::Str, LitKind::Str));
+          VELTO_CHECK(lex_string(i_, i_ + 1, Quoted::Str, LitKind::Str));
           continue;
         case '\'':
           VELTO_CHECK(lex_quote());
@@ -246,29 +243,29 @@ Result<TokenStream> Lexer::run() {
             continue;
           }
           if (c1 == '#' || c1 == '"') {
-            VELTO_CHECK(lex_raw_string(i_, i_ + 1, QuoteMode::Str, LitKind::StrRaw));
+            VELTO_CHECK(lex_raw_string(i_, i_ + 1, Quoted::Str, LitKind::StrRaw));
             continue;
           }
         } else if (c == 'b') {
           if (c1 == '\'') {
-            VELTO_CHECK(lex_quoted_char(i_, i_ + 2, QuoteMode::Byte, LitKind::Byte));
+            VELTO_CHECK(lex_quoted_char(i_, i_ + 2, Quoted::Byte, LitKind::Byte));
             continue;
           }
           if (c1 == '"') {
-            VELTO_CHECK(lex_string(i_, i_ + 2, QuoteMode::ByteStr, LitKind::ByteStr));
+            VELTO_CHECK(lex_string(i_, i_ + 2, Quoted::ByteStr, LitKind::ByteStr));
             continue;
           }
           if (c1 == 'r' && (c2 == '"' || c2 == '#')) {
-            VELTO_CHECK(lex_raw_string(i_, i_ + 2, QuoteMode::ByteStr, LitKind::ByteStrRaw));
+            VELTO_CHECK(lex_raw_string(i_, i_ + 2, Quoted::ByteStr, LitKind::ByteStrRaw));
             continue;
           }
         } else {
           if (c1 == '"') {
-            VELTO_CHECK(lex_string(i_, i_ + 2, QuoteMode::CStr, LitKind::CStr));
+            VELTO_CHECK(lex_string(i_, i_ + 2, Quoted::CStr, LitKind::CStr));
             continue;
           }
           if (c1 == 'r' && (c2 == '"' || c2 == '#')) {
-            VELTO_CHECK(lex_raw_string(i_, i_ + 2, QuoteMode::CStr, LitKind::CStrRaw));
+            VELTO_CHECK(lex_raw_string(i_, i_ + 2, Quoted::CStr, LitKind::CStrRaw));
             continue;
           }
         }
@@ -488,7 +485,7 @@ Status Lexer::lex_number() {
 Status Lexer::lex_quote() {
   std::size_t start = i_;
   if (!quote_is_lifetime(start)) {
-    return lex_quoted_char(start, start + 1, QuoteMode::Char, LitKind::Char);
+    return lex_quoted_char(start, start + 1, Quoted::Char, LitKind::Char);
   }
   return lex_lifetime_rest(start);
 }
@@ -512,149 +509,64 @@ Status Lexer::lex_lifetime_rest(std::size_t start) {
   return success();
 }
 
-Status Lexer::check_char(std::uint32_t c, QuoteMode mode) {
-  if ((mode == QuoteMode::Byte || mode == QuoteMode::ByteStr) && c >= 0x80) {
-    return Error(mode == QuoteMode::Byte ? "non-ASCII character in byte literal"
-                                         : "non-ASCII character in byte string literal");
+// The lexer's wording of `fault`, found at `at` in a literal of `form`.
+Error Lexer::quoted_error(QuotedFault fault, std::size_t at, Quoted form, bool raw) const {
+  switch (fault) {
+    case QuotedFault::None:
+    case QuotedFault::Unterminated:
+      break;
+    case QuotedFault::UnknownEscape:
+      return Error("unknown character escape: `" + describe_char(cp_at(at + 1)) + "`");
+    case QuotedFault::HexDigits:
+      return Error(
+          "invalid character in numeric character escape: expected two hex digits after `\\x`");
+    case QuotedFault::HexOutOfRange:
+      return Error("out of range hex escape: `\\x" + describe_char(byte_at(at + 2)) +
+                   describe_char(byte_at(at + 3)) + "` (must be at most \\x7F)");
+    case QuotedFault::UnicodeInBytes:
+      return Error("unicode escape in byte string");
+    case QuotedFault::UnicodeBrace:
+      return Error("incorrect unicode escape sequence: expected `{`");
+    case QuotedFault::UnicodeDigit:
+      return Error("invalid character in unicode escape: expected hex digits and `}`");
+    case QuotedFault::UnicodeOverlong:
+      return Error("overlong unicode escape: at most 6 hex digits");
+    case QuotedFault::UnicodeEmpty:
+      return Error("empty unicode escape: `\\u{}`");
+    case QuotedFault::UnicodeTooLarge:
+      return Error("invalid unicode character escape: above 10FFFF");
+    case QuotedFault::UnicodeSurrogate:
+      return Error("invalid unicode character escape: unicode escape must not be a surrogate");
+    case QuotedFault::NonAscii:
+      if (form == Quoted::Byte) return Error("non-ASCII character in byte literal");
+      return Error(raw ? "non-ASCII character in raw byte string literal"
+                       : "non-ASCII character in byte string literal");
+    case QuotedFault::NulInCString:
+      return Error("null characters in C string literals are not supported");
   }
-  if (mode == QuoteMode::CStr && c == 0) {
-    return Error("null characters in C string literals are not supported");
-  }
-  return success();
+  return Error("unterminated escape at end of input");
 }
 
-// Checks the escape at `pos` (the backslash) and moves `pos` past it.
-Status Lexer::check_escape(std::size_t& pos, QuoteMode mode) {
-  std::uint32_t c = cp_at(pos + 1);
-  bool in_string = mode == QuoteMode::Str || mode == QuoteMode::ByteStr || mode == QuoteMode::CStr;
-  switch (c) {
-    case 'n':
-    case 'r':
-    case 't':
-    case '\\':
-    case '\'':
-    case '"':
-      pos += 2;
-      return success();
-    case '0':
-      pos += 2;
-      if (mode == QuoteMode::CStr) {
-        return Error("null characters in C string literals are not supported");
-      }
-      return success();
-    case 'x': {
-      std::uint32_t h1 = byte_at(pos + 2);
-      std::uint32_t h2 = byte_at(pos + 3);
-      if (!is_hex_digit(h1) || !is_hex_digit(h2)) {
-        return Error(
-            "invalid character in numeric character escape: expected two hex digits "
-            "after `\\x`");
-      }
-      std::uint32_t v = hex_digit_value(h1) * 16 + hex_digit_value(h2);
-      if ((mode == QuoteMode::Char || mode == QuoteMode::Str) && v > 0x7F) {
-        return Error("out of range hex escape: `\\x" + describe_char(h1) + describe_char(h2) +
-                     "` (must be at most \\x7F)");
-      }
-      if (mode == QuoteMode::CStr && v == 0) {
-        return Error("null characters in C string literals are not supported");
-      }
-      pos += 4;
-      return success();
-    }
-    case 'u': {
-      if (mode == QuoteMode::Byte || mode == QuoteMode::ByteStr) {
-        return Error("unicode escape in byte string");
-      }
-      std::size_t q = pos + 2;
-      if (byte_at(q) != '{') return Error("incorrect unicode escape sequence: expected `{`");
-      ++q;
-      std::uint32_t value = 0;
-      int digits = 0;
-      for (;;) {
-        std::uint32_t d = byte_at(q);
-        if (d == '}') break;
-        if (d == '_' && digits > 0) {
-          ++q;
-          continue;
-        }
-        if (!is_hex_digit(d)) {
-          return Error("invalid character in unicode escape: expected hex digits and `}`");
-        }
-        if (++digits > 6) return Error("overlong unicode escape: at most 6 hex digits");
-        value = value * 16 + hex_digit_value(d);
-        ++q;
-      }
-      if (digits == 0) return Error("empty unicode escape: `\\u{}`");
-      if (value > 0x10FFFF) return Error("invalid unicode character escape: above 10FFFF");
-      if (value >= 0xD800 && value <= 0xDFFF) {
-        return Error("invalid unicode character escape: unicode escape must not be a surrogate");
-      }
-      if (mode == QuoteMode::CStr && value == 0) {
-        return Error("null characters in C string literals are not supported");
-      }
-      pos = q + 1;
-      return success();
-    }
-    case '\n':
-    case '\r':
-      if (in_string) {
-        // A line continuation: the newline and the white space after it are skipped.
-        pos += 1;
-        while (pos < n_ && is_continuation_white_space(p_[pos]))
-          ++pos;
-        return success();
-      }
-      break;
-    default:
-      break;
-  }
-  if (c == kEof) return Error("unterminated escape at end of input");
-  return Error("unknown character escape: `" + describe_char(c) + "`");
-}
-
-Status Lexer::lex_string(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind) {
+Status Lexer::lex_string(std::size_t start, std::size_t body, Quoted form, LitKind kind) {
   std::size_t pos = body;
-  for (;;) {
-    if (pos >= n_) {
-      switch (mode) {
-        case QuoteMode::ByteStr:
-          return Error("unterminated double quote byte string");
-        case QuoteMode::CStr:
-          return Error("unterminated C string");
-        default:
-          return Error("unterminated double quote string");
-      }
+  const QuotedFault fault = EscapeWalker(src_, form).read_until(pos, '"');
+  if (fault == QuotedFault::Unterminated) {
+    switch (form) {
+      case Quoted::ByteStr:
+        return Error("unterminated double quote byte string");
+      case Quoted::CStr:
+        return Error("unterminated C string");
+      default:
+        return Error("unterminated double quote string");
     }
-    unsigned char c = p_[pos];
-    if (c == '"') {
-      ++pos;
-      break;
-    }
-    if (c == '\\') {
-      if (pos + 1 >= n_) {
-        pos = n_;  // reported as unterminated
-        continue;
-      }
-      VELTO_CHECK(check_escape(pos, mode));
-      continue;
-    }
-    if (c < 0x80) {
-      if (c == 0 && mode == QuoteMode::CStr) VELTO_CHECK(check_char(0, mode));
-      ++pos;
-      continue;
-    }
-    std::size_t len;
-    std::uint32_t cp = cp_at(pos, &len);
-    VELTO_CHECK(check_char(cp, mode));
-    pos += len;
   }
-  i_ = skip_suffix(pos);
+  if (fault != QuotedFault::None) return quoted_error(fault, pos, form, false);
+  i_ = skip_suffix(pos + 1);
   push_literal(kind, start);
   return success();
 }
 
-Status Lexer::lex_raw_string(std::size_t start, std::size_t hashes_at, QuoteMode mode,
-                             LitKind kind) {
+Status Lexer::lex_raw_string(std::size_t start, std::size_t hashes_at, Quoted form, LitKind kind) {
   std::size_t pos = hashes_at;
   std::size_t hashes = 0;
   while (byte_at(pos) == '#') {
@@ -679,17 +591,9 @@ Status Lexer::lex_raw_string(std::size_t start, std::size_t hashes_at, QuoteMode
     while (k < hashes && byte_at(q + 1 + k) == '#')
       ++k;
     if (k == hashes) {
-      std::size_t body_end = q;
+      const QuotedFault fault = EscapeWalker(src_, form).read_raw(body, q);
+      if (fault != QuotedFault::None) return quoted_error(fault, body, form, true);
       pos = q + 1 + hashes;
-      if (mode != QuoteMode::Str) {
-        for (std::size_t b = body; b < body_end; ++b) {
-          unsigned char c = p_[b];
-          if (mode == QuoteMode::ByteStr && c >= 0x80) {
-            return Error("non-ASCII character in raw byte string literal");
-          }
-          if (mode == QuoteMode::CStr && c == 0) VELTO_CHECK(check_char(0, mode));
-        }
-      }
       break;
     }
     pos = q + 1;
@@ -699,8 +603,8 @@ Status Lexer::lex_raw_string(std::size_t start, std::size_t hashes_at, QuoteMode
   return success();
 }
 
-Status Lexer::lex_quoted_char(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind) {
-  const char* what = mode == QuoteMode::Byte ? "byte literal" : "character literal";
+Status Lexer::lex_quoted_char(std::size_t start, std::size_t body, Quoted form, LitKind kind) {
+  const char* what = form == Quoted::Byte ? "byte literal" : "character literal";
   // Find the end as the compiler's lexer does, then check the content.
   std::size_t pos = body;
   bool terminated = false;
@@ -734,18 +638,13 @@ Status Lexer::lex_quoted_char(std::size_t start, std::size_t body, QuoteMode mod
   if (body_end == body) return Error(std::string("empty ") + what);
   std::size_t q = body;
   std::uint32_t c = cp_at(q);
-  if (c == '\\') {
-    VELTO_CHECK(check_escape(q, mode));
-  } else {
-    std::size_t len;
-    c = cp_at(q, &len);
-    if (c == '\'') return Error(std::string(what) + " `'` must be escaped: `\\'`");
-    if (c == '\n' || c == '\r' || c == '\t') {
-      return Error(std::string(what) + " must escape the control character " + describe_char(c));
-    }
-    VELTO_CHECK(check_char(c, mode));
-    q += len;
+  if (c == '\'') return Error(std::string(what) + " `'` must be escaped: `\\'`");
+  if (c == '\n' || c == '\r' || c == '\t') {
+    return Error(std::string(what) + " must escape the control character " + describe_char(c));
   }
+  EscapeWalker walker(src_, form);
+  const QuotedFault fault = c == '\\' ? walker.read_escape(q) : walker.read_char(q);
+  if (fault != QuotedFault::None) return quoted_error(fault, q, form, false);
   if (q != body_end) {
     return Error(std::string(what) + " may only contain one codepoint: `" +
                  std::string(src_.substr(start, pos - start)) + "`");

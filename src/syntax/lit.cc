@@ -4,10 +4,10 @@
 #include <string>
 
 #include "syntax/chars.h"
+#include "syntax/escape.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/parser_internal.h"
-#include "syntax/unescape.h"
 
 namespace velto::syntax {
 
@@ -71,8 +71,8 @@ bool is_float_suffix(std::string_view suffix) {
 Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
   const std::string_view text = token.text;
   std::size_t end = 2;
-  while (end < text.size() && (text[end] == '_' || (base == 16 ? is_hex_digit(text[end])
-                                                               : is_dec_digit(text[end])))) {
+  while (end < text.size() &&
+         (text[end] == '_' || (base == 16 ? is_hex_digit(text[end]) : is_dec_digit(text[end])))) {
     ++end;
   }
   Lit lit;
@@ -151,7 +151,7 @@ struct QuotedForm {
   Lit::Kind kind;
   std::string_view prefix;
   bool raw;
-  QuotedKind escapes;
+  Quoted quoted;
 };
 
 // Where the body of a non-raw literal that starts at `text[begin]` ends: at the first quote
@@ -190,7 +190,7 @@ Result<Lit> read_quoted(const TokenTree& token, const QuotedForm& form) {
     lit.value = std::string(body);
     return lit;
   }
-  VELTO_TRY(value, unescape(body, form.escapes));
+  VELTO_TRY(value, unescape(body, form.quoted));
   lit.value = std::move(value);
   return lit;
 }
@@ -264,21 +264,21 @@ Result<Lit> parse_lit(const TokenTree& token) {
     case LitKind::Float:
       return read_number(token);
     case LitKind::Str:
-      return read_quoted(token, {Lit::Kind::Str, "", false, QuotedKind::Text});
+      return read_quoted(token, {Lit::Kind::Str, "", false, Quoted::Str});
     case LitKind::StrRaw:
-      return read_quoted(token, {Lit::Kind::Str, "r", true, QuotedKind::Text});
+      return read_quoted(token, {Lit::Kind::Str, "r", true, Quoted::Str});
     case LitKind::ByteStr:
-      return read_quoted(token, {Lit::Kind::ByteStr, "b", false, QuotedKind::Bytes});
+      return read_quoted(token, {Lit::Kind::ByteStr, "b", false, Quoted::ByteStr});
     case LitKind::ByteStrRaw:
-      return read_quoted(token, {Lit::Kind::ByteStr, "br", true, QuotedKind::Bytes});
+      return read_quoted(token, {Lit::Kind::ByteStr, "br", true, Quoted::ByteStr});
     case LitKind::CStr:
-      return read_quoted(token, {Lit::Kind::CStr, "c", false, QuotedKind::CString});
+      return read_quoted(token, {Lit::Kind::CStr, "c", false, Quoted::CStr});
     case LitKind::CStrRaw:
-      return read_quoted(token, {Lit::Kind::CStr, "cr", true, QuotedKind::CString});
+      return read_quoted(token, {Lit::Kind::CStr, "cr", true, Quoted::CStr});
     case LitKind::Byte:
-      return read_quoted(token, {Lit::Kind::Byte, "b", false, QuotedKind::Bytes});
+      return read_quoted(token, {Lit::Kind::Byte, "b", false, Quoted::Byte});
     case LitKind::Char:
-      return read_quoted(token, {Lit::Kind::Char, "", false, QuotedKind::Text});
+      return read_quoted(token, {Lit::Kind::Char, "", false, Quoted::Char});
   }
   return malformed(token);
 }
