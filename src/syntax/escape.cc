@@ -174,12 +174,22 @@ QuotedFault EscapeWalker::read_next(std::size_t& pos) {
 }
 
 QuotedFault EscapeWalker::read_until(std::size_t& pos, char quote) {
-  while (pos < text_.size()) {
-    if (text_[pos] == quote) return QuotedFault::None;
+  const std::size_t size = text_.size();
+  while (pos < size) {
+    // Printable ASCII other than the quote and the backslash stands for itself in every form,
+    // so a run of it is taken whole.
+    std::size_t run_end = pos;
+    while (run_end < size && text_[run_end] != quote && text_[run_end] != '\\' &&
+           is_ascii_printable(static_cast<unsigned char>(text_[run_end]))) {
+      ++run_end;
+    }
+    if (out_ != nullptr) out_->append(text_.substr(pos, run_end - pos));
+    pos = run_end;
+    if (pos == size || text_[pos] == quote) break;
     const QuotedFault fault = read_next(pos);
     if (fault != QuotedFault::None) return fault;
   }
-  return QuotedFault::Unterminated;
+  return pos < size ? QuotedFault::None : QuotedFault::Unterminated;
 }
 
 QuotedFault EscapeWalker::read_raw(std::size_t& pos, std::size_t end) {

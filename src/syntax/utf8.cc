@@ -1,16 +1,28 @@
 #include "syntax/utf8.h"
 
+#include <cstring>
+
 namespace velto::syntax {
 
 bool valid_utf8(std::string_view s) {
-  while (!s.empty()) {
-    if (static_cast<unsigned char>(s[0]) < 0x80) {
-      s.remove_prefix(1);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // Source text is mostly ASCII: skip it eight bytes at a time while no byte has its high
+    // bit set.
+    std::uint64_t word;
+    while (s.size() - i >= sizeof word) {
+      std::memcpy(&word, s.data() + i, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+      i += sizeof word;
+    }
+    if (i == s.size()) break;
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
       continue;
     }
-    const std::size_t length = decode_utf8(s).length;
+    const std::size_t length = decode_utf8(s.substr(i)).length;
     if (length == 0) return false;
-    s.remove_prefix(length);
+    i += length;
   }
   return true;
 }
