@@ -88,7 +88,6 @@ struct Generics {
   TokenStream impl_generics;  // `<'a, T: Bound, const N: usize>`, defaults removed; or empty
   TokenStream type_generics;  // `<'a, T, N>`; or empty
   TokenStream where_clause;   // `where T: Clone`; or empty
-  bool empty() const { return impl_generics.empty() && where_clause.empty(); }
 };
 
 enum class FieldForm { Named, Unnamed, Unit };

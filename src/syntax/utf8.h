@@ -26,11 +26,17 @@ inline Utf8Char decode_utf8(std::string_view s) {
   std::uint32_t smallest;
   std::uint32_t code_point;
   if ((lead & 0xE0) == 0xC0) {
-    length = 2, smallest = 0x80, code_point = lead & 0x1F;
+    length = 2;
+    smallest = 0x80;
+    code_point = lead & 0x1F;
   } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, smallest = 0x800, code_point = lead & 0x0F;
+    length = 3;
+    smallest = 0x800;
+    code_point = lead & 0x0F;
   } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, smallest = 0x10000, code_point = lead & 0x07;
+    length = 4;
+    smallest = 0x10000;
+    code_point = lead & 0x07;
   } else {
     return {};
   }

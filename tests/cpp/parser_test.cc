@@ -166,7 +166,6 @@ TEST(ParserDeriveInputTest, StructsAndUnions) {
     expect_tokens(input.generics.impl_generics, c.impl_generics);
     expect_tokens(input.generics.type_generics, c.type_generics);
     expect_tokens(input.generics.where_clause, c.where_clause);
-    EXPECT_EQ(input.generics.empty(), c.impl_generics.empty() && c.where_clause.empty());
   }
 }
 
