@@ -30,7 +30,7 @@ struct MessageField {
   std::uint32_t smallest_tag;
 };
 
-TokenStream access_tokens(const syntax::Field& field, std::size_t position) {
+TokenStream access_tokens(const syntax::FieldDecl& field, std::size_t position) {
   if (field.ident) return syntax::single(*field.ident);
   return syntax::single(syntax::int_literal(position, ""));
 }

@@ -88,12 +88,14 @@ struct Generics {
   TokenStream impl_generics;  // `<'a, T: Bound, const N: usize>`, defaults removed; or empty
   TokenStream type_generics;  // `<'a, T, N>`; or empty
   TokenStream where_clause;   // `where T: Clone`; or empty
-  bool empty() const { return impl_generics.empty() && where_clause.empty(); }
 };
 
 enum class FieldForm { Named, Unnamed, Unit };
 
-struct Field {
+// A field of a struct, union or enum variant as declared in the source: its attributes, its
+// name when the fields are named, and its type. (The record that the field model builds from a
+// message field's attributes is `field::Field`.)
+struct FieldDecl {
   std::vector<Attribute> attrs;
   std::optional<TokenTree> ident;  // named fields only
   TokenStream ty;                  // the field's type as written
@@ -103,7 +105,7 @@ struct Variant {
   std::vector<Attribute> attrs;
   TokenTree ident;
   FieldForm form = FieldForm::Unit;
-  std::vector<Field> fields;
+  std::vector<FieldDecl> fields;
   std::optional<TokenStream> discriminant;  // the tokens after `=`, verbatim
 };
 
@@ -115,7 +117,7 @@ struct DeriveInput {
   TokenTree ident;
   Generics generics;
   FieldForm form = FieldForm::Unit;  // struct and union: the form of the fields
-  std::vector<Field> fields;         // struct and union
+  std::vector<FieldDecl> fields;     // struct and union
   std::vector<Variant> variants;     // enum
 };
 

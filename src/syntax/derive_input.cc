@@ -57,7 +57,7 @@ Result<TokenStream> parse_type(Cursor& cursor) {
 }
 
 // `name:` before a named field's type.
-Status parse_field_name(Cursor& cursor, Field& field) {
+Status parse_field_name(Cursor& cursor, FieldDecl& field) {
   VELTO_TRY(ident, expect_ident(cursor));
   field.ident = std::move(ident);
   if (!cursor.eat_punct(':')) return Error("expected `:`");
@@ -66,11 +66,11 @@ Status parse_field_name(Cursor& cursor, Field& field) {
 
 // `attrs vis name: Type, ...` inside braces (Named) or `attrs vis Type, ...` inside
 // parentheses (Unnamed).
-Result<std::vector<Field>> parse_field_list(const TokenStream& tokens, FieldForm form) {
-  std::vector<Field> fields;
+Result<std::vector<FieldDecl>> parse_field_list(const TokenStream& tokens, FieldForm form) {
+  std::vector<FieldDecl> fields;
   Cursor cursor(tokens);
   while (!cursor.at_end()) {
-    Field& field = fields.emplace_back();
+    FieldDecl& field = fields.emplace_back();
     VELTO_TRY(attrs, parse_outer_attributes(cursor));
     field.attrs = std::move(attrs);
     skip_visibility(cursor);
@@ -84,7 +84,7 @@ Result<std::vector<Field>> parse_field_list(const TokenStream& tokens, FieldForm
 
 // The fields of a struct or variant when a brace or parenthesis group follows; otherwise the
 // unit form with no fields.
-Status parse_fields(Cursor& cursor, FieldForm& form, std::vector<Field>& fields) {
+Status parse_fields(Cursor& cursor, FieldForm& form, std::vector<FieldDecl>& fields) {
   const TokenTree* body = cursor.peek();
   if (body == nullptr) return success();
   const bool braces = body->is_group(Delimiter::Brace);

@@ -2,6 +2,19 @@
 
 namespace velto::syntax {
 
+namespace {
+
+// Appends `text` with `indent` spaces before each of its lines.
+void append_indented(std::string& out, const std::string& text, std::size_t indent) {
+  out.append(indent, ' ');
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out.append(indent, ' ');
+  }
+}
+
+}  // namespace
+
 Error Error::stop(std::string text) {
   Error e(std::move(text));
   e.stop_ = true;
@@ -10,11 +23,13 @@ Error Error::stop(std::string text) {
 
 std::string Error::render() const {
   std::string out = message_;
-  if (!cause_) return out;
-  out += "\n\nCaused by:\n    ";
-  for (char c : cause_->message_) {
-    out += c;
-    if (c == '\n') out += "    ";
+  std::size_t indent = 0;
+  for (const Error* cause = this->cause(); cause != nullptr; cause = cause->cause()) {
+    out += "\n\n";
+    out.append(indent, ' ');
+    out += "Caused by:\n";
+    indent += 4;
+    append_indented(out, cause->message_, indent);
   }
   return out;
 }

@@ -3,9 +3,11 @@
 // value or an error; fallible functions answer one and never throw.
 #pragma once
 
+#include <cassert>
 #include <memory>
-#include <optional>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace velto::syntax {
@@ -24,8 +26,18 @@ class Error {
   const Error* cause() const { return cause_.get(); }
   bool is_stop() const { return stop_; }
 
-  // The message; then, when there is a cause, an empty line, the line "Caused by:" and the
-  // cause's message with every line indented by four spaces.
+  // The message; then, for each cause in turn, an empty line, the line "Caused by:" and the
+  // cause's message. The first cause's "Caused by:" starts its line and its message has every
+  // line indented by four spaces; each deeper cause is indented four spaces more than the one
+  // it explains:
+  //
+  //   invalid message field Point.x
+  //
+  //   Caused by:
+  //       invalid tag attribute
+  //
+  //       Caused by:
+  //           invalid digit found in string
   std::string render() const;
 
  private:
@@ -37,21 +49,75 @@ class Error {
 // The empty value of a fallible operation that answers nothing but success.
 struct Unit {};
 
+// A value or an error, in one storage. Reading the value of an error, or the error of a value,
+// is a bug in the caller, caught by an assertion in debug builds.
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}      // NOLINT: implicit by design
-  Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit by design
+  Result(T value) : ok_(true) { new (&value_) T(std::move(value)); }  // NOLINT: implicit
+  Result(Error error) : ok_(false) {                                  // NOLINT: implicit
+    new (&error_) Error(std::move(error));
+  }
+  Result(const Result& other) : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(other.value_);
+    } else {
+      new (&error_) Error(other.error_);
+    }
+  }
+  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    take_from(std::move(other));
+  }
+  // Takes `other` by value, so that a copy that fails leaves this result as it was.
+  Result& operator=(Result other) noexcept {
+    static_assert(std::is_nothrow_move_constructible_v<T>, "assignment moves the value");
+    destroy();
+    take_from(std::move(other));
+    return *this;
+  }
+  ~Result() { destroy(); }
 
-  bool ok() const { return value_.has_value(); }
-  T& value() { return *value_; }
-  const T& value() const { return *value_; }
-  const Error& error() const { return *error_; }
-  Error take_error() { return std::move(*error_); }
+  bool ok() const { return ok_; }
+  T& value() {
+    assert(ok_ && "value() of a failed Result");
+    return value_;
+  }
+  const T& value() const {
+    assert(ok_ && "value() of a failed Result");
+    return value_;
+  }
+  const Error& error() const {
+    assert(!ok_ && "error() of a successful Result");
+    return error_;
+  }
+  Error take_error() {
+    assert(!ok_ && "take_error() of a successful Result");
+    return std::move(error_);
+  }
 
  private:
-  std::optional<T> value_;
-  std::optional<Error> error_;
+  // Moves the value or error of `other` into this result, which holds neither.
+  void take_from(Result&& other) {
+    ok_ = other.ok_;
+    if (ok_) {
+      new (&value_) T(std::move(other.value_));
+    } else {
+      new (&error_) Error(std::move(other.error_));
+    }
+  }
+  void destroy() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~Error();
+    }
+  }
+
+  union {
+    T value_;
+    Error error_;
+  };
+  bool ok_;
 };
 
 using Status = Result<Unit>;

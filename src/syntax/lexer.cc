@@ -1,98 +1,25 @@
+// The token loop of the lexer: white space, comments, delimiter groups, identifiers, lifetimes
+// and puncts; where a literal starts it hands over to the literal readers of lexer_literal.cc.
 #include "syntax/lexer.h"
 
-#include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "syntax/chars.h"
+#include "syntax/lexer_internal.h"
 #include "syntax/utf8.h"
 
 namespace velto::syntax {
 
 namespace {
 
-constexpr std::uint32_t kEof = 0xFFFFFFFF;
-
 // The scratch stack is reserved for one token per `kSourceBytesPerToken` bytes of source plus
 // `kScratchReserve`: room for the open groups of an ordinary item, so that it rarely grows.
 constexpr std::size_t kScratchReserve = 64;
 constexpr std::size_t kSourceBytesPerToken = 8;
-
-bool is_punct_char(unsigned char c) {
-  switch (c) {
-    case '=':
-    case '<':
-    case '>':
-    case '!':
-    case '~':
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case '%':
-    case '^':
-    case '&':
-    case '|':
-    case '@':
-    case '.':
-    case ',':
-    case ';':
-    case ':':
-    case '#':
-    case '$':
-    case '?':
-    case '\'':
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool is_unicode_white_space(std::uint32_t cp) {
-  return cp == 0x85 || cp == 0x200E || cp == 0x200F || cp == 0x2028 || cp == 0x2029;
-}
-
-bool is_ascii_white_space(std::uint32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool is_id_start(std::uint32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  return c != kEof && !is_unicode_white_space(c);
-}
-
-bool is_id_continue(std::uint32_t c) {
-  if (c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  }
-  return c != kEof && !is_unicode_white_space(c);
-}
-
-bool is_dec_digit(std::uint32_t c) {
-  return c >= '0' && c <= '9';
-}
-
-bool is_hex_digit(std::uint32_t c) {
-  return is_dec_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::uint32_t hex_value(std::uint32_t c) {
-  if (is_dec_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
-
-std::string describe_char(std::uint32_t c) {
-  if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
-  static const char* digits = "0123456789abcdef";
-  std::string hex;
-  do {
-    hex.insert(hex.begin(), digits[c & 0xF]);
-    c >>= 4;
-  } while (c != 0);
-  return "\\u{" + hex + "}";
-}
 
 const char* open_text(Delimiter d) {
   switch (d) {
@@ -108,73 +35,32 @@ const char* open_text(Delimiter d) {
   return "";
 }
 
-// What kind of quoted literal is being checked, for the escapes it admits.
-enum class QuoteMode { Char, Str, Byte, ByteStr, CStr };
-
 class Lexer {
  public:
-  explicit Lexer(std::string_view src)
-      : src_(src), p_(reinterpret_cast<const unsigned char*>(src.data())), n_(src.size()) {}
+  explicit Lexer(std::string_view src) : source_(src) {}
 
   Result<TokenStream> run();
 
  private:
-  // The code point at `pos` (kEof past the end) and its length in bytes.
-  std::uint32_t cp_at(std::size_t pos, std::size_t* len = nullptr) const {
-    if (pos >= n_) {
-      if (len) *len = 0;
-      return kEof;
-    }
-    unsigned char c = p_[pos];
-    if (c < 0x80) {
-      if (len) *len = 1;
-      return c;
-    }
-    std::size_t l;
-    std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      l = 2, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      l = 3, cp = c & 0x0F;
-    } else {
-      l = 4, cp = c & 0x07;
-    }
-    for (std::size_t k = 1; k < l; ++k)
-      cp = (cp << 6) | (p_[pos + k] & 0x3F);
-    if (len) *len = l;
-    return cp;
-  }
-  std::uint32_t byte_at(std::size_t pos) const { return pos < n_ ? p_[pos] : kEof; }
-
-  // The end of the identifier characters starting at `pos`.
-  std::size_t skip_id_continue(std::size_t pos) const {
-    for (;;) {
-      if (pos < n_ && p_[pos] < 0x80) {
-        if (!is_id_continue(p_[pos])) return pos;
-        ++pos;
-        continue;
-      }
-      std::size_t len;
-      std::uint32_t c = cp_at(pos, &len);
-      if (!is_id_continue(c)) return pos;
-      pos += len;
-    }
+  std::uint32_t byte_at(std::size_t pos) const { return source_.byte_at(pos); }
+  std::uint32_t char_at(std::size_t pos, std::size_t* length = nullptr) const {
+    return source_.char_at(pos, length);
   }
 
   // True when the `'` at `pos` begins a lifetime rather than a character literal.
   bool quote_is_lifetime(std::size_t pos) const {
     std::size_t len1;
-    std::uint32_t first = cp_at(pos + 1, &len1);
-    if (cp_at(pos + 1 + len1) == '\'') return false;
+    std::uint32_t first = char_at(pos + 1, &len1);
+    if (char_at(pos + 1 + len1) == '\'') return false;
     if (!(is_id_start(first) || is_dec_digit(first))) return false;
-    std::size_t end = skip_id_continue(pos + 1 + len1);
+    std::size_t end = source_.identifier_end(pos + 1 + len1);
     return byte_at(end) != '\'';
   }
 
   // True when the punct char at `pos` is followed directly by a punct token.
   bool next_is_punct_token(std::size_t pos) const {
     std::uint32_t next = byte_at(pos);
-    if (next == kEof || !is_punct_char(static_cast<unsigned char>(next))) return false;
+    if (next == lexing::kEof || !is_punct_char(next)) return false;
     if (next == '/') {
       std::uint32_t after = byte_at(pos + 1);
       if (after == '/' || after == '*') return false;
@@ -212,23 +98,20 @@ class Lexer {
 
   Status open_group(Delimiter d);
   Status close_group(Delimiter d, char c);
-  Status lex_line_comment();
+  void lex_non_ascii();
+  void lex_line_comment();
   Status lex_block_comment();
   void push_doc(bool inner, std::string_view text);
-  Status lex_number();
   Status lex_quote();
   Status lex_lifetime_rest(std::size_t start);
-  Status lex_string(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind);
-  Status lex_raw_string(std::size_t start, std::size_t hashes_at, QuoteMode mode, LitKind kind);
-  Status lex_quoted_char(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind);
-  Status check_escape(std::size_t& pos, QuoteMode mode);
-  Status check_char(std::uint32_t c, QuoteMode mode);
-  std::size_t skip_suffix(std::size_t pos) const {
-    if (is_id_start(cp_at(pos))) return skip_id_continue(pos);
-    return pos;
-  }
-  void push_literal(LitKind kind, std::size_t start) {
-    push_token(TokenKind::Literal, src_.substr(start, i_ - start)).lit_kind = kind;
+  Status lex_raw_identifier();
+  // Pushes the literal that the literal reader found at the current position.
+  Status push_literal(Result<lexing::LiteralEnd> found) {
+    if (!found.ok()) return found.take_error();
+    const lexing::LiteralEnd literal = found.value();
+    push_token(TokenKind::Literal, source_.slice(i_, literal.end)).lit_kind = literal.kind;
+    i_ = literal.end;
+    return success();
   }
 
   // An open group: its delimiter and where its tokens begin on the scratch stack. All open
@@ -239,141 +122,125 @@ class Lexer {
     std::size_t start;
   };
 
-  std::string_view src_;
-  const unsigned char* p_;
-  std::size_t n_;
+  lexing::Source source_;
   std::size_t i_ = 0;
   std::vector<Frame> frames_;
   TokenStream scratch_;
 };
 
 Result<TokenStream> Lexer::run() {
-  if (!valid_utf8(src_)) return Error("input is not valid UTF-8");
-  if (n_ >= 3 && p_[0] == 0xEF && p_[1] == 0xBB && p_[2] == 0xBF) i_ = 3;  // byte order mark
+  const std::size_t n = source_.size();
+  const unsigned char* p = source_.bytes();
+  if (!valid_utf8(source_.text())) return Error("input is not valid UTF-8");
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i_ = 3;  // byte order mark
   frames_.push_back(Frame{Delimiter::None, 0});
-  scratch_.reserve(kScratchReserve + n_ / kSourceBytesPerToken);
-  while (i_ < n_) {
-    unsigned char c = p_[i_];
-    if (c < 0x80) {
-      if (is_ascii_white_space(c)) {
-        ++i_;
-        continue;
-      }
-      switch (c) {
-        case '(':
-          VELTO_CHECK(open_group(Delimiter::Parenthesis));
-          continue;
-        case '[':
-          VELTO_CHECK(open_group(Delimiter::Bracket));
-          continue;
-        case '{':
-          VELTO_CHECK(open_group(Delimiter::Brace));
-          continue;
-        case ')':
-          VELTO_CHECK(close_group(Delimiter::Parenthesis, ')'));
-          continue;
-        case ']':
-          VELTO_CHECK(close_group(Delimiter::Bracket, ']'));
-          continue;
-        case '}':
-          VELTO_CHECK(close_group(Delimiter::Brace, '}'));
-          continue;
-        case '"':
-          VELTO_CHECK(lex_string(i_, i_ + 1, QuoteMode::Str, LitKind::Str));
-          continue;
-        case '\'':
-          VELTO_CHECK(lex_quote());
-          continue;
-        case '/':
-          if (byte_at(i_ + 1) == '/') {
-            VELTO_CHECK(lex_line_comment());
-            continue;
-          }
-          if (byte_at(i_ + 1) == '*') {
-            VELTO_CHECK(lex_block_comment());
-            continue;
-          }
-          break;
-        default:
-          break;
-      }
-      if (is_dec_digit(c)) {
-        VELTO_CHECK(lex_number());
-        continue;
-      }
-      if (c == 'r' || c == 'b' || c == 'c') {
-        std::uint32_t c1 = byte_at(i_ + 1);
-        std::uint32_t c2 = byte_at(i_ + 2);
-        if (c == 'r') {
-          if (c1 == '#' && is_id_start(cp_at(i_ + 2))) {
-            std::size_t start = i_ + 2;
-            std::size_t end = skip_id_continue(start);
-            std::string_view name = src_.substr(start, end - start);
-            if (name == "_" || name == "crate" || name == "self" || name == "super" ||
-                name == "Self") {
-              return Error("`r#" + std::string(name) + "` is not a valid raw identifier");
-            }
-            push_ident(name, true);
-            i_ = end;
-            continue;
-          }
-          if (c1 == '#' || c1 == '"') {
-            VELTO_CHECK(lex_raw_string(i_, i_ + 1, QuoteMode::Str, LitKind::StrRaw));
-            continue;
-          }
-        } else if (c == 'b') {
-          if (c1 == '\'') {
-            VELTO_CHECK(lex_quoted_char(i_, i_ + 2, QuoteMode::Byte, LitKind::Byte));
-            continue;
-          }
-          if (c1 == '"') {
-            VELTO_CHECK(lex_string(i_, i_ + 2, QuoteMode::ByteStr, LitKind::ByteStr));
-            continue;
-          }
-          if (c1 == 'r' && (c2 == '"' || c2 == '#')) {
-            VELTO_CHECK(lex_raw_string(i_, i_ + 2, QuoteMode::ByteStr, LitKind::ByteStrRaw));
-            continue;
-          }
-        } else {
-          if (c1 == '"') {
-            VELTO_CHECK(lex_string(i_, i_ + 2, QuoteMode::CStr, LitKind::CStr));
-            continue;
-          }
-          if (c1 == 'r' && (c2 == '"' || c2 == '#')) {
-            VELTO_CHECK(lex_raw_string(i_, i_ + 2, QuoteMode::CStr, LitKind::CStrRaw));
-            continue;
-          }
-        }
-      }
-      if (is_id_start(c)) {
-        std::size_t end = skip_id_continue(i_ + 1);
-        push_ident(src_.substr(i_, end - i_));
-        i_ = end;
-        continue;
-      }
-      if (is_punct_char(c)) {
-        bool joint = next_is_punct_token(i_ + 1);
-        push_punct(static_cast<char>(c), joint ? Spacing::Joint : Spacing::Alone);
-        ++i_;
-        continue;
-      }
-      return Error("unknown start of token: " + describe_char(c));
-    }
-    std::size_t len;
-    std::uint32_t cp = cp_at(i_, &len);
-    if (is_unicode_white_space(cp)) {
-      i_ += len;
+  scratch_.reserve(kScratchReserve + n / kSourceBytesPerToken);
+  while (i_ < n) {
+    const unsigned char c = p[i_];
+    if (c >= 0x80) {
+      lex_non_ascii();
       continue;
     }
-    // Any other non-ASCII character starts an identifier.
-    std::size_t end = skip_id_continue(i_ + len);
-    push_ident(src_.substr(i_, end - i_));
-    i_ = end;
+    if (is_ascii_white_space(c)) {
+      ++i_;
+      continue;
+    }
+    switch (c) {
+      case '(':
+        VELTO_CHECK(open_group(Delimiter::Parenthesis));
+        continue;
+      case '[':
+        VELTO_CHECK(open_group(Delimiter::Bracket));
+        continue;
+      case '{':
+        VELTO_CHECK(open_group(Delimiter::Brace));
+        continue;
+      case ')':
+        VELTO_CHECK(close_group(Delimiter::Parenthesis, ')'));
+        continue;
+      case ']':
+        VELTO_CHECK(close_group(Delimiter::Bracket, ']'));
+        continue;
+      case '}':
+        VELTO_CHECK(close_group(Delimiter::Brace, '}'));
+        continue;
+      case '"':
+        VELTO_CHECK(push_literal(lexing::lex_quoted(source_, i_, LitKind::Str)));
+        continue;
+      case '\'':
+        VELTO_CHECK(lex_quote());
+        continue;
+      case '/':
+        if (byte_at(i_ + 1) == '/') {
+          lex_line_comment();
+          continue;
+        }
+        if (byte_at(i_ + 1) == '*') {
+          VELTO_CHECK(lex_block_comment());
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    if (is_dec_digit(c)) {
+      VELTO_CHECK(push_literal(lexing::lex_number(source_, i_)));
+      continue;
+    }
+    if (c == 'r' || c == 'b' || c == 'c') {
+      if (std::optional<LitKind> kind = lexing::prefixed_literal_at(source_, i_)) {
+        VELTO_CHECK(push_literal(lexing::lex_quoted(source_, i_, *kind)));
+        continue;
+      }
+      if (c == 'r' && byte_at(i_ + 1) == '#' && is_id_start(char_at(i_ + 2))) {
+        VELTO_CHECK(lex_raw_identifier());
+        continue;
+      }
+    }
+    if (is_id_start(c)) {
+      std::size_t end = source_.identifier_end(i_ + 1);
+      push_ident(source_.slice(i_, end));
+      i_ = end;
+      continue;
+    }
+    if (is_punct_char(c)) {
+      bool joint = next_is_punct_token(i_ + 1);
+      push_punct(static_cast<char>(c), joint ? Spacing::Joint : Spacing::Alone);
+      ++i_;
+      continue;
+    }
+    return Error("unknown start of token: " + lexing::describe_char(c));
   }
   if (frames_.size() > 1) {
     return Error(std::string("unclosed delimiter: `") + open_text(frames_.back().delimiter) + "`");
   }
   return std::move(scratch_);
+}
+
+// A character beyond ASCII: white space, or the start of an identifier.
+void Lexer::lex_non_ascii() {
+  std::size_t length;
+  const std::uint32_t c = char_at(i_, &length);
+  if (is_unicode_white_space(c)) {
+    i_ += length;
+    return;
+  }
+  const std::size_t end = source_.identifier_end(i_ + length);
+  push_ident(source_.slice(i_, end));
+  i_ = end;
+}
+
+// `r#name`.
+Status Lexer::lex_raw_identifier() {
+  const std::size_t start = i_ + 2;
+  const std::size_t end = source_.identifier_end(start);
+  const std::string_view name = source_.slice(start, end);
+  if (name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self") {
+    return Error("`r#" + std::string(name) + "` is not a valid raw identifier");
+  }
+  push_ident(name, true);
+  i_ = end;
+  return success();
 }
 
 Status Lexer::open_group(Delimiter d) {
@@ -412,19 +279,18 @@ void Lexer::push_doc(bool inner, std::string_view text) {
   push_group(Delimiter::Bracket, std::move(attr));
 }
 
-Status Lexer::lex_line_comment() {
-  std::size_t start = i_;
-  const void* nl = std::memchr(p_ + i_, '\n', n_ - i_);
-  std::size_t end = nl ? static_cast<std::size_t>(static_cast<const unsigned char*>(nl) - p_) : n_;
+void Lexer::lex_line_comment() {
+  const std::size_t start = i_;
+  const std::size_t newline = source_.text().find('\n', start);
+  const std::size_t end = newline == std::string_view::npos ? source_.size() : newline;
   i_ = end;
   std::uint32_t c2 = byte_at(start + 2);
   bool outer = c2 == '/' && byte_at(start + 3) != '/';
   bool inner = c2 == '!';
-  if (!outer && !inner) return success();
-  std::string_view text = src_.substr(start + 3, end - (start + 3));
+  if (!outer && !inner) return;
+  std::string_view text = source_.slice(start + 3, end);
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   push_doc(inner, text);
-  return success();
 }
 
 Status Lexer::lex_block_comment() {
@@ -432,8 +298,8 @@ Status Lexer::lex_block_comment() {
   std::size_t pos = i_ + 2;
   std::size_t depth = 1;
   while (depth > 0) {
-    if (pos >= n_) return Error("unterminated block comment");
-    unsigned char c = p_[pos];
+    if (pos >= source_.size()) return Error("unterminated block comment");
+    std::uint32_t c = byte_at(pos);
     if (c == '/' && byte_at(pos + 1) == '*') {
       ++depth;
       pos += 2;
@@ -451,381 +317,31 @@ Status Lexer::lex_block_comment() {
   bool outer = c2 == '*' && c3 != '*' && c3 != '/';
   bool inner = c2 == '!';
   if (!outer && !inner) return success();
-  push_doc(inner, src_.substr(start + 3, pos - 2 - (start + 3)));
-  return success();
-}
-
-Status Lexer::lex_number() {
-  std::size_t start = i_;
-  std::size_t pos = i_;
-  int base = 10;
-  auto eat_decimal = [&]() {
-    bool any = false;
-    while (pos < n_) {
-      unsigned char c = p_[pos];
-      if (is_dec_digit(c)) {
-        any = true;
-      } else if (c != '_') {
-        break;
-      }
-      ++pos;
-    }
-    return any;
-  };
-  auto eat_hex = [&]() {
-    bool any = false;
-    while (pos < n_) {
-      unsigned char c = p_[pos];
-      if (is_hex_digit(c)) {
-        any = true;
-      } else if (c != '_') {
-        break;
-      }
-      ++pos;
-    }
-    return any;
-  };
-  bool empty_int = false;
-  std::size_t digits_start = pos;
-  if (p_[pos] == '0') {
-    ++pos;
-    std::uint32_t c = byte_at(pos);
-    if (c == 'b' || c == 'o') {
-      base = c == 'b' ? 2 : 8;
-      ++pos;
-      digits_start = pos;
-      empty_int = !eat_decimal();
-    } else if (c == 'x') {
-      base = 16;
-      ++pos;
-      digits_start = pos;
-      empty_int = !eat_hex();
-    } else if (is_dec_digit(c) || c == '_') {
-      eat_decimal();
-    }
-  } else {
-    eat_decimal();
-  }
-  std::size_t digits_end = pos;
-  bool is_float = false;
-  bool empty_exponent = false;
-  if (!empty_int) {
-    std::uint32_t c = byte_at(pos);
-    auto eat_exponent = [&]() {
-      ++pos;  // e or E
-      std::uint32_t s = byte_at(pos);
-      if (s == '+' || s == '-') ++pos;
-      return eat_decimal();
-    };
-    if (c == '.' && byte_at(pos + 1) != '.' && !is_id_start(cp_at(pos + 1))) {
-      is_float = true;
-      ++pos;
-      if (is_dec_digit(byte_at(pos))) {
-        eat_decimal();
-        std::uint32_t e = byte_at(pos);
-        if (e == 'e' || e == 'E') empty_exponent = !eat_exponent();
-      }
-    } else if (c == 'e' || c == 'E') {
-      is_float = true;
-      empty_exponent = !eat_exponent();
-    }
-  }
-  std::size_t suffix_start = pos;
-  pos = skip_suffix(pos);
-  i_ = pos;
-  std::string_view text = src_.substr(start, pos - start);
-  if (empty_int) return Error("no valid digits found for number `" + std::string(text) + "`");
-  if (empty_exponent) {
-    return Error("expected at least one digit in exponent: `" + std::string(text) + "`");
-  }
-  if (is_float && base != 10) {
-    const char* name = base == 2 ? "binary" : base == 8 ? "octal" : "hexadecimal";
-    return Error(std::string(name) + " float literal is not supported: `" + std::string(text) +
-                 "`");
-  }
-  if (base == 2 || base == 8) {
-    for (std::size_t k = digits_start; k < digits_end; ++k) {
-      unsigned char c = p_[k];
-      if (c != '_' && c - '0' >= base) {
-        return Error("invalid digit for a base " + std::to_string(base) + " literal: `" +
-                     std::string(text) + "`");
-      }
-    }
-  }
-  (void)suffix_start;
-  push_literal(is_float ? LitKind::Float : LitKind::Integer, start);
+  push_doc(inner, source_.slice(start + 3, pos - 2));
   return success();
 }
 
 Status Lexer::lex_quote() {
-  std::size_t start = i_;
-  if (!quote_is_lifetime(start)) {
-    return lex_quoted_char(start, start + 1, QuoteMode::Char, LitKind::Char);
-  }
-  return lex_lifetime_rest(start);
+  if (!quote_is_lifetime(i_)) return push_literal(lexing::lex_quoted(source_, i_, LitKind::Char));
+  return lex_lifetime_rest(i_);
 }
 
 Status Lexer::lex_lifetime_rest(std::size_t start) {
   std::size_t pos = start + 1;
   if (is_dec_digit(byte_at(pos))) {
-    std::size_t end = skip_id_continue(pos);
+    std::size_t end = source_.identifier_end(pos);
     return Error("lifetimes cannot start with a number: `" +
-                 std::string(src_.substr(start, end - start)) + "`");
+                 std::string(source_.slice(start, end)) + "`");
   }
   push_punct('\'', Spacing::Joint);
   bool raw = false;
-  if (byte_at(pos) == 'r' && byte_at(pos + 1) == '#' && is_id_start(cp_at(pos + 2))) {
+  if (byte_at(pos) == 'r' && byte_at(pos + 1) == '#' && is_id_start(char_at(pos + 2))) {
     raw = true;
     pos += 2;
   }
-  std::size_t end = skip_id_continue(pos);
-  push_ident(src_.substr(pos, end - pos), raw);
+  std::size_t end = source_.identifier_end(pos);
+  push_ident(source_.slice(pos, end), raw);
   i_ = end;
-  return success();
-}
-
-Status Lexer::check_char(std::uint32_t c, QuoteMode mode) {
-  if ((mode == QuoteMode::Byte || mode == QuoteMode::ByteStr) && c >= 0x80) {
-    return Error(mode == QuoteMode::Byte ? "non-ASCII character in byte literal"
-                                         : "non-ASCII character in byte string literal");
-  }
-  if (mode == QuoteMode::CStr && c == 0) {
-    return Error("null characters in C string literals are not supported");
-  }
-  return success();
-}
-
-// Checks the escape at `pos` (the backslash) and moves `pos` past it.
-Status Lexer::check_escape(std::size_t& pos, QuoteMode mode) {
-  std::uint32_t c = cp_at(pos + 1);
-  bool in_string = mode == QuoteMode::Str || mode == QuoteMode::ByteStr || mode == QuoteMode::CStr;
-  switch (c) {
-    case 'n':
-    case 'r':
-    case 't':
-    case '\\':
-    case '\'':
-    case '"':
-      pos += 2;
-      return success();
-    case '0':
-      pos += 2;
-      if (mode == QuoteMode::CStr) {
-        return Error("null characters in C string literals are not supported");
-      }
-      return success();
-    case 'x': {
-      std::uint32_t h1 = byte_at(pos + 2);
-      std::uint32_t h2 = byte_at(pos + 3);
-      if (!is_hex_digit(h1) || !is_hex_digit(h2)) {
-        return Error(
-            "invalid character in numeric character escape: expected two hex digits "
-            "after `\\x`");
-      }
-      std::uint32_t v = hex_value(h1) * 16 + hex_value(h2);
-      if ((mode == QuoteMode::Char || mode == QuoteMode::Str) && v > 0x7F) {
-        return Error("out of range hex escape: `\\x" + describe_char(h1) + describe_char(h2) +
-                     "` (must be at most \\x7F)");
-      }
-      if (mode == QuoteMode::CStr && v == 0) {
-        return Error("null characters in C string literals are not supported");
-      }
-      pos += 4;
-      return success();
-    }
-    case 'u': {
-      if (mode == QuoteMode::Byte || mode == QuoteMode::ByteStr) {
-        return Error("unicode escape in byte string");
-      }
-      std::size_t q = pos + 2;
-      if (byte_at(q) != '{') return Error("incorrect unicode escape sequence: expected `{`");
-      ++q;
-      std::uint32_t value = 0;
-      int digits = 0;
-      for (;;) {
-        std::uint32_t d = byte_at(q);
-        if (d == '}') break;
-        if (d == '_' && digits > 0) {
-          ++q;
-          continue;
-        }
-        if (!is_hex_digit(d)) {
-          return Error("invalid character in unicode escape: expected hex digits and `}`");
-        }
-        if (++digits > 6) return Error("overlong unicode escape: at most 6 hex digits");
-        value = value * 16 + hex_value(d);
-        ++q;
-      }
-      if (digits == 0) return Error("empty unicode escape: `\\u{}`");
-      if (value > 0x10FFFF) return Error("invalid unicode character escape: above 10FFFF");
-      if (value >= 0xD800 && value <= 0xDFFF) {
-        return Error("invalid unicode character escape: unicode escape must not be a surrogate");
-      }
-      if (mode == QuoteMode::CStr && value == 0) {
-        return Error("null characters in C string literals are not supported");
-      }
-      pos = q + 1;
-      return success();
-    }
-    case '\n':
-    case '\r':
-      if (in_string) {
-        // A line continuation: the newline and the white space after it are skipped.
-        pos += 1;
-        while (pos < n_ &&
-               (p_[pos] == ' ' || p_[pos] == '\t' || p_[pos] == '\n' || p_[pos] == '\r')) {
-          ++pos;
-        }
-        return success();
-      }
-      break;
-    default:
-      break;
-  }
-  if (c == kEof) return Error("unterminated escape at end of input");
-  return Error("unknown character escape: `" + describe_char(c) + "`");
-}
-
-Status Lexer::lex_string(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind) {
-  std::size_t pos = body;
-  for (;;) {
-    if (pos >= n_) {
-      switch (mode) {
-        case QuoteMode::ByteStr:
-          return Error("unterminated double quote byte string");
-        case QuoteMode::CStr:
-          return Error("unterminated C string");
-        default:
-          return Error("unterminated double quote string");
-      }
-    }
-    unsigned char c = p_[pos];
-    if (c == '"') {
-      ++pos;
-      break;
-    }
-    if (c == '\\') {
-      if (pos + 1 >= n_) {
-        pos = n_;  // reported as unterminated
-        continue;
-      }
-      VELTO_CHECK(check_escape(pos, mode));
-      continue;
-    }
-    if (c < 0x80) {
-      if (c == 0 && mode == QuoteMode::CStr) VELTO_CHECK(check_char(0, mode));
-      ++pos;
-      continue;
-    }
-    std::size_t len;
-    std::uint32_t cp = cp_at(pos, &len);
-    VELTO_CHECK(check_char(cp, mode));
-    pos += len;
-  }
-  i_ = skip_suffix(pos);
-  push_literal(kind, start);
-  return success();
-}
-
-Status Lexer::lex_raw_string(std::size_t start, std::size_t hashes_at, QuoteMode mode,
-                             LitKind kind) {
-  std::size_t pos = hashes_at;
-  std::size_t hashes = 0;
-  while (byte_at(pos) == '#') {
-    ++hashes;
-    ++pos;
-  }
-  if (hashes > 255) {
-    return Error("too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols");
-  }
-  if (byte_at(pos) != '"') {
-    std::uint32_t c = cp_at(pos);
-    if (c == kEof) return Error("unterminated raw string");
-    return Error("found invalid character; only `#` is allowed in raw string delimitation: " +
-                 describe_char(c));
-  }
-  ++pos;
-  std::size_t body = pos;
-  for (;;) {
-    std::size_t q = src_.find('"', pos);
-    if (q == std::string_view::npos) return Error("unterminated raw string");
-    std::size_t k = 0;
-    while (k < hashes && byte_at(q + 1 + k) == '#')
-      ++k;
-    if (k == hashes) {
-      std::size_t body_end = q;
-      pos = q + 1 + hashes;
-      if (mode != QuoteMode::Str) {
-        for (std::size_t b = body; b < body_end; ++b) {
-          unsigned char c = p_[b];
-          if (mode == QuoteMode::ByteStr && c >= 0x80) {
-            return Error("non-ASCII character in raw byte string literal");
-          }
-          if (mode == QuoteMode::CStr && c == 0) VELTO_CHECK(check_char(0, mode));
-        }
-      }
-      break;
-    }
-    pos = q + 1;
-  }
-  i_ = skip_suffix(pos);
-  push_literal(kind, start);
-  return success();
-}
-
-Status Lexer::lex_quoted_char(std::size_t start, std::size_t body, QuoteMode mode, LitKind kind) {
-  const char* what = mode == QuoteMode::Byte ? "byte literal" : "character literal";
-  // Find the end as the compiler's lexer does, then check the content.
-  std::size_t pos = body;
-  bool terminated = false;
-  std::size_t len0;
-  std::uint32_t first = cp_at(pos, &len0);
-  if (first != '\\' && first != kEof && cp_at(pos + len0) == '\'') {
-    pos += len0 + 1;
-    terminated = true;
-  } else {
-    for (;;) {
-      std::size_t len;
-      std::uint32_t c = cp_at(pos, &len);
-      if (c == '\'') {
-        ++pos;
-        terminated = true;
-        break;
-      }
-      if (c == kEof || c == '/' || (c == '\n' && cp_at(pos + 1) != '\'')) break;
-      if (c == '\\') {
-        pos += 1;
-        std::size_t l2;
-        cp_at(pos, &l2);
-        pos += l2;
-        continue;
-      }
-      pos += len;
-    }
-  }
-  if (!terminated) return Error(std::string("unterminated ") + what);
-  std::size_t body_end = pos - 1;
-  if (body_end == body) return Error(std::string("empty ") + what);
-  std::size_t q = body;
-  std::uint32_t c = cp_at(q);
-  if (c == '\\') {
-    VELTO_CHECK(check_escape(q, mode));
-  } else {
-    std::size_t len;
-    c = cp_at(q, &len);
-    if (c == '\'') return Error(std::string(what) + " `'` must be escaped: `\\'`");
-    if (c == '\n' || c == '\r' || c == '\t') {
-      return Error(std::string(what) + " must escape the control character " + describe_char(c));
-    }
-    VELTO_CHECK(check_char(c, mode));
-    q += len;
-  }
-  if (q != body_end) {
-    return Error(std::string(what) + " may only contain one codepoint: `" +
-                 std::string(src_.substr(start, pos - start)) + "`");
-  }
-  i_ = skip_suffix(pos);
-  push_literal(kind, start);
   return success();
 }
 

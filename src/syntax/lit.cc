@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "syntax/chars.h"
+#include "syntax/escape.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/parser_internal.h"
-#include "syntax/unescape.h"
 
 namespace velto::syntax {
 
@@ -20,20 +21,6 @@ constexpr std::uint32_t kLimbBase = 1000000000;  // a limb holds nine decimal di
 
 Error malformed(const TokenTree& token) {
   return Error("invalid literal `" + token.text + "`");
-}
-
-bool is_decimal_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool is_hex_digit(char c) {
-  return is_decimal_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::uint32_t digit_value(char c) {
-  if (is_decimal_digit(c)) return static_cast<std::uint32_t>(c - '0');
-  if (c >= 'a') return static_cast<std::uint32_t>(c - 'a' + 10);
-  return static_cast<std::uint32_t>(c - 'A' + 10);
 }
 
 std::string without_underscores(std::string_view text) {
@@ -57,7 +44,7 @@ std::string without_leading_zeros(std::string digits) {
 std::string to_decimal(std::string_view digits, std::uint32_t base) {
   std::vector<std::uint32_t> limbs;
   for (char c : digits) {
-    std::uint64_t carry = digit_value(c);
+    std::uint64_t carry = hex_digit_value(static_cast<unsigned char>(c));
     for (std::uint32_t& limb : limbs) {
       const std::uint64_t next = std::uint64_t{limb} * base + carry;
       limb = static_cast<std::uint32_t>(next % kLimbBase);
@@ -84,8 +71,8 @@ bool is_float_suffix(std::string_view suffix) {
 Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
   const std::string_view text = token.text;
   std::size_t end = 2;
-  while (end < text.size() && (text[end] == '_' || (base == 16 ? is_hex_digit(text[end])
-                                                               : is_decimal_digit(text[end])))) {
+  while (end < text.size() &&
+         (text[end] == '_' || (base == 16 ? is_hex_digit(text[end]) : is_dec_digit(text[end])))) {
     ++end;
   }
   Lit lit;
@@ -99,7 +86,7 @@ Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
                            : "octal float literal is not supported");
   }
   for (char c : digits) {
-    if (digit_value(c) >= base) {
+    if (hex_digit_value(static_cast<unsigned char>(c)) >= base) {
       return Error("invalid digit for a base " + std::to_string(base) + " literal");
     }
   }
@@ -109,7 +96,7 @@ Result<Lit> read_radix_integer(const TokenTree& token, std::uint32_t base) {
 }
 
 std::size_t skip_decimal_digits(std::string_view text, std::size_t i) {
-  while (i < text.size() && (is_decimal_digit(text[i]) || text[i] == '_'))
+  while (i < text.size() && (is_dec_digit(text[i]) || text[i] == '_'))
     ++i;
   return i;
 }
@@ -122,7 +109,7 @@ std::size_t exponent_end(std::string_view text, std::size_t i) {
   if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
   const std::size_t digits_end = skip_decimal_digits(text, j);
   for (std::size_t k = j; k < digits_end; ++k) {
-    if (is_decimal_digit(text[k])) return digits_end;
+    if (is_dec_digit(text[k])) return digits_end;
   }
   return i;
 }
@@ -131,7 +118,7 @@ std::size_t exponent_end(std::string_view text, std::size_t i) {
 // An integer with the suffix `f32` or `f64` is a float.
 Result<Lit> read_decimal_number(const TokenTree& token) {
   const std::string_view text = token.text;
-  if (text.empty() || !is_decimal_digit(text[0])) return malformed(token);
+  if (text.empty() || !is_dec_digit(text[0])) return malformed(token);
   std::size_t end = skip_decimal_digits(text, 0);
   bool is_float = false;
   if (end < text.size() && text[end] == '.') {
@@ -164,7 +151,7 @@ struct QuotedForm {
   Lit::Kind kind;
   std::string_view prefix;
   bool raw;
-  QuotedKind escapes;
+  Quoted quoted;
 };
 
 // Where the body of a non-raw literal that starts at `text[begin]` ends: at the first quote
@@ -203,7 +190,7 @@ Result<Lit> read_quoted(const TokenTree& token, const QuotedForm& form) {
     lit.value = std::string(body);
     return lit;
   }
-  VELTO_TRY(value, unescape(body, form.escapes));
+  VELTO_TRY(value, unescape(body, form.quoted));
   lit.value = std::move(value);
   return lit;
 }
@@ -277,21 +264,21 @@ Result<Lit> parse_lit(const TokenTree& token) {
     case LitKind::Float:
       return read_number(token);
     case LitKind::Str:
-      return read_quoted(token, {Lit::Kind::Str, "", false, QuotedKind::Text});
+      return read_quoted(token, {Lit::Kind::Str, "", false, Quoted::Str});
     case LitKind::StrRaw:
-      return read_quoted(token, {Lit::Kind::Str, "r", true, QuotedKind::Text});
+      return read_quoted(token, {Lit::Kind::Str, "r", true, Quoted::Str});
     case LitKind::ByteStr:
-      return read_quoted(token, {Lit::Kind::ByteStr, "b", false, QuotedKind::Bytes});
+      return read_quoted(token, {Lit::Kind::ByteStr, "b", false, Quoted::ByteStr});
     case LitKind::ByteStrRaw:
-      return read_quoted(token, {Lit::Kind::ByteStr, "br", true, QuotedKind::Bytes});
+      return read_quoted(token, {Lit::Kind::ByteStr, "br", true, Quoted::ByteStr});
     case LitKind::CStr:
-      return read_quoted(token, {Lit::Kind::CStr, "c", false, QuotedKind::CString});
+      return read_quoted(token, {Lit::Kind::CStr, "c", false, Quoted::CStr});
     case LitKind::CStrRaw:
-      return read_quoted(token, {Lit::Kind::CStr, "cr", true, QuotedKind::CString});
+      return read_quoted(token, {Lit::Kind::CStr, "cr", true, Quoted::CStr});
     case LitKind::Byte:
-      return read_quoted(token, {Lit::Kind::Byte, "b", false, QuotedKind::Bytes});
+      return read_quoted(token, {Lit::Kind::Byte, "b", false, Quoted::Byte});
     case LitKind::Char:
-      return read_quoted(token, {Lit::Kind::Char, "", false, QuotedKind::Text});
+      return read_quoted(token, {Lit::Kind::Char, "", false, Quoted::Char});
   }
   return malformed(token);
 }

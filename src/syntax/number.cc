@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "syntax/chars.h"
+
 namespace velto::syntax {
 
 namespace {
@@ -16,10 +18,6 @@ constexpr const char* kTooSmall = "number too small to fit in target type";
 constexpr const char* kOutOfRange = "out of range integral type conversion attempted";
 constexpr const char* kEmptyFloat = "cannot parse float from empty string";
 constexpr const char* kInvalidFloat = "invalid float literal";
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The text of an integer split into its sign and its digits, by the standard rule: a sign
 // alone is an invalid digit, and `-` counts as a sign only for signed targets.
@@ -45,7 +43,7 @@ Result<std::uint64_t> read_magnitude(std::string_view digits, std::uint64_t limi
                                      const char* overflow_message) {
   std::uint64_t value = 0;
   for (char c : digits) {
-    if (!is_digit(c)) return Error(kInvalidDigit);
+    if (!is_dec_digit(c)) return Error(kInvalidDigit);
     const auto digit = static_cast<std::uint64_t>(c - '0');
     if (value > (limit - digit) / 10) return Error(overflow_message);
     value = value * 10 + digit;
@@ -115,7 +113,7 @@ bool is_ascii_case_insensitive(std::string_view text, std::string_view lower) {
 }
 
 std::size_t skip_digits(std::string_view text, std::size_t i) {
-  while (i < text.size() && is_digit(text[i]))
+  while (i < text.size() && is_dec_digit(text[i]))
     ++i;
   return i;
 }
@@ -191,7 +189,7 @@ Result<Int128> parse_i128(std::string_view text) {
   VELTO_TRY(split, split_sign(text, true));
   Limbs magnitude;
   for (char c : split.digits) {
-    if (!is_digit(c)) return Error(kInvalidDigit);
+    if (!is_dec_digit(c)) return Error(kInvalidDigit);
     if (!times_ten_plus(magnitude, static_cast<std::uint32_t>(c - '0')) ||
         !fits_i128(magnitude, split.negative)) {
       return Error(split.negative ? kTooSmall : kTooLarge);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "syntax/chars.h"
 #include "syntax/lexer.h"
 #include "syntax/utf8.h"
 
@@ -241,7 +242,7 @@ TokenTree string_literal(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      std::size_t len = utf8_sequence(text.substr(i));
+      std::size_t len = decode_utf8(text.substr(i)).length;
       if (len == 0) {
         append_unicode_escape(out, 0xFFFD);  // not UTF-8: the replacement character
         ++i;
@@ -253,7 +254,7 @@ TokenTree string_literal(std::string_view text) {
     }
     if (const char* escape = short_escape(c)) {
       out += escape;
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if (!is_ascii_printable(c)) {
       append_unicode_escape(out, c);
     } else {
       out += static_cast<char>(c);
@@ -272,7 +273,7 @@ TokenTree byte_string_literal(std::string_view bytes) {
     auto c = static_cast<unsigned char>(ch);
     if (const char* escape = short_escape(c)) {
       out += escape;
-    } else if (c < 0x20 || c >= 0x7F) {
+    } else if (!is_ascii_printable(c)) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
       out += buf;

@@ -55,7 +55,6 @@ struct TokenTree {
   static TokenTree group(Delimiter delimiter, TokenStream stream);
 
   bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_punct() const { return kind == TokenKind::Punct; }
   bool is_literal() const { return kind == TokenKind::Literal; }
   bool is_group() const { return kind == TokenKind::Group; }
   // True for the identifier `name` (not raw).

@@ -1,47 +1,48 @@
 #include "syntax/utf8.h"
 
-#include <cstdint>
+#include <cstring>
 
 namespace velto::syntax {
 
-std::size_t utf8_sequence(std::string_view s) {
-  if (s.empty()) return 0;
-  auto lead = static_cast<unsigned char>(s[0]);
-  if (lead < 0x80) return 1;
-  std::size_t length;
-  std::uint32_t smallest;
-  std::uint32_t code_point;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, smallest = 0x80, code_point = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, smallest = 0x800, code_point = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, smallest = 0x10000, code_point = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    auto next = static_cast<unsigned char>(s[k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-  if (code_point < smallest || code_point > 0x10FFFF || surrogate) return 0;
-  return length;
-}
-
 bool valid_utf8(std::string_view s) {
-  while (!s.empty()) {
-    if (static_cast<unsigned char>(s[0]) < 0x80) {
-      s.remove_prefix(1);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // Source text is mostly ASCII: skip it eight bytes at a time while no byte has its high
+    // bit set.
+    std::uint64_t word;
+    while (s.size() - i >= sizeof word) {
+      std::memcpy(&word, s.data() + i, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+      i += sizeof word;
+    }
+    if (i == s.size()) break;
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
       continue;
     }
-    std::size_t length = utf8_sequence(s);
+    const std::size_t length = decode_utf8(s.substr(i)).length;
     if (length == 0) return false;
-    s.remove_prefix(length);
+    i += length;
   }
   return true;
+}
+
+void append_utf8(std::string& out, std::uint32_t code_point) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+    return;
+  }
+  if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code_point & 0x3F));
 }
 
 }  // namespace velto::syntax

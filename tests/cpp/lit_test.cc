@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "syntax/lexer.h"
 #include "syntax/parser.h"
+#include "syntax/quote.h"
 #include "test_util.h"
 
 namespace velto::syntax {
@@ -134,6 +136,53 @@ TEST(LitTest, MalformedLiterals) {
   };
   for (const ErrorCase& c : cases) {
     EXPECT_EQ(error_of(parse_lit(c.token)), c.message) << c.token.text;
+  }
+}
+
+// The lexer checks a quoted literal and the literal reader decodes it with the one escape
+// walker, so a literal lexes exactly when its value reads, in every quoted form.
+TEST(LitTest, LexerAndReaderAcceptTheSameQuotedLiterals) {
+  struct Form {
+    const char* prefix;
+    char quote;
+    LitKind kind;
+    bool one_character;  // a character or byte literal: only single-character bodies apply
+  };
+  const std::vector<Form> forms = {
+      {"", '"', LitKind::Str, false},   {"b", '"', LitKind::ByteStr, false},
+      {"c", '"', LitKind::CStr, false}, {"", '\'', LitKind::Char, true},
+      {"b", '\'', LitKind::Byte, true},
+  };
+  struct Body {
+    std::string text;
+    bool one_character;
+  };
+  const std::vector<Body> bodies = {
+      {"a", true},           {"\xC3\xA9", true},       {std::string(1, '\0'), true},
+      {R"(\n)", true},       {R"(\')", true},          {R"(\")", true},
+      {R"(\\)", true},       {R"(\0)", true},          {R"(\q)", true},
+      {R"(\x41)", true},     {R"(\x7F)", true},        {R"(\x80)", true},
+      {R"(\xFF)", true},     {R"(\x4)", true},         {R"(\xG1)", true},
+      {R"(\u{41})", true},   {R"(\u{0})", true},       {R"(\u{1_0})", true},
+      {R"(\u{})", true},     {R"(\u{_1})", true},      {R"(\u{110000})", true},
+      {R"(\u{D800})", true}, {R"(\u{1234567})", true}, {R"(\u41)", true},
+      {R"(\u{41)", true},    {"\\\n", true},           {"\\\r\n", true},
+      {"\\\r", true},        {"a\\\n  \t b", false},   {"a\\\r\n b", false},
+      {"a\\\r b", false},    {"x\xC3\xA9y", false},    {R"(a\u{e9}\x01)", false},
+  };
+  for (const Form& form : forms) {
+    for (const Body& body : bodies) {
+      if (form.one_character && !body.one_character) continue;
+      const std::string text = form.prefix + std::string(1, form.quote) + body.text + form.quote;
+      SCOPED_TRACE(text);
+      Result<TokenStream> lexed = lex(text);
+      Result<Lit> read = parse_lit(TokenTree::literal(form.kind, text));
+      EXPECT_EQ(lexed.ok(), read.ok())
+          << "lexer: " << error_of(lexed) << "\nreader: " << error_of(read);
+      if (lexed.ok()) {
+        EXPECT_EQ(lexed.value(), single(TokenTree::literal(form.kind, text)));
+      }
+    }
   }
 }
 

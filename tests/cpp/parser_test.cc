@@ -26,7 +26,7 @@ DeriveInput parse_ok(std::string_view source) {
 // A field as name (empty for a positional field) and type text.
 using FieldText = std::pair<std::string, std::string>;
 
-void expect_fields(const std::vector<Field>& fields, const std::vector<FieldText>& expected) {
+void expect_fields(const std::vector<FieldDecl>& fields, const std::vector<FieldText>& expected) {
   ASSERT_EQ(fields.size(), expected.size());
   for (std::size_t i = 0; i < fields.size(); ++i) {
     SCOPED_TRACE("field " + std::to_string(i));
@@ -166,7 +166,6 @@ TEST(ParserDeriveInputTest, StructsAndUnions) {
     expect_tokens(input.generics.impl_generics, c.impl_generics);
     expect_tokens(input.generics.type_generics, c.type_generics);
     expect_tokens(input.generics.where_clause, c.where_clause);
-    EXPECT_EQ(input.generics.empty(), c.impl_generics.empty() && c.where_clause.empty());
   }
 }
 
