@@ -2,5 +2,10 @@
 //! `Debug`, accessors, `Oneof` enums of scalar variants, interoperability with `protoc` and
 //! malformed input.
 
+mod accessors;
+mod debug;
+mod defaults;
 mod messages;
+mod oneof;
 mod round_trip;
+mod values;
