@@ -4,6 +4,8 @@
 
 mod accessors;
 mod debug;
+mod interop;
+mod malformed;
 mod defaults;
 mod messages;
 mod oneof;

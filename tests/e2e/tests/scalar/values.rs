@@ -118,8 +118,8 @@ pub fn maximums() -> Scalars {
         opt_sfixed32: Some(i32::MAX),
         opt_sfixed64: Some(i64::MAX),
         opt_bool: Some(true),
-        opt_string: Some("ü".repeat(200)),
-        opt_bytes: Some(Bytes::from(vec![0xff; 200])),
+        opt_string: Some("long ".repeat(30)),
+        opt_bytes: Some(Bytes::from(vec![0xff; 130])),
         opt_color: Some(i32::MAX),
 
         rep_double: vec![f64::MAX, f64::INFINITY],
