@@ -56,7 +56,7 @@ fn malformed_values_are_errors_naming_the_field() {
         ),
         (
             "packed run that ends inside a value",
-            &[0xca, 0x02, 0x03, 0x00, 0x00, 0x00],
+            &[0x8a, 0x03, 0x03, 0x00, 0x00, 0x00, 0x08, 0x01],
             "Scalars.rep_fixed32: a value runs past the end of its enclosing length-delimited field",
         ),
         (
