@@ -44,6 +44,24 @@ const DERIVE_PANICS: &[(&str, &str)] = &[
         "called `Result::unwrap()` on an `Err` value: Enumeration variants must have a discriminant",
     ),
     (
+        "scalar_unknown_attribute",
+        "called `Result::unwrap()` on an `Err` value: invalid message field Reading.depth\n\
+         \n\
+         Caused by:\n    unknown attribute(s): #[velto(units = \"mm\", repeeted)]",
+    ),
+    (
+        "scalar_packed_string",
+        "called `Result::unwrap()` on an `Err` value: invalid message field Names.names\n\
+         \n\
+         Caused by:\n    packed attribute may only be applied to numeric types",
+    ),
+    (
+        "scalar_repeated_default",
+        "called `Result::unwrap()` on an `Err` value: invalid message field Samples.0\n\
+         \n\
+         Caused by:\n    repeated fields may not have a default value",
+    ),
+    (
         "oneof_variant_two_fields",
         "called `Result::unwrap()` on an `Err` value: Oneof enum variants must have a single field",
     ),
