@@ -134,11 +134,16 @@ TEST(DefaultFromLit, ReadsEveryLiteralFormForItsType) {
 
 TEST(DefaultNew, IsTheTypesZero) {
   const Case cases[] = {
-      {"double", "", "0.0f64"},      {"float", "", "0.0f32"},
-      {"int32", "", "0i32"},         {"sint64", "", "0i64"},
-      {"fixed32", "", "0u32"},       {"uint64", "", "0u64"},
-      {"sfixed32", "", "0i32"},      {"bool", "", "false"},
-      {"string", "", "\"\""},        {"bytes", "", "b\"\" as &[u8]"},
+      {"double", "", "0.0f64"},
+      {"float", "", "0.0f32"},
+      {"int32", "", "0i32"},
+      {"sint64", "", "0i64"},
+      {"fixed32", "", "0u32"},
+      {"uint64", "", "0u64"},
+      {"sfixed32", "", "0i32"},
+      {"bool", "", "false"},
+      {"string", "", "\"\""},
+      {"bytes", "", "b\"\" as &[u8]"},
       {"enumeration(a::Color)", "", "a::Color::default()"},
   };
   for (const Case& c : cases) {

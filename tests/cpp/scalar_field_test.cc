@@ -100,8 +100,7 @@ TEST(ScalarScan, EveryMessage) {
       {"int32, packed, packed = false", "error: duplicate packed attributes: true and false"},
       {"int32, tag = 1, tag = 2", "error: duplicate tag attributes: 1 and 2"},
       {"int32, optional, repeated", "error: duplicate label attributes: optional and repeated"},
-      {"int32, default = 1, default = \"2\"",
-       "error: duplicate default attributes: 1 and \"2\""},
+      {"int32, default = 1, default = \"2\"", "error: duplicate default attributes: 1 and \"2\""},
       // Malformed items end the scan, even of a field that names no scalar type.
       {"message, tag = 1, tag = 2", "error: duplicate tag attributes: 1 and 2"},
       {"int32, tag = 1.5", "error: invalid tag attribute: tag = 1.5"},
@@ -115,7 +114,8 @@ TEST(ScalarScan, EveryMessage) {
       {"int32, tag = \"1\", foo", "error: unknown attribute(s): #[velto(foo)]"},
       {"repeeted, int32, bar(1, 2), baz = \"x\"",
        "error: unknown attribute(s): #[velto(repeeted, bar(1, 2), baz = \"x\")]"},
-      {"int32, bytes = 1, enumeration", "error: unknown attribute(s): #[velto(bytes = 1, enumeration)]"},
+      {"int32, bytes = 1, enumeration",
+       "error: unknown attribute(s): #[velto(bytes = 1, enumeration)]"},
       {"foo", "declined"},
       // Label, packed and default that do not fit together, in the order they are checked.
       {"int32, packed", "error: packed attribute may only be applied to repeated fields"},

@@ -39,8 +39,8 @@ TEST(ScalarTemplates, EachUsesExactlyTheVariablesItNames) {
 Field record(const char* list, std::optional<std::uint32_t> inferred_tag = 1) {
   Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens(list));
   EXPECT_TRUE(items.ok()) << list;
-  Result<std::optional<Field>> read = Field::read(items.ok() ? items.value() : std::vector<Meta>{},
-                                                  inferred_tag);
+  Result<std::optional<Field>> read =
+      Field::read(items.ok() ? items.value() : std::vector<Meta>{}, inferred_tag);
   EXPECT_TRUE(read.ok() && read.value()) << list << ": " << test::error_of(read);
   return read.ok() && read.value() ? *read.value() : Field(Ty(Ty::Int32), Kind::repeated(), 0);
 }
@@ -61,12 +61,9 @@ void expect_fragments(const Fragments& f) {
   const Field field = record(f.items);
   const TokenStream place = tokens("self.x");
   const std::pair<Result<TokenStream>, const char*> results[] = {
-      {field.encode(place), f.encode},
-      {field.merge(tokens("value")), f.merge},
-      {field.encoded_len(place), f.encoded_len},
-      {field.clear(place), f.clear},
-      {field.default_value(), f.default_value},
-      {field.debug(place), f.debug},
+      {field.encode(place), f.encode},           {field.merge(tokens("value")), f.merge},
+      {field.encoded_len(place), f.encoded_len}, {field.clear(place), f.clear},
+      {field.default_value(), f.default_value},  {field.debug(place), f.debug},
   };
   for (const auto& [result, expected] : results) {
     ASSERT_TRUE(result.ok()) << result.error().message();
@@ -103,11 +100,13 @@ TEST(ScalarFragments, Plain) {
   });
   expect_fragments({
       "double, default = \"nan\"",
-      "if ::core::primitive::f64::to_bits(self.x) != ::core::primitive::f64::to_bits(::core::f64::NAN) {"
+      "if ::core::primitive::f64::to_bits(self.x) != "
+      "::core::primitive::f64::to_bits(::core::f64::NAN) {"
       "  ::velto::encoding::double::encode(1u32, &self.x, buf);"
       "}",
       "::velto::encoding::double::merge(wire_type, value, buf, ctx)",
-      "if ::core::primitive::f64::to_bits(self.x) != ::core::primitive::f64::to_bits(::core::f64::NAN) {"
+      "if ::core::primitive::f64::to_bits(self.x) != "
+      "::core::primitive::f64::to_bits(::core::f64::NAN) {"
       "  ::velto::encoding::double::encoded_len(1u32, &self.x)"
       "} else { 0 }",
       "self.x = ::core::f64::NAN",
@@ -135,7 +134,8 @@ TEST(ScalarFragments, Plain) {
   });
   expect_fragments({
       "enumeration = \"a::Color\", tag = 9, default = \"Blue\"",
-      "if self.x != a::Color::Blue as i32 { ::velto::encoding::int32::encode(9u32, &self.x, buf); }",
+      "if self.x != a::Color::Blue as i32 { ::velto::encoding::int32::encode(9u32, &self.x, buf); "
+      "}",
       "::velto::encoding::int32::merge(wire_type, value, buf, ctx)",
       "if self.x != a::Color::Blue as i32 {"
       "  ::velto::encoding::int32::encoded_len(9u32, &self.x)"
@@ -146,7 +146,8 @@ TEST(ScalarFragments, Plain) {
       "  struct ScalarWrapper<'a>(&'a i32);"
       "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"
       "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "      let res: ::core::result::Result<a::Color, _> = ::core::convert::TryFrom::try_from(*self.0);"
+      "      let res: ::core::result::Result<a::Color, _> = "
+      "::core::convert::TryFrom::try_from(*self.0);"
       "      match res {"
       "        Err(_) => ::core::fmt::Debug::fmt(&self.0, f),"
       "        Ok(en) => ::core::fmt::Debug::fmt(&en, f),"
@@ -227,7 +228,8 @@ TEST(ScalarFragments, Optional) {
       "      struct Inner<'a>(&'a i32);"
       "      impl<'a> ::core::fmt::Debug for Inner<'a> {"
       "        fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "          let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);"
+      "          let res: ::core::result::Result<Color, _> = "
+      "::core::convert::TryFrom::try_from(*self.0);"
       "          match res {"
       "            Err(_) => ::core::fmt::Debug::fmt(&self.0, f),"
       "            Ok(en) => ::core::fmt::Debug::fmt(&en, f),"
@@ -242,6 +244,30 @@ TEST(ScalarFragments, Optional) {
   });
 }
 
+// The Debug block of a vector of `ITEM` values that print as themselves.
+#define VELTO_VEC_DEBUG(item)                                                  \
+  "{"                                                                          \
+  "  struct ScalarWrapper<'a>(&'a ::velto::alloc::vec::Vec<" item              \
+  ">);"                                                                        \
+  "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"                      \
+  "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {" \
+  "      let mut vec_builder = f.debug_list();"                                \
+  "      for v in self.0 {"                                                    \
+  "        #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v }"              \
+  "        vec_builder.entry(&Inner(v));"                                      \
+  "      }"                                                                    \
+  "      vec_builder.finish()"                                                 \
+  "    }"                                                                      \
+  "  }"                                                                        \
+  "  ScalarWrapper(&self.x)"                                                   \
+  "}"
+
+const char* const kStringVecDebug = VELTO_VEC_DEBUG("::velto::alloc::string::String");
+const char* const kU32VecDebug = VELTO_VEC_DEBUG("u32");
+const char* const kBytesVecDebug = VELTO_VEC_DEBUG("::velto::bytes::Bytes");
+
+#undef VELTO_VEC_DEBUG
+
 TEST(ScalarFragments, RepeatedAndPacked) {
   expect_fragments({
       "string, repeated, tag = 5",
@@ -250,20 +276,7 @@ TEST(ScalarFragments, RepeatedAndPacked) {
       "::velto::encoding::string::encoded_len_repeated(5u32, &self.x)",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
-      "{"
-      "  struct ScalarWrapper<'a>(&'a ::velto::alloc::vec::Vec<::velto::alloc::string::String>);"
-      "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"
-      "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "      let mut vec_builder = f.debug_list();"
-      "      for v in self.0 {"
-      "        #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v }"
-      "        vec_builder.entry(&Inner(v));"
-      "      }"
-      "      vec_builder.finish()"
-      "    }"
-      "  }"
-      "  ScalarWrapper(&self.x)"
-      "}",
+      kStringVecDebug,
   });
   expect_fragments({
       "fixed32, repeated, tag = 6",
@@ -272,20 +285,7 @@ TEST(ScalarFragments, RepeatedAndPacked) {
       "::velto::encoding::fixed32::encoded_len_packed(6u32, &self.x)",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
-      "{"
-      "  struct ScalarWrapper<'a>(&'a ::velto::alloc::vec::Vec<u32>);"
-      "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"
-      "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "      let mut vec_builder = f.debug_list();"
-      "      for v in self.0 {"
-      "        #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v }"
-      "        vec_builder.entry(&Inner(v));"
-      "      }"
-      "      vec_builder.finish()"
-      "    }"
-      "  }"
-      "  ScalarWrapper(&self.x)"
-      "}",
+      kU32VecDebug,
   });
   expect_fragments({
       "bytes = \"bytes\", repeated, tag = 7",
@@ -294,20 +294,7 @@ TEST(ScalarFragments, RepeatedAndPacked) {
       "::velto::encoding::bytes::encoded_len_repeated(7u32, &self.x)",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
-      "{"
-      "  struct ScalarWrapper<'a>(&'a ::velto::alloc::vec::Vec<::velto::bytes::Bytes>);"
-      "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"
-      "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "      let mut vec_builder = f.debug_list();"
-      "      for v in self.0 {"
-      "        #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v }"
-      "        vec_builder.entry(&Inner(v));"
-      "      }"
-      "      vec_builder.finish()"
-      "    }"
-      "  }"
-      "  ScalarWrapper(&self.x)"
-      "}",
+      kBytesVecDebug,
   });
 }
 

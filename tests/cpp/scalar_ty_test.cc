@@ -40,9 +40,9 @@ struct Case {
 };
 
 TEST(TyFromAttr, ReadsTypeWordsAndTheBytesAndEnumerationForms) {
-  for (const char* word : {"double", "float", "int32", "int64", "uint32", "uint64", "sint32",
-                           "sint64", "fixed32", "fixed64", "sfixed32", "sfixed64", "bool",
-                           "string"}) {
+  for (const char* word :
+       {"double", "float", "int32", "int64", "uint32", "uint64", "sint32", "sint64", "fixed32",
+        "fixed64", "sfixed32", "sfixed64", "bool", "string"}) {
     EXPECT_EQ(outcome(Ty::from_attr(item(word))), word);
   }
   const Case cases[] = {

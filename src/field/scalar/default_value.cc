@@ -71,9 +71,9 @@ Error invalid_default(const Lit& lit) {
 
 // `::core::f32::INFINITY` and its siblings.
 Result<TokenStream> float_constant(const Ty& ty, const char* constant) {
-  return syntax::fill(VELTO_TEMPLATE("::core::#float::#constant"),
-                      {{"float", ty.rust_type()},
-                       {"constant", syntax::single(TokenTree::ident(constant))}});
+  return syntax::fill(
+      VELTO_TEMPLATE("::core::#float::#constant"),
+      {{"float", ty.rust_type()}, {"constant", syntax::single(TokenTree::ident(constant))}});
 }
 
 // The constant that a float type's string default `inf`, `-inf` or `nan` names, or nothing.
@@ -231,8 +231,7 @@ Result<DefaultValue> DefaultValue::from_plain_lit(const Ty& ty, const Lit& lit) 
   return invalid_default(lit);
 }
 
-Result<std::optional<DefaultValue>> DefaultValue::from_negated(const Ty& ty,
-                                                               const Lit& magnitude) {
+Result<std::optional<DefaultValue>> DefaultValue::from_negated(const Ty& ty, const Lit& magnitude) {
   using Answer = std::optional<DefaultValue>;
   const std::string digits = signed_digits(magnitude);
   const bool integer = magnitude.kind == Lit::Kind::Int;
@@ -327,12 +326,14 @@ Result<TokenStream> DefaultValue::typed() const {
 
 Result<TokenStream> DefaultValue::owned() const {
   if (kind_ == String) {
-    if (text_.empty()) return syntax::fill(VELTO_TEMPLATE("::velto::alloc::string::String::new()"), {});
+    if (text_.empty())
+      return syntax::fill(VELTO_TEMPLATE("::velto::alloc::string::String::new()"), {});
     return syntax::fill(VELTO_TEMPLATE("#text.into()"),
                         {{"text", syntax::single(syntax::string_literal(text_))}});
   }
   if (kind_ == Bytes) {
-    if (text_.empty()) return syntax::fill(VELTO_TEMPLATE("::core::default::Default::default()"), {});
+    if (text_.empty())
+      return syntax::fill(VELTO_TEMPLATE("::core::default::Default::default()"), {});
     return syntax::fill(VELTO_TEMPLATE("#bytes.as_ref().into()"),
                         {{"bytes", syntax::single(syntax::byte_string_literal(text_))}});
   }

@@ -80,8 +80,8 @@ Result<std::optional<Field>> Field::read(const std::vector<Meta>& items,
   VELTO_TRY(tag, resolve_tag(scan.tag.get(), inferred_tag, "missing tag attribute"));
   const Ty& ty = *scan.ty.get();
   const std::optional<Lit>& lit = scan.default_lit.get();
-  VELTO_TRY(default_value,
-            lit ? DefaultValue::from_lit(ty, *lit) : Result<DefaultValue>(DefaultValue::new_default(ty)));
+  VELTO_TRY(default_value, lit ? DefaultValue::from_lit(ty, *lit)
+                               : Result<DefaultValue>(DefaultValue::new_default(ty)));
   VELTO_TRY(kind, choose_kind(scan, ty, std::move(default_value)));
   return std::optional<Field>(Field(ty, std::move(kind), tag));
 }

@@ -16,8 +16,7 @@ namespace velto::field::scalar {
 
 class Field final : public Record {
  public:
-  Field(Ty ty, Kind kind, std::uint32_t tag)
-      : ty(std::move(ty)), kind(std::move(kind)), tag(tag) {}
+  Field(Ty ty, Kind kind, std::uint32_t tag) : ty(std::move(ty)), kind(std::move(kind)), tag(tag) {}
 
   // The record of a struct field whose items name a scalar type; nothing when no item does
   // (the field is of another kind); an error when an item is malformed or given twice, an

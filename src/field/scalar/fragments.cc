@@ -88,8 +88,9 @@ Result<TokenStream> FragmentVariables::get(Var var) const {
       return compared(std::move(value));
     }
     case kReset:
-      return expand(helper_index(clears_in_place(field_) ? Helper::ClearInPlace : Helper::AssignOwned),
-                    *this);
+      return expand(
+          helper_index(clears_in_place(field_) ? Helper::ClearInPlace : Helper::AssignOwned),
+          *this);
     case kValue:
     case kEnumPath:
     case kField:

@@ -35,8 +35,8 @@ constexpr Accessors kRepeatedEnumAccessors = {
     "Returns an iterator which yields the valid enum values contained in `{}`.",
     "Appends the provided enum value to `{}`."};
 constexpr Accessors kOptionalGetter = {
-    Helper::OptionalGetter,
-    "Returns the value of `{}`, or the default value if `{}` is unset.", nullptr};
+    Helper::OptionalGetter, "Returns the value of `{}`, or the default value if `{}` is unset.",
+    nullptr};
 
 // The accessors of a field of this type and kind, or nullptr.
 const Accessors* accessors_of(const Field& field) {
@@ -119,8 +119,8 @@ Result<TokenStream> MethodVariables::get(Var var) const {
     case kRefType:
       return field_.ty.rust_ref_type();
     case kSomeArm:
-      return expand(helper_index(field_.ty.is_numeric() ? Helper::SomeCopied : Helper::SomeBorrowed),
-                    *this);
+      return expand(
+          helper_index(field_.ty.is_numeric() ? Helper::SomeCopied : Helper::SomeBorrowed), *this);
     case kPlace:
     case kTag:
     case kModule:
@@ -143,8 +143,8 @@ Result<TokenStream> MethodVariables::get(Var var) const {
 Result<std::optional<TokenStream>> methods(const Field& field, const TokenStream& access) {
   const Accessors* accessors = accessors_of(field);
   if (accessors == nullptr) return std::optional<TokenStream>();
-  VELTO_TRY(items, expand(helper_index(accessors->helper),
-                          MethodVariables(field, *accessors, access)));
+  VELTO_TRY(items,
+            expand(helper_index(accessors->helper), MethodVariables(field, *accessors, access)));
   return std::optional<TokenStream>(std::move(items));
 }
 

@@ -12,19 +12,32 @@ using syntax::TokenStream;
 namespace {
 
 constexpr const char* kVarNames[kVarCount] = {
-    "place",    "tag",       "module",   "owned",    "item_type", "wrapper",  "single",
-    "inner",    "compared",  "compared_default",     "reset",     "value",    "enum_path",
-    "field",    "get",       "set",      "push",     "get_doc",   "set_doc",  "push_doc",
-    "ref_type", "some_arm",  "default",
+    "place",    "tag",      "module",    "owned",    "item_type",
+    "wrapper",  "single",   "inner",     "compared", "compared_default",
+    "reset",    "value",    "enum_path", "field",    "get",
+    "set",      "push",     "get_doc",   "set_doc",  "push_doc",
+    "ref_type", "some_arm", "default",
 };
 
 // The Debug wrappers of the two kinds that hold several values, around the `Inner` wrapper of
 // one value.
-#define VELTO_CONTAINER_DEBUG(container, body)                                              \
-  "struct #wrapper<'a>(&'a " container "<#item_type>);"                                     \
-  "impl<'a> ::core::fmt::Debug for #wrapper<'a> {"                                          \
-  "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { " body " }"     \
+#define VELTO_CONTAINER_DEBUG(container, body)      \
+  "struct #wrapper<'a>(&'a " container              \
+  "<#item_type>);"                                  \
+  "impl<'a> ::core::fmt::Debug for #wrapper<'a> {"  \
+  "  fn fmt(&self, f: &mut ::core::fmt::Formatter)" \
+  "      -> ::core::fmt::Result {" body             \
+  "}"                                               \
   "}"
+
+// A vector's wrapper prints the values as a list.
+#define VELTO_VEC_DEBUG                                          \
+  VELTO_CONTAINER_DEBUG("::velto::alloc::vec::Vec",              \
+                        "let mut vec_builder = f.debug_list();"  \
+                        "for v in self.0 {"                      \
+                        "  #inner vec_builder.entry(&Inner(v));" \
+                        "}"                                      \
+                        "vec_builder.finish()")
 
 constexpr std::uint32_t kContainerDebugVars = kWrapper | kItemType | kInner;
 
@@ -77,35 +90,27 @@ constexpr Cell kFragments[Kind::kCount][kOpCount] = {
          kModule | kTag | kPlace},
         {"#place.clear()", kPlace},
         {"::velto::alloc::vec::Vec::new()", 0},
-        {VELTO_CONTAINER_DEBUG("::velto::alloc::vec::Vec",
-                               "let mut vec_builder = f.debug_list();"
-                               "for v in self.0 { #inner vec_builder.entry(&Inner(v)); }"
-                               "vec_builder.finish()"),
-         kContainerDebugVars},
+        {VELTO_VEC_DEBUG, kContainerDebugVars},
     },
     {
-        {"::velto::encoding::#module::encode_packed(#tag, &#place, buf);",
-         kModule | kTag | kPlace},
+        {"::velto::encoding::#module::encode_packed(#tag, &#place, buf);", kModule | kTag | kPlace},
         {"::velto::encoding::#module::merge_repeated(wire_type, #place, buf, ctx)",
          kModule | kPlace},
-        {"::velto::encoding::#module::encoded_len_packed(#tag, &#place)",
-         kModule | kTag | kPlace},
+        {"::velto::encoding::#module::encoded_len_packed(#tag, &#place)", kModule | kTag | kPlace},
         {"#place.clear()", kPlace},
         {"::velto::alloc::vec::Vec::new()", 0},
-        {VELTO_CONTAINER_DEBUG("::velto::alloc::vec::Vec",
-                               "let mut vec_builder = f.debug_list();"
-                               "for v in self.0 { #inner vec_builder.entry(&Inner(v)); }"
-                               "vec_builder.finish()"),
-         kContainerDebugVars},
+        {VELTO_VEC_DEBUG, kContainerDebugVars},
     },
 };
 
+#undef VELTO_VEC_DEBUG
 #undef VELTO_CONTAINER_DEBUG
 
 // The conversion of an enumeration's stored number to the enum, which names no variant when
 // it fails.
-#define VELTO_TO_ENUM                                                                    \
-  "let result: ::core::result::Result<#enum_path, _> = ::core::convert::TryFrom::try_from(x);" \
+#define VELTO_TO_ENUM                                   \
+  "let result: ::core::result::Result<#enum_path, _> =" \
+  "    ::core::convert::TryFrom::try_from(x);"          \
   "result.ok()"
 
 // In the order of `Helper`.
@@ -116,7 +121,8 @@ constexpr Cell kHelpers[] = {
     {"struct #wrapper<'a>(&'a i32);"
      "impl<'a> ::core::fmt::Debug for #wrapper<'a> {"
      "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-     "    let res: ::core::result::Result<#enum_path, _> = ::core::convert::TryFrom::try_from(*self.0);"
+     "    let res: ::core::result::Result<#enum_path, _> ="
+     "        ::core::convert::TryFrom::try_from(*self.0);"
      "    match res {"
      "      Err(_) => ::core::fmt::Debug::fmt(&self.0, f),"
      "      Ok(en) => ::core::fmt::Debug::fmt(&en, f),"

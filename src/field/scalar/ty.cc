@@ -173,7 +173,8 @@ TokenStream Ty::rust_ref_type() const {
   if (value_ == String) {
     out.push_back(TokenTree::ident("str"));
   } else {
-    out.push_back(TokenTree::group(syntax::Delimiter::Bracket, syntax::single(TokenTree::ident("u8"))));
+    out.push_back(
+        TokenTree::group(syntax::Delimiter::Bracket, syntax::single(TokenTree::ident("u8"))));
   }
   return out;
 }
