@@ -31,7 +31,6 @@ class DefaultValue {
   // for floats, or a variant name for an enumeration.
   static Result<DefaultValue> from_lit(const Ty& ty, const syntax::Lit& lit);
 
-  Kind kind() const { return kind_; }
   // True for a `String` or `Bytes` value without content.
   bool is_empty() const { return (kind_ == String || kind_ == Bytes) && text_.empty(); }
 
