@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,69 @@ std::string oneof_with_message_variants(int count) {
   return text + "}";
 }
 
+// The scalar types as attribute items with the Rust type a field of each holds.
+struct ScalarType {
+  const char* item;
+  const char* rust_type;
+};
+
+constexpr ScalarType kScalarTypes[] = {
+    {"double", "f64"},        {"float", "f32"},          {"int32", "i32"},
+    {"int64", "i64"},         {"uint32", "u32"},         {"uint64", "u64"},
+    {"sint32", "i32"},        {"sint64", "i64"},         {"fixed32", "u32"},
+    {"fixed64", "u64"},       {"sfixed32", "i32"},       {"sfixed64", "i64"},
+    {"bool", "bool"},         {"string", "String"},      {"bytes", "Vec<u8>"},
+    {"enumeration = \"Kind\"", "i32"},
+};
+
+// A struct with `count` fields that run through every scalar type and, in turn, every label:
+// plain, optional, required, repeated (packed where numeric) and repeated unpacked.
+std::string scalar_struct(int count) {
+  const int types = static_cast<int>(std::size(kScalarTypes));
+  std::string text = "pub struct Scalars {\n";
+  for (int i = 0; i < count; ++i) {
+    const ScalarType& ty = kScalarTypes[i % types];
+    const std::string rust_type = ty.rust_type;
+    std::string label;
+    std::string field_type = rust_type;
+    switch (i % 5) {
+      case 1:
+        label = ", optional";
+        field_type = "Option<" + rust_type + ">";
+        break;
+      case 2:
+        label = ", required";
+        break;
+      case 3:
+        label = ", repeated";
+        field_type = "Vec<" + rust_type + ">";
+        break;
+      case 4:
+        label = ", repeated, packed = \"false\"";
+        field_type = "Vec<" + rust_type + ">";
+        break;
+    }
+    std::string n = std::to_string(i + 1);
+    text += "    /// Field number " + n + ".\n";
+    text += "    #[velto(" + std::string(ty.item) + label + ", tag = \"" + n + "\")] pub f" + n +
+            " : " + field_type + ",\n";
+  }
+  return text + "}";
+}
+
+// A Oneof enum with `count` variants running through the scalar types.
+std::string scalar_oneof(int count) {
+  const int types = static_cast<int>(std::size(kScalarTypes));
+  std::string text = "pub enum Choice {\n";
+  for (int i = 0; i < count; ++i) {
+    const ScalarType& ty = kScalarTypes[i % types];
+    std::string n = std::to_string(i + 1);
+    text += "    #[velto(" + std::string(ty.item) + ", tag = \"" + n + "\")] V" + n + " ( " +
+            ty.rust_type + " ),\n";
+  }
+  return text + "}";
+}
+
 struct Case {
   const char* name;
   std::uint32_t derive;
@@ -70,10 +134,12 @@ const std::vector<Case>& cases() {
       {"BM_Enumeration50Variants", VELTO_DERIVE_ENUMERATION, enum_with_variants(50),
        VELTO_STATUS_OK, "TryFrom"},
       {"BM_MessageEmpty", VELTO_DERIVE_MESSAGE, "pub struct Empty {}", VELTO_STATUS_OK, "Message"},
-      // No field kind exists yet: the derive lexes and parses the whole struct, then rejects
-      // the first field. Replace this row by an expansion case once `int32` fields expand.
-      {"BM_Message20Fields_ParseAndReject", VELTO_DERIVE_MESSAGE,
-       struct_with_fields(20, "int32", "i32"), VELTO_STATUS_ERROR, "no type attribute"},
+      {"BM_Message20Int32Fields", VELTO_DERIVE_MESSAGE, struct_with_fields(20, "int32", "i32"),
+       VELTO_STATUS_OK, "encoded_len"},
+      {"BM_Message50ScalarFields", VELTO_DERIVE_MESSAGE, scalar_struct(50), VELTO_STATUS_OK,
+       "encode_packed"},
+      {"BM_Oneof20ScalarVariants", VELTO_DERIVE_ONEOF, scalar_oneof(20), VELTO_STATUS_OK,
+       "V20"},
       {"BM_Message10NestedFields", VELTO_DERIVE_MESSAGE,
        struct_with_fields(10, "message", "Option < Inner >"), VELTO_STATUS_OK,
        "message :: encoded_len (10u32 , msg )"},
@@ -83,25 +149,40 @@ const std::vector<Case>& cases() {
   return table;
 }
 
-// Expands once, for the check before timing; answers an error text or empty when the outcome
-// is the expected one.
-std::string check_outcome(const Case& c) {
+// The tokens of `tokens` as the compiler's lexer counts them: every identifier, punct and
+// literal, and both delimiters of every group.
+std::size_t token_count(const velto::syntax::TokenStream& tokens) {
+  std::size_t count = 0;
+  for (const velto::syntax::TokenTree& t : tokens)
+    count += t.is_group() ? 2 + token_count(t.stream) : 1;
+  return count;
+}
+
+// What one expansion gives before timing: a problem when the outcome is not the expected one,
+// else the number of tokens of the output.
+struct Outcome {
+  std::string problem;
+  std::size_t tokens = 0;
+};
+
+Outcome check_outcome(const Case& c) {
   char* out = nullptr;
   size_t out_len = 0;
   velto_status status = velto_expand(c.derive, c.input.data(), c.input.size(), &out, &out_len);
   std::string text(out == nullptr ? "" : out, out_len);
   velto_free(out);
   if (status != c.expected)
-    return "unexpected status " + std::to_string(status) + ": " + text;
+    return {"unexpected status " + std::to_string(status) + ": " + text};
   if (text.find(c.expected_text) == std::string::npos)
-    return std::string("output lacks \"") + c.expected_text + "\": " + text;
-  return {};
+    return {std::string("output lacks \"") + c.expected_text + "\": " + text};
+  auto lexed = velto::syntax::lex(text);
+  return {{}, lexed.ok() ? token_count(lexed.value()) : 0};
 }
 
 void run_case(benchmark::State& state, const Case* c) {
-  std::string problem = check_outcome(*c);
-  if (!problem.empty()) {
-    state.SkipWithError(problem.c_str());
+  Outcome outcome = check_outcome(*c);
+  if (!outcome.problem.empty()) {
+    state.SkipWithError(outcome.problem.c_str());
     return;
   }
   for (auto _ : state) {
@@ -114,6 +195,12 @@ void run_case(benchmark::State& state, const Case* c) {
   }
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(c->input.size()));
+  const double tokens = static_cast<double>(outcome.tokens);
+  state.counters["out_tokens"] = tokens;
+  // Seconds per output token, shown with its SI prefix (`n` for nanoseconds).
+  state.counters["time_per_token"] = benchmark::Counter(
+      tokens * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 const std::string& twenty_field_struct() {

@@ -100,6 +100,21 @@ void append_unicode_escape(std::string& out, std::uint32_t cp) {
   out += buf;
 }
 
+// `%g` writes an exponent with a sign and at least two digits (`1e+300`, `1e-07`); a Rust
+// literal reads the same without them (`1e300`, `1e-7`).
+void tidy_exponent(std::string& text) {
+  std::size_t at = text.find('e');
+  if (at == std::string::npos) return;
+  ++at;
+  if (text[at] == '+') {
+    text.erase(at, 1);
+  } else if (text[at] == '-') {
+    ++at;
+  }
+  const std::size_t digits = text.find_first_not_of('0', at);
+  if (digits != std::string::npos) text.erase(at, digits - at);
+}
+
 }  // namespace
 
 Result<Template> Template::parse(std::string_view tmpl) {
@@ -202,6 +217,7 @@ Result<TokenStream> float_literal(double value, std::string_view suffix) {
     if (same) break;
   }
   std::string text = buf;
+  tidy_exponent(text);
   if (text.find_first_of(".eE") == std::string::npos) text += ".0";
   text.append(suffix);
   TokenStream out;

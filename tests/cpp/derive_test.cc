@@ -105,7 +105,7 @@ TEST(DeriveErrors, PanicTexts) {
       {oneof, "enum O { A }", p + "Oneof enum variants must have a single field"},
       {oneof, "enum O { A(i32, i32) }", p + "Oneof enum variants must have a single field"},
       {oneof, "enum O { A {} }", p + "Oneof enum variants must have a single field"},
-      {oneof, "enum O { #[velto(int32)] A(i32) }", p + "no type attribute for oneof field"},
+      {oneof, "enum O { #[velto(int32)] A(i32) }", p + "missing tag attribute"},
       {oneof, "enum O { A { x: i32 } = 3 }", p + "no type attribute for oneof field"},
   };
   for (const Case& c : cases) {

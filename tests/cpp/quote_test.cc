@@ -222,7 +222,8 @@ TEST(Builders, FloatLiterals) {
   EXPECT_EQ(float_text(-2.5, "f64"), "-2.5f64");
   EXPECT_EQ(float_text(0.1, "f64"), "0.1f64");
   EXPECT_EQ(float_text(static_cast<float>(0.1), "f32"), "0.1f32");
-  EXPECT_EQ(float_text(1e300, "f64"), "1e+300f64");
+  EXPECT_EQ(float_text(1e300, "f64"), "1e300f64");
+  EXPECT_EQ(float_text(1e-7, "f64"), "1e-7f64");
   EXPECT_EQ(float_text(5e-324, "f64"), "5e-324f64");
   EXPECT_EQ(float_text(-0.0, "f64"), "-0.0f64");
   EXPECT_EQ(float_text(INFINITY, "f64"), "ERROR: Invalid float literal inf");

@@ -1,4 +1,4 @@
-//! The velto quickstart: derive an enumeration and a message, encode, decode, print.
+//! The velto quickstart: derive an enumeration and messages, encode, decode, print.
 //!
 //! Run it with `cargo run -p velto-example`.
 
@@ -15,6 +15,40 @@ enum Status {
 /// A heartbeat. It has no fields yet; later versions of the schema may add some.
 #[derive(Clone, PartialEq, velto::Message)]
 struct Ping {}
+
+/// What a service reports about itself, in the shape of
+///
+/// ```proto
+/// message Health {
+///   string service = 1;
+///   Status status = 2;
+///   uint64 uptime_seconds = 3;
+///   repeated float latency_ms = 4;         // packed
+///   optional string region = 5 [default = "local"];
+///   repeated string warnings = 6;
+///   bytes checksum = 7;
+///   sint32 load_delta = 8;
+/// }
+/// ```
+#[derive(Clone, PartialEq, velto::Message)]
+struct Health {
+    #[velto(string, tag = "1")]
+    service: String,
+    #[velto(enumeration = "Status")]
+    status: i32,
+    #[velto(uint64)]
+    uptime_seconds: u64,
+    #[velto(float, repeated)]
+    latency_ms: Vec<f32>,
+    #[velto(string, optional, default = "local")]
+    region: Option<String>,
+    #[velto(string, repeated)]
+    warnings: Vec<String>,
+    #[velto(bytes = "bytes")]
+    checksum: velto::bytes::Bytes,
+    #[velto(sint32)]
+    load_delta: i32,
+}
 
 fn main() -> Result<(), Box<dyn std::error::Error>> {
     // Enumerations convert to and from their `i32` wire value.
@@ -54,5 +88,32 @@ fn main() -> Result<(), Box<dyn std::error::Error>> {
     if let Err(error) = Ping::decode(&[0x0a, 0x05, b'h'][..]) {
         println!("truncated bytes are rejected: {error}");
     }
+
+    // A message with scalar fields: fields at their default take no bytes, enumeration fields
+    // read and write through typed accessors, optional fields read as their default while unset.
+    let mut health = Health {
+        service: "search".into(),
+        uptime_seconds: 86_400,
+        latency_ms: vec![1.5, 2.25, 40.0],
+        warnings: vec!["disk 91% full".into()],
+        checksum: velto::bytes::Bytes::from_static(&[0xde, 0xad]),
+        load_delta: -3,
+        ..Health::default()
+    };
+    health.set_status(Status::Serving);
+    println!("a new Health is {:?} in region {}", Health::default(), Health::default().region());
+    let bytes = health.encode_to_vec();
+    println!("{health:?} encodes to {} bytes", bytes.len());
+    let back = Health::decode(&bytes[..])?;
+    println!("decoded back: status {:?}, region {}", back.status(), back.region());
+    assert!(back == health);
+
+    // Decoding errors name the field they happened in.
+    if let Err(error) = Health::decode(&[0x0a, 0x02, 0xff, 0xfe][..]) {
+        println!("a service name that is not UTF-8 is rejected: {error}");
+    }
+    health.clear();
+    assert!(health == Health::default());
+    println!("after clear(): {health:?}");
     Ok(())
 }

@@ -70,6 +70,27 @@ const CASES: &[Case] = &[
         expected: "called `Result::unwrap()` on an `Err` value: \
                    Oneof enum variants must have a single field",
     },
+    Case {
+        bin: "scalar_unknown_attribute",
+        read: panic_texts,
+        expected: "called `Result::unwrap()` on an `Err` value: invalid message field Reading.depth\n\
+                   \n\
+                   Caused by:\n    unknown attribute(s): #[velto(units = \"mm\", repeeted)]",
+    },
+    Case {
+        bin: "scalar_packed_string",
+        read: panic_texts,
+        expected: "called `Result::unwrap()` on an `Err` value: invalid message field Names.names\n\
+                   \n\
+                   Caused by:\n    packed attribute may only be applied to numeric types",
+    },
+    Case {
+        bin: "scalar_repeated_default",
+        read: panic_texts,
+        expected: "called `Result::unwrap()` on an `Err` value: invalid message field Samples.0\n\
+                   \n\
+                   Caused by:\n    repeated fields may not have a default value",
+    },
     // The generated `from_i32` is deprecated with the derive's note.
     Case {
         bin: "deprecated_from_i32",

@@ -1,0 +1,432 @@
+// The scalar kind's templates: each uses exactly the variables it names, and each fragment,
+// Debug wrapper and accessor comes out token for token as the Rust it should be.
+#include <string>
+#include <vector>
+
+#include "field/scalar/debug.h"
+#include "field/scalar/field.h"
+#include "field/scalar/templates.h"
+#include "syntax/parser.h"
+#include "test_util.h"
+
+namespace velto::field::scalar {
+namespace {
+
+using test::tokens;
+
+std::uint32_t var_of(const std::string& name) {
+  for (std::size_t i = 0; i < kVarCount; ++i) {
+    const auto var = static_cast<Var>(1u << i);
+    if (name == var_name(var)) return var;
+  }
+  ADD_FAILURE() << "no variable named " << name;
+  return 0;
+}
+
+TEST(ScalarTemplates, EachUsesExactlyTheVariablesItNames) {
+  EXPECT_EQ(cell_count(), Kind::kCount * kOpCount + 11);
+  for (std::size_t i = 0; i < cell_count(); ++i) {
+    SCOPED_TRACE(cell(i).text);
+    const syntax::Result<syntax::Template>& parsed = parsed_cell(i);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message();
+    std::uint32_t used = 0;
+    for (const std::string& name : parsed.value().placeholders())
+      used |= var_of(name);
+    EXPECT_EQ(used, cell(i).vars);
+  }
+}
+
+Field record(const char* list, std::optional<std::uint32_t> inferred_tag = 1) {
+  Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens(list));
+  EXPECT_TRUE(items.ok()) << list;
+  Result<std::optional<Field>> read =
+      Field::read(items.ok() ? items.value() : std::vector<Meta>{}, inferred_tag);
+  EXPECT_TRUE(read.ok() && read.value()) << list << ": " << test::error_of(read);
+  return read.ok() && read.value() ? *read.value() : Field(Ty(Ty::Int32), Kind::repeated(), 0);
+}
+
+// The fragments of one record on the place `self.x` (`value` for merge), in the order of `Op`.
+struct Fragments {
+  const char* items;
+  const char* encode;
+  const char* merge;
+  const char* encoded_len;
+  const char* clear;
+  const char* default_value;
+  const char* debug;
+};
+
+void expect_fragments(const Fragments& f) {
+  SCOPED_TRACE(f.items);
+  const Field field = record(f.items);
+  const TokenStream place = tokens("self.x");
+  const std::pair<Result<TokenStream>, const char*> results[] = {
+      {field.encode(place), f.encode},           {field.merge(tokens("value")), f.merge},
+      {field.encoded_len(place), f.encoded_len}, {field.clear(place), f.clear},
+      {field.default_value(), f.default_value},  {field.debug(place), f.debug},
+  };
+  for (const auto& [result, expected] : results) {
+    ASSERT_TRUE(result.ok()) << result.error().message();
+    test::expect_tokens(result.value(), expected);
+  }
+}
+
+const char* const kIdentityDebug =
+    "{ #[allow(non_snake_case)] fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&self.x) }";
+
+TEST(ScalarFragments, Plain) {
+  expect_fragments({
+      "int32",
+      "if self.x != 0i32 { ::velto::encoding::int32::encode(1u32, &self.x, buf); }",
+      "::velto::encoding::int32::merge(wire_type, value, buf, ctx)",
+      "if self.x != 0i32 { ::velto::encoding::int32::encoded_len(1u32, &self.x) } else { 0 }",
+      "self.x = 0i32",
+      "0i32",
+      kIdentityDebug,
+  });
+  // Floats compare by bits, so that -0.0 is written and a NaN default is not.
+  expect_fragments({
+      "float, tag = 2, default = \"-1.5\"",
+      "if ::core::primitive::f32::to_bits(self.x) != ::core::primitive::f32::to_bits(-1.5f32) {"
+      "  ::velto::encoding::float::encode(2u32, &self.x, buf);"
+      "}",
+      "::velto::encoding::float::merge(wire_type, value, buf, ctx)",
+      "if ::core::primitive::f32::to_bits(self.x) != ::core::primitive::f32::to_bits(-1.5f32) {"
+      "  ::velto::encoding::float::encoded_len(2u32, &self.x)"
+      "} else { 0 }",
+      "self.x = -1.5f32",
+      "-1.5f32",
+      kIdentityDebug,
+  });
+  expect_fragments({
+      "double, default = \"nan\"",
+      "if ::core::primitive::f64::to_bits(self.x) != "
+      "::core::primitive::f64::to_bits(::core::f64::NAN) {"
+      "  ::velto::encoding::double::encode(1u32, &self.x, buf);"
+      "}",
+      "::velto::encoding::double::merge(wire_type, value, buf, ctx)",
+      "if ::core::primitive::f64::to_bits(self.x) != "
+      "::core::primitive::f64::to_bits(::core::f64::NAN) {"
+      "  ::velto::encoding::double::encoded_len(1u32, &self.x)"
+      "} else { 0 }",
+      "self.x = ::core::f64::NAN",
+      "::core::f64::NAN",
+      kIdentityDebug,
+  });
+  // Text without a declared default is emptied in place; with one, it is given the default.
+  expect_fragments({
+      "string",
+      "if self.x != \"\" { ::velto::encoding::string::encode(1u32, &self.x, buf); }",
+      "::velto::encoding::string::merge(wire_type, value, buf, ctx)",
+      "if self.x != \"\" { ::velto::encoding::string::encoded_len(1u32, &self.x) } else { 0 }",
+      "self.x.clear()",
+      "::velto::alloc::string::String::new()",
+      kIdentityDebug,
+  });
+  expect_fragments({
+      "string, default = \"abc\"",
+      "if self.x != \"abc\" { ::velto::encoding::string::encode(1u32, &self.x, buf); }",
+      "::velto::encoding::string::merge(wire_type, value, buf, ctx)",
+      "if self.x != \"abc\" { ::velto::encoding::string::encoded_len(1u32, &self.x) } else { 0 }",
+      "self.x = \"abc\".into()",
+      "\"abc\".into()",
+      kIdentityDebug,
+  });
+  expect_fragments({
+      "enumeration = \"a::Color\", tag = 9, default = \"Blue\"",
+      "if self.x != a::Color::Blue as i32 { ::velto::encoding::int32::encode(9u32, &self.x, buf); "
+      "}",
+      "::velto::encoding::int32::merge(wire_type, value, buf, ctx)",
+      "if self.x != a::Color::Blue as i32 {"
+      "  ::velto::encoding::int32::encoded_len(9u32, &self.x)"
+      "} else { 0 }",
+      "self.x = a::Color::Blue as i32",
+      "a::Color::Blue as i32",
+      "{"
+      "  struct ScalarWrapper<'a>(&'a i32);"
+      "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"
+      "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+      "      let res: ::core::result::Result<a::Color, _> = "
+      "::core::convert::TryFrom::try_from(*self.0);"
+      "      match res {"
+      "        Err(_) => ::core::fmt::Debug::fmt(&self.0, f),"
+      "        Ok(en) => ::core::fmt::Debug::fmt(&en, f),"
+      "      }"
+      "    }"
+      "  }"
+      "  ScalarWrapper(&self.x)"
+      "}",
+  });
+}
+
+TEST(ScalarFragments, Required) {
+  expect_fragments({
+      "bytes = \"bytes\", required, tag = 3, default = b\"ab\"",
+      "::velto::encoding::bytes::encode(3u32, &self.x, buf);",
+      "::velto::encoding::bytes::merge(wire_type, value, buf, ctx)",
+      "::velto::encoding::bytes::encoded_len(3u32, &self.x)",
+      "self.x = b\"ab\".as_ref().into()",
+      "b\"ab\".as_ref().into()",
+      kIdentityDebug,
+  });
+  expect_fragments({
+      "bytes, required",
+      "::velto::encoding::bytes::encode(1u32, &self.x, buf);",
+      "::velto::encoding::bytes::merge(wire_type, value, buf, ctx)",
+      "::velto::encoding::bytes::encoded_len(1u32, &self.x)",
+      "self.x.clear()",
+      "::core::default::Default::default()",
+      kIdentityDebug,
+  });
+  expect_fragments({
+      "uint64, required, default = 18446744073709551615",
+      "::velto::encoding::uint64::encode(1u32, &self.x, buf);",
+      "::velto::encoding::uint64::merge(wire_type, value, buf, ctx)",
+      "::velto::encoding::uint64::encoded_len(1u32, &self.x)",
+      "self.x = 18446744073709551615u64",
+      "18446744073709551615u64",
+      kIdentityDebug,
+  });
+}
+
+TEST(ScalarFragments, Optional) {
+  expect_fragments({
+      "sint64, optional, tag = 4, default = \"-9223372036854775808\"",
+      "if let ::core::option::Option::Some(ref value) = self.x {"
+      "  ::velto::encoding::sint64::encode(4u32, value, buf);"
+      "}",
+      "::velto::encoding::sint64::merge(wire_type,"
+      "  value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
+      "self.x.as_ref().map_or(0, |value| ::velto::encoding::sint64::encoded_len(4u32, value))",
+      "self.x = ::core::option::Option::None",
+      "::core::option::Option::None",
+      "{"
+      "  struct ScalarWrapper<'a>(&'a ::core::option::Option<i64>);"
+      "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"
+      "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+      "      #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v }"
+      "      ::core::fmt::Debug::fmt(&self.0.as_ref().map(Inner), f)"
+      "    }"
+      "  }"
+      "  ScalarWrapper(&self.x)"
+      "}",
+  });
+  expect_fragments({
+      "enumeration(Color), optional",
+      "if let ::core::option::Option::Some(ref value) = self.x {"
+      "  ::velto::encoding::int32::encode(1u32, value, buf);"
+      "}",
+      "::velto::encoding::int32::merge(wire_type,"
+      "  value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
+      "self.x.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(1u32, value))",
+      "self.x = ::core::option::Option::None",
+      "::core::option::Option::None",
+      "{"
+      "  struct ScalarWrapper<'a>(&'a ::core::option::Option<i32>);"
+      "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"
+      "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+      "      struct Inner<'a>(&'a i32);"
+      "      impl<'a> ::core::fmt::Debug for Inner<'a> {"
+      "        fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+      "          let res: ::core::result::Result<Color, _> = "
+      "::core::convert::TryFrom::try_from(*self.0);"
+      "          match res {"
+      "            Err(_) => ::core::fmt::Debug::fmt(&self.0, f),"
+      "            Ok(en) => ::core::fmt::Debug::fmt(&en, f),"
+      "          }"
+      "        }"
+      "      }"
+      "      ::core::fmt::Debug::fmt(&self.0.as_ref().map(Inner), f)"
+      "    }"
+      "  }"
+      "  ScalarWrapper(&self.x)"
+      "}",
+  });
+}
+
+// The Debug block of a vector of `ITEM` values that print as themselves.
+#define VELTO_VEC_DEBUG(item)                                                  \
+  "{"                                                                          \
+  "  struct ScalarWrapper<'a>(&'a ::velto::alloc::vec::Vec<" item              \
+  ">);"                                                                        \
+  "  impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {"                      \
+  "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {" \
+  "      let mut vec_builder = f.debug_list();"                                \
+  "      for v in self.0 {"                                                    \
+  "        #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v }"              \
+  "        vec_builder.entry(&Inner(v));"                                      \
+  "      }"                                                                    \
+  "      vec_builder.finish()"                                                 \
+  "    }"                                                                      \
+  "  }"                                                                        \
+  "  ScalarWrapper(&self.x)"                                                   \
+  "}"
+
+const char* const kStringVecDebug = VELTO_VEC_DEBUG("::velto::alloc::string::String");
+const char* const kU32VecDebug = VELTO_VEC_DEBUG("u32");
+const char* const kBytesVecDebug = VELTO_VEC_DEBUG("::velto::bytes::Bytes");
+
+#undef VELTO_VEC_DEBUG
+
+TEST(ScalarFragments, RepeatedAndPacked) {
+  expect_fragments({
+      "string, repeated, tag = 5",
+      "::velto::encoding::string::encode_repeated(5u32, &self.x, buf);",
+      "::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx)",
+      "::velto::encoding::string::encoded_len_repeated(5u32, &self.x)",
+      "self.x.clear()",
+      "::velto::alloc::vec::Vec::new()",
+      kStringVecDebug,
+  });
+  expect_fragments({
+      "fixed32, repeated, tag = 6",
+      "::velto::encoding::fixed32::encode_packed(6u32, &self.x, buf);",
+      "::velto::encoding::fixed32::merge_repeated(wire_type, value, buf, ctx)",
+      "::velto::encoding::fixed32::encoded_len_packed(6u32, &self.x)",
+      "self.x.clear()",
+      "::velto::alloc::vec::Vec::new()",
+      kU32VecDebug,
+  });
+  expect_fragments({
+      "bytes = \"bytes\", repeated, tag = 7",
+      "::velto::encoding::bytes::encode_repeated(7u32, &self.x, buf);",
+      "::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx)",
+      "::velto::encoding::bytes::encoded_len_repeated(7u32, &self.x)",
+      "self.x.clear()",
+      "::velto::alloc::vec::Vec::new()",
+      kBytesVecDebug,
+  });
+}
+
+TEST(ScalarFragments, OneofVariantOnItsPlace) {
+  Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens("int32, tag = 1"));
+  ASSERT_TRUE(items.ok());
+  Result<std::optional<Field>> read = Field::read_oneof(items.value());
+  ASSERT_TRUE(read.ok() && read.value());
+  const TokenStream place = tokens("*value");
+  test::expect_tokens(read.value()->encode(place).value(),
+                      "::velto::encoding::int32::encode(1u32, &*value, buf);");
+  test::expect_tokens(read.value()->encoded_len(place).value(),
+                      "::velto::encoding::int32::encoded_len(1u32, &*value)");
+}
+
+TEST(ScalarDebug, MapsReuseTheWrappersOfAPlainRecord) {
+  const TokenStream key = tokens("KeyWrapper");
+  for (const char* ty : {"string", "int64", "bool"}) {
+    Ty type = Ty::from_str(ty).value();
+    Field fake(type, Kind::plain(DefaultValue::new_default(type)), 0);
+    test::expect_tokens(debug(fake, key).value(),
+                        "#[allow(non_snake_case)] fn KeyWrapper<T>(v: T) -> T { v }");
+  }
+  Ty color = Ty::from_str("enumeration(Color)").value();
+  Field fake(color, Kind::plain(DefaultValue::new_default(color)), 0);
+  EXPECT_TRUE(test::same_tokens(debug(fake, tokens("ValueWrapper")).value(),
+                                debug_inner(color, tokens("ValueWrapper")).value()));
+}
+
+// The accessors of one record, named after `access`.
+struct Accessors {
+  const char* items;
+  const char* access;
+  const char* methods;  // nullptr: none
+};
+
+TEST(ScalarAccessors, EnumerationAndOptionalFields) {
+  const Accessors cases[] = {
+      {"enumeration = \"Color\"", "kind",
+       "#[doc = \"Returns the enum value of `kind`, or the default if the field is set to an "
+       "invalid enum value.\"]"
+       "pub fn kind(&self) -> Color {"
+       "  ::core::convert::TryFrom::try_from(self.kind).unwrap_or(Color::default())"
+       "}"
+       "#[doc = \"Sets `kind` to the provided enum value.\"]"
+       "pub fn set_kind(&mut self, value: Color) { self.kind = value as i32; }"},
+      {"enumeration = \"a::Color\", required, default = \"Green\"", "r#type",
+       "#[doc = \"Returns the enum value of `type`, or the default if the field is set to an "
+       "invalid enum value.\"]"
+       "pub fn r#type(&self) -> a::Color {"
+       "  ::core::convert::TryFrom::try_from(self.r#type).unwrap_or(a::Color::Green)"
+       "}"
+       "#[doc = \"Sets `type` to the provided enum value.\"]"
+       "pub fn set_type(&mut self, value: a::Color) { self.r#type = value as i32; }"},
+      {"enumeration = \"Color\", optional, default = \"Blue\"", "kind",
+       "#[doc = \"Returns the enum value of `kind`, or the default if the field is unset or set "
+       "to an invalid enum value.\"]"
+       "pub fn kind(&self) -> Color {"
+       "  self.kind.and_then(|x| {"
+       "    let result: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(x);"
+       "    result.ok()"
+       "  }).unwrap_or(Color::Blue)"
+       "}"
+       "#[doc = \"Sets `kind` to the provided enum value.\"]"
+       "pub fn set_kind(&mut self, value: Color) {"
+       "  self.kind = ::core::option::Option::Some(value as i32);"
+       "}"},
+      {"enumeration = \"Color\", repeated", "0",
+       "#[doc = \"Returns an iterator which yields the valid enum values contained in `0`.\"]"
+       "pub fn get_0(&self) -> ::core::iter::FilterMap<"
+       "    ::core::iter::Cloned<::core::slice::Iter<i32>>,"
+       "    fn(i32) -> ::core::option::Option<Color>> {"
+       "  self.0.iter().cloned().filter_map(|x| {"
+       "    let result: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(x);"
+       "    result.ok()"
+       "  })"
+       "}"
+       "#[doc = \"Appends the provided enum value to `0`.\"]"
+       "pub fn push_0(&mut self, value: Color) { self.0.push(value as i32); }"},
+      {"enumeration = \"Color\", repeated, packed = false", "r#loop",
+       "#[doc = \"Returns an iterator which yields the valid enum values contained in `loop`.\"]"
+       "pub fn r#loop(&self) -> ::core::iter::FilterMap<"
+       "    ::core::iter::Cloned<::core::slice::Iter<i32>>,"
+       "    fn(i32) -> ::core::option::Option<Color>> {"
+       "  self.r#loop.iter().cloned().filter_map(|x| {"
+       "    let result: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(x);"
+       "    result.ok()"
+       "  })"
+       "}"
+       "#[doc = \"Appends the provided enum value to `loop`.\"]"
+       "pub fn push_loop(&mut self, value: Color) { self.r#loop.push(value as i32); }"},
+      {"string, optional, default = \"abc\"", "name",
+       "#[doc = \"Returns the value of `name`, or the default value if `name` is unset.\"]"
+       "pub fn name(&self) -> &str {"
+       "  match self.name {"
+       "    ::core::option::Option::Some(ref val) => &val[..],"
+       "    ::core::option::Option::None => \"abc\","
+       "  }"
+       "}"},
+      {"bytes = \"bytes\", optional", "data",
+       "#[doc = \"Returns the value of `data`, or the default value if `data` is unset.\"]"
+       "pub fn data(&self) -> &[u8] {"
+       "  match self.data {"
+       "    ::core::option::Option::Some(ref val) => &val[..],"
+       "    ::core::option::Option::None => b\"\" as &[u8],"
+       "  }"
+       "}"},
+      {"float, optional, default = \"inf\"", "1",
+       "#[doc = \"Returns the value of `1`, or the default value if `1` is unset.\"]"
+       "pub fn get_1(&self) -> f32 {"
+       "  match self.1 {"
+       "    ::core::option::Option::Some(val) => val,"
+       "    ::core::option::Option::None => ::core::f32::INFINITY,"
+       "  }"
+       "}"},
+      {"int32", "x", nullptr},
+      {"string, required, default = \"x\"", "x", nullptr},
+      {"int32, repeated", "x", nullptr},
+      {"bytes, repeated", "x", nullptr},
+  };
+  for (const Accessors& c : cases) {
+    SCOPED_TRACE(c.items);
+    Result<std::optional<TokenStream>> methods = record(c.items).methods(tokens(c.access));
+    ASSERT_TRUE(methods.ok()) << methods.error().message();
+    if (c.methods == nullptr) {
+      EXPECT_FALSE(methods.value());
+    } else {
+      ASSERT_TRUE(methods.value());
+      test::expect_tokens(*methods.value(), c.methods);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velto::field::scalar

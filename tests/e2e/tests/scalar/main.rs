@@ -1,0 +1,14 @@
+//! Scalar fields of every type and label, compiled by the real compiler: round trips, defaults,
+//! `Debug`, accessors, `Oneof` enums of scalar variants, interoperability with `protoc` and
+//! malformed input.
+
+mod accessors;
+mod debug;
+mod interop;
+mod malformed;
+mod defaults;
+mod messages;
+mod oneof;
+mod readme;
+mod round_trip;
+mod values;
