@@ -52,6 +52,10 @@ std::string debug_form(Label label) {
   return label.as_str();
 }
 
+std::string debug_form(const syntax::Lit& lit) {
+  return (lit.negative ? "-" : "") + syntax::print(lit.token);
+}
+
 std::string debug_form(const std::vector<std::uint32_t>& tags) {
   std::string out = "[";
   for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -102,14 +106,6 @@ Result<std::uint32_t> integer_tag(const Meta& item) {
 
 bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_white_space(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && is_white_space(text.back()))
-    text.remove_suffix(1);
-  return text;
 }
 
 Result<std::vector<std::uint32_t>> tags_from_text(std::string_view text) {
@@ -189,6 +185,14 @@ Result<std::optional<bool>> bool_attr(std::string_view key, const Meta& item) {
 
 bool word_attr(std::string_view key, const Meta& item) {
   return item.form == Meta::Form::Word && item.path.is_ident(key);
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && is_white_space(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && is_white_space(text.back()))
+    text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace velto::field

@@ -48,6 +48,8 @@ std::string debug_form(std::uint32_t tag);
 std::string debug_form(bool flag);
 std::string debug_form(Label label);
 std::string debug_form(const std::vector<std::uint32_t>& tags);
+// A literal as written, with its minus sign when it has one.
+std::string debug_form(const syntax::Lit& lit);
 
 // "{message}: {first} and {second}".
 syntax::Error duplicate_error(std::string_view message, const std::string& first,
@@ -77,5 +79,8 @@ Result<std::optional<bool>> bool_attr(std::string_view key, const Meta& item);
 
 // True exactly when `item` is the word item `key`.
 bool word_attr(std::string_view key, const Meta& item);
+
+// `text` without the white space at both of its ends, as attribute values are read.
+std::string_view trim(std::string_view text);
 
 }  // namespace velto::field

@@ -4,7 +4,7 @@
 #include "field/map/map.h"
 #include "field/message.h"
 #include "field/oneof.h"
-#include "field/scalar.h"
+#include "field/scalar/field.h"
 #include "syntax/quote.h"
 
 namespace velto::field {

@@ -1,0 +1,155 @@
+#include "field/scalar/field.h"
+
+#include <utility>
+
+#include "field/mod.h"
+#include "field/scalar/debug.h"
+#include "field/scalar/fragments.h"
+#include "field/scalar/methods.h"
+
+namespace velto::field::scalar {
+
+using syntax::Error;
+using syntax::Lit;
+
+namespace {
+
+// What the items of one field said, each at most once, and the items that said nothing known.
+struct Scan {
+  Attr<Ty> ty{"duplicate type attributes"};
+  Attr<bool> packed{"duplicate packed attributes"};
+  Attr<std::uint32_t> tag{"duplicate tag attributes"};
+  Attr<Label> label{"duplicate label attributes"};
+  Attr<Lit> default_lit{"duplicate default attributes"};
+  std::vector<Meta> unknown;
+
+  // Offers `item` to the recognisers in turn; the first that knows it keeps it.
+  Status read(const Meta& item) {
+    VELTO_TRY(type, Ty::from_attr(item));
+    if (type) return ty.set(std::move(*type));
+    VELTO_TRY(flag, bool_attr("packed", item));
+    if (flag) return packed.set(*flag);
+    VELTO_TRY(number, tag_attr(item));
+    if (number) return tag.set(*number);
+    if (std::optional<Label> word = Label::from_attr(item)) return label.set(*word);
+    VELTO_TRY(lit, DefaultValue::from_attr(item));
+    if (lit) return default_lit.set(std::move(*lit));
+    unknown.push_back(item);
+    return syntax::success();
+  }
+};
+
+// The kind that the label and the `packed` flag give, checked against the type and against a
+// declared default.
+Result<Kind> choose_kind(const Scan& scan, const Ty& ty, DefaultValue default_value) {
+  const std::optional<Label>& label = scan.label.get();
+  const std::optional<bool>& packed = scan.packed.get();
+  const bool repeated = label == Label::Repeated;
+  const bool packed_true = packed.value_or(false);
+  if (!repeated && packed_true) {
+    return Error("packed attribute may only be applied to repeated fields");
+  }
+  if (repeated && packed_true && !ty.is_numeric()) {
+    return Error("packed attribute may only be applied to numeric types");
+  }
+  if (repeated && scan.default_lit.get()) {
+    return Error("repeated fields may not have a default value");
+  }
+  if (!label) return Kind::plain(std::move(default_value));
+  switch (*label) {
+    case Label::Optional:
+      return Kind::optional(std::move(default_value));
+    case Label::Required:
+      return Kind::required(std::move(default_value));
+    case Label::Repeated:
+      break;
+  }
+  const bool pack = packed ? *packed : ty.is_numeric();
+  return pack ? Kind::packed() : Kind::repeated();
+}
+
+}  // namespace
+
+Result<std::optional<Field>> Field::read(const std::vector<Meta>& items,
+                                         std::optional<std::uint32_t> inferred_tag) {
+  Scan scan;
+  for (const Meta& item : items)
+    VELTO_CHECK(scan.read(item));
+  if (!scan.ty.get()) return std::optional<Field>();
+  if (!scan.unknown.empty()) return unknown_attributes("", scan.unknown);
+  VELTO_TRY(tag, resolve_tag(scan.tag.get(), inferred_tag, "missing tag attribute"));
+  const Ty& ty = *scan.ty.get();
+  const std::optional<Lit>& lit = scan.default_lit.get();
+  VELTO_TRY(default_value,
+            lit ? DefaultValue::from_lit(ty, *lit) : Result<DefaultValue>(DefaultValue::new_default(ty)));
+  VELTO_TRY(kind, choose_kind(scan, ty, std::move(default_value)));
+  return std::optional<Field>(Field(ty, std::move(kind), tag));
+}
+
+Result<std::optional<Field>> Field::read_oneof(const std::vector<Meta>& items) {
+  VELTO_TRY(field, read(items, std::nullopt));
+  if (!field) return field;
+  switch (field->kind.value()) {
+    case Kind::Plain:
+      field->kind = Kind::required(*field->kind.default_value());
+      return field;
+    case Kind::Required:
+      return Error("invalid required attribute on oneof field");
+    case Kind::Optional:
+      return Error("invalid optional attribute on oneof field");
+    case Kind::Repeated:
+    case Kind::Packed:
+      return Error("invalid repeated attribute on oneof field");
+  }
+  return field;
+}
+
+Result<TokenStream> Field::encode(const TokenStream& place) const {
+  return fragment(*this, Op::Encode, place);
+}
+
+Result<TokenStream> Field::merge(const TokenStream& place) const {
+  return fragment(*this, Op::Merge, place);
+}
+
+Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
+  return fragment(*this, Op::EncodedLen, place);
+}
+
+Result<TokenStream> Field::clear(const TokenStream& place) const {
+  return fragment(*this, Op::Clear, place);
+}
+
+Result<TokenStream> Field::default_value() const {
+  return fragment(*this, Op::Default, TokenStream{});
+}
+
+Result<TokenStream> Field::debug(const TokenStream& place) const {
+  const TokenStream name = syntax::single(syntax::TokenTree::ident("ScalarWrapper"));
+  VELTO_TRY(definitions, scalar::debug(*this, name));
+  return wrapped_debug(definitions, name, place);
+}
+
+Result<std::optional<TokenStream>> Field::methods(const TokenStream& access) const {
+  return scalar::methods(*this, access);
+}
+
+namespace {
+
+Claim claim_of(Result<std::optional<Field>> read) {
+  if (!read.ok()) return read.take_error();
+  if (!read.value()) return decline();
+  return claim(std::move(*read.value()));
+}
+
+}  // namespace
+
+Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag) {
+  return claim_of(Field::read(items, inferred_tag));
+}
+
+Claim new_oneof(const std::vector<Meta>& items) {
+  return claim_of(Field::read_oneof(items));
+}
+
+}  // namespace velto::field::scalar

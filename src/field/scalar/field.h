@@ -1,0 +1,52 @@
+// The scalar field kind: a field (or a oneof variant) whose value is a number, a boolean, a
+// string, a byte sequence or an enumeration value held as `i32`. Its record holds the type,
+// the kind (cardinality and presence, with the default) and the tag, and writes the field's
+// fragments from the kind's table of templates (field/scalar/templates.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "field/kind.h"
+#include "field/scalar/kind.h"
+#include "field/scalar/ty.h"
+
+namespace velto::field::scalar {
+
+class Field final : public Record {
+ public:
+  Field(Ty ty, Kind kind, std::uint32_t tag)
+      : ty(std::move(ty)), kind(std::move(kind)), tag(tag) {}
+
+  // The record of a struct field whose items name a scalar type; nothing when no item does
+  // (the field is of another kind); an error when an item is malformed or given twice, an
+  // item is unknown, the tag is missing, or label, `packed` and `default` do not fit together.
+  static Result<std::optional<Field>> read(const std::vector<Meta>& items,
+                                           std::optional<std::uint32_t> inferred_tag);
+  // The same for a variant of a Oneof enum, which is always present when it is selected: it
+  // takes no label, and a variant without one is `Required`.
+  static Result<std::optional<Field>> read_oneof(const std::vector<Meta>& items);
+
+  std::vector<std::uint32_t> tags() const override { return {tag}; }
+  Result<TokenStream> encode(const TokenStream& place) const override;
+  Result<TokenStream> merge(const TokenStream& place) const override;
+  Result<TokenStream> encoded_len(const TokenStream& place) const override;
+  Result<TokenStream> clear(const TokenStream& place) const override;
+  Result<TokenStream> default_value() const override;
+  // `{ DEFINITIONS ScalarWrapper(&PLACE) }`, the definitions being `debug` of
+  // field/scalar/debug.h under the name `ScalarWrapper`.
+  Result<TokenStream> debug(const TokenStream& place) const override;
+  Result<std::optional<TokenStream>> methods(const TokenStream& access) const override;
+
+  Ty ty;
+  Kind kind;
+  std::uint32_t tag;
+};
+
+// The field model's entry points: a claim of the record that `Field::read` (or
+// `Field::read_oneof`) answers, a decline for nothing, or its error.
+Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
+Claim new_oneof(const std::vector<Meta>& items);
+
+}  // namespace velto::field::scalar

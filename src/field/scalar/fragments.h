@@ -1,0 +1,15 @@
+// The fragments of a scalar record: the template of the record's kind for one operation,
+// filled from the variables of the record and the place it was handed.
+#pragma once
+
+#include "field/scalar/field.h"
+#include "field/scalar/templates.h"
+
+namespace velto::field::scalar {
+
+// The fragment of `field` for `op`, on the storage `place`. The Debug fragment defines the
+// wrapper `wrapper`; the other operations use no wrapper.
+Result<TokenStream> fragment(const Field& field, Op op, const TokenStream& place,
+                             const TokenStream& wrapper = {});
+
+}  // namespace velto::field::scalar

@@ -1,0 +1,196 @@
+#include "field/scalar/ty.h"
+
+#include <utility>
+
+#include "field/attrs.h"
+#include "runtime_paths.h"
+#include "syntax/parser.h"
+#include "syntax/quote.h"
+
+namespace velto::field::scalar {
+
+using syntax::Error;
+using syntax::Lit;
+using syntax::TokenTree;
+
+namespace {
+
+// The fifteen type words, in the order of `Ty::Value`; `bytes` stands for `bytes = "vec"`.
+constexpr const char* kTypeWords[] = {
+    "double",  "float",   "int32",    "int64",    "uint32", "uint64", "sint32", "sint64",
+    "fixed32", "fixed64", "sfixed32", "sfixed64", "bool",   "string", "bytes",
+};
+
+constexpr std::string_view kEnumeration = "enumeration";
+
+std::optional<Ty> from_word(std::string_view word) {
+  for (std::size_t i = 0; i < std::size(kTypeWords); ++i) {
+    if (word == kTypeWords[i]) {
+      auto value = static_cast<Ty::Value>(i);
+      return value == Ty::Bytes ? Ty::bytes(BytesTy::Vec) : Ty(value);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Ty> from_word_item(const Meta& item) {
+  for (const char* word : kTypeWords) {
+    if (item.path.is_ident(word)) return from_word(word);
+  }
+  return std::nullopt;
+}
+
+bool is_string_value(const Meta& item) {
+  return item.value.kind == syntax::Expr::Kind::Lit && item.value.lit.kind == Lit::Kind::Str;
+}
+
+Result<std::optional<Ty>> from_name_value(const Meta& item) {
+  using Answer = std::optional<Ty>;
+  if (!is_string_value(item)) return Answer();
+  const std::string& text = item.value.lit.value;
+  if (item.path.is_ident("bytes")) {
+    VELTO_TRY(repr, BytesTy::try_from_str(text));
+    return Answer(Ty::bytes(repr));
+  }
+  if (item.path.is_ident(kEnumeration)) {
+    VELTO_TRY(path, syntax::parse_path_str(text));
+    return Answer(Ty::enumeration(std::move(path)));
+  }
+  return Answer();
+}
+
+// The bracketed path after the word `enumeration` in `Ty::from_str`: `(Color)` or `<Color>`,
+// the two brackets checked on their own.
+Result<Ty> enumeration_from_str(std::string_view rest, const Error& invalid) {
+  rest = trim(rest);
+  if (rest.empty() || (rest.front() != '(' && rest.front() != '<') ||
+      (rest.back() != ')' && rest.back() != '>')) {
+    return invalid;
+  }
+  rest.remove_prefix(1);
+  rest.remove_suffix(1);
+  VELTO_TRY(path, syntax::parse_path_str(trim(rest)));
+  return Ty::enumeration(std::move(path));
+}
+
+}  // namespace
+
+Result<BytesTy> BytesTy::try_from_str(std::string_view text) {
+  if (text == "vec") return BytesTy(Vec);
+  if (text == "bytes") return BytesTy(Bytes);
+  return Error("Invalid bytes type: " + std::string(text));
+}
+
+TokenStream BytesTy::rust_type() const {
+  if (value_ == Bytes) return runtime::path({"bytes", "Bytes"});
+  TokenStream out = runtime::path({"alloc", "vec", "Vec"});
+  out.push_back(TokenTree::punct('<'));
+  out.push_back(TokenTree::ident("u8"));
+  out.push_back(TokenTree::punct('>'));
+  return out;
+}
+
+Ty Ty::bytes(BytesTy repr) {
+  Ty ty(Bytes);
+  ty.bytes_ = repr;
+  return ty;
+}
+
+Ty Ty::enumeration(syntax::Path path) {
+  Ty ty(Enumeration);
+  ty.enum_path_ = std::move(path);
+  return ty;
+}
+
+Result<std::optional<Ty>> Ty::from_attr(const Meta& item) {
+  using Answer = std::optional<Ty>;
+  switch (item.form) {
+    case Meta::Form::Word:
+      return from_word_item(item);
+    case Meta::Form::List: {
+      if (!item.path.is_ident(kEnumeration)) return Answer();
+      VELTO_TRY(path, syntax::parse_path(item.args));
+      return Answer(enumeration(std::move(path)));
+    }
+    case Meta::Form::NameValue:
+      return from_name_value(item);
+  }
+  return Answer();
+}
+
+Result<Ty> Ty::from_str(std::string_view text) {
+  Error invalid("invalid type: " + std::string(text));
+  std::string_view word = trim(text);
+  if (std::optional<Ty> ty = from_word(word)) return std::move(*ty);
+  if (word.size() > kEnumeration.size() && word.substr(0, kEnumeration.size()) == kEnumeration) {
+    return enumeration_from_str(word.substr(kEnumeration.size()), invalid);
+  }
+  return invalid;
+}
+
+const char* Ty::as_str() const {
+  return value_ == Enumeration ? "enum" : kTypeWords[value_];
+}
+
+const char* Ty::module() const {
+  return value_ == Enumeration ? "int32" : kTypeWords[value_];
+}
+
+TokenStream Ty::rust_type() const {
+  switch (value_) {
+    case Double:
+      return syntax::single(TokenTree::ident("f64"));
+    case Float:
+      return syntax::single(TokenTree::ident("f32"));
+    case Int32:
+    case Sint32:
+    case Sfixed32:
+    case Enumeration:
+      return syntax::single(TokenTree::ident("i32"));
+    case Int64:
+    case Sint64:
+    case Sfixed64:
+      return syntax::single(TokenTree::ident("i64"));
+    case Uint32:
+    case Fixed32:
+      return syntax::single(TokenTree::ident("u32"));
+    case Uint64:
+    case Fixed64:
+      return syntax::single(TokenTree::ident("u64"));
+    case Bool:
+      return syntax::single(TokenTree::ident("bool"));
+    case String:
+      return runtime::path({"alloc", "string", "String"});
+    case Bytes:
+      return bytes_.rust_type();
+  }
+  return {};
+}
+
+TokenStream Ty::rust_ref_type() const {
+  if (is_numeric()) return rust_type();
+  TokenStream out = syntax::single(TokenTree::punct('&'));
+  if (value_ == String) {
+    out.push_back(TokenTree::ident("str"));
+  } else {
+    out.push_back(TokenTree::group(syntax::Delimiter::Bracket, syntax::single(TokenTree::ident("u8"))));
+  }
+  return out;
+}
+
+bool Ty::is_numeric() const {
+  return value_ != String && value_ != Bytes;
+}
+
+bool operator==(const Ty& a, const Ty& b) {
+  if (a.value() != b.value()) return false;
+  if (a.value() == Ty::Bytes) return a.bytes_ty() == b.bytes_ty();
+  if (a.value() == Ty::Enumeration) return a.enum_path() == b.enum_path();
+  return true;
+}
+
+std::string debug_form(const Ty& ty) {
+  return ty.as_str();
+}
+
+}  // namespace velto::field::scalar
