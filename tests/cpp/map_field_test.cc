@@ -23,10 +23,10 @@ std::vector<Meta> items(const char* list) {
   return parsed.ok() ? parsed.value() : std::vector<Meta>{};
 }
 
-// The map record that `list` gives, or nullptr when the kind declines or fails.
-const Field* record(const Claim& claim) {
-  if (!claim.ok() || !claim.value()) return nullptr;
-  return dynamic_cast<const Field*>(claim.value().get());
+// The map record of a claim, or nullptr when the kind declined or failed.
+std::shared_ptr<const Field> record(const Claim& claim) {
+  if (!claim.ok()) return nullptr;
+  return std::dynamic_pointer_cast<const Field>(claim.value());
 }
 
 TEST(MapScan, ReadsContainerKeyValueAndTag) {
@@ -38,23 +38,23 @@ TEST(MapScan, ReadsContainerKeyValueAndTag) {
     std::uint32_t tag;
   };
   const Case cases[] = {
-      {R"(map = "string, int32", tag = "1")", MapTy::HashMap, Ty::String, false, 1},
-      {R"(hash_map = "string,int32", tag = 2)", MapTy::HashMap, Ty::String, false, 2},
-      {R"(btree_map = "int64 ,  message", tag(3))", MapTy::BTreeMap, Ty::Int64, true, 3},
-      {R"(tag = 4, hash_map(sint32, message,))", MapTy::HashMap, Ty::Sint32, true, 4},
-      {R"(map = "bool, enumeration(Color)")", MapTy::HashMap, Ty::Bool, false, 9},
+      {R"m(map = "string, int32", tag = "1")m", MapTy::HashMap, Ty::String, false, 1},
+      {R"m(hash_map = "string,int32", tag = 2)m", MapTy::HashMap, Ty::String, false, 2},
+      {R"m(btree_map = "int64 ,  message", tag(3))m", MapTy::BTreeMap, Ty::Int64, true, 3},
+      {R"m(tag = 4, hash_map(sint32, message,))m", MapTy::HashMap, Ty::Sint32, true, 4},
+      {R"m(map = "bool, enumeration(Color)")m", MapTy::HashMap, Ty::Bool, false, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
     Claim claim = new_field(items(c.items), 9u);
-    const Field* field = record(claim);
+    std::shared_ptr<const Field> field = record(claim);
     ASSERT_NE(field, nullptr) << error_of(claim);
     EXPECT_EQ(field->map_ty, c.map_ty);
     EXPECT_EQ(field->key_ty.value(), c.key);
     EXPECT_EQ(field->value_ty.is_message(), c.message_value);
     EXPECT_EQ(field->tag, c.tag);
   }
-  const Field* enum_valued = record(new_field(items(R"(map = "uint32, enumeration<a::Color>")"), 1u));
+  std::shared_ptr<const Field> enum_valued = record(new_field(items(R"m(map = "uint32, enumeration<a::Color>")m"), 1u));
   ASSERT_NE(enum_valued, nullptr);
   EXPECT_TRUE(enum_valued->value_ty.is_enumeration());
   expect_tokens(enum_valued->value_ty.scalar_ty().enum_path().to_tokens(), "a::Color");
@@ -62,13 +62,13 @@ TEST(MapScan, ReadsContainerKeyValueAndTag) {
 
 TEST(MapScan, DeclinesWhatIsNoMapField) {
   const char* declined[] = {
-      R"(map, tag = "1")",
-      R"(map = 5, tag = "1")",
-      R"(map = "string, int32", tag = "1", optional)",
-      R"(optional, map = "string, int32", tag = "1")",
-      R"(int32, tag = "1")",
-      R"(a::map = "string, int32", tag = "1")",
-      R"(tag = "1")",
+      R"m(map, tag = "1")m",
+      R"m(map = 5, tag = "1")m",
+      R"m(map = "string, int32", tag = "1", optional)m",
+      R"m(optional, map = "string, int32", tag = "1")m",
+      R"m(int32, tag = "1")m",
+      R"m(a::map = "string, int32", tag = "1")m",
+      R"m(tag = "1")m",
   };
   for (const char* list : declined) {
     SCOPED_TRACE(list);
@@ -77,10 +77,10 @@ TEST(MapScan, DeclinesWhatIsNoMapField) {
     EXPECT_EQ(claim.value(), nullptr);
   }
   // A oneof variant has no inferred tag: without its own tag the kind declines.
-  Claim untagged = new_oneof(items(R"(map = "string, int32")"));
+  Claim untagged = new_oneof(items(R"m(map = "string, int32")m"));
   ASSERT_TRUE(untagged.ok());
   EXPECT_EQ(untagged.value(), nullptr);
-  EXPECT_NE(record(new_oneof(items(R"(map = "string, int32", tag = 3)"))), nullptr);
+  EXPECT_NE(record(new_oneof(items(R"m(map = "string, int32", tag = 3)m"))), nullptr);
 }
 
 TEST(MapScan, Messages) {
@@ -89,22 +89,22 @@ TEST(MapScan, Messages) {
     const char* message;
   };
   const Case cases[] = {
-      {R"(map = "string, int32", tag = "1", tag = "2")", "duplicate tag attributes: 1 and 2"},
-      {R"(map = "string, int32", tag = 1.5)", "invalid tag attribute: tag = 1.5"},
+      {R"m(map = "string, int32", tag = "1", tag = "2")m", "duplicate tag attributes: 1 and 2"},
+      {R"m(map = "string, int32", tag = 1.5)m", "invalid tag attribute: tag = 1.5"},
       {"map(string)", "invalid map attribute: must contain key and value types"},
       {"map(string, int32, int32)", "invalid map attribute: must contain key and value types"},
-      {R"(map = "string")", "invalid map attribute: must have key and value types"},
-      {R"(map = "string, int32, int32")",
-       R"(invalid map attribute: map = "string, int32, int32")"},
-      {R"(map = "integer, string")", "invalid type: integer"},
-      {R"(map = "bytes, string")", "invalid map key type: bytes"},
-      {R"(map = " float, string")", "invalid map key type:  float"},
-      {R"(map = "enumeration(Color), string")", "invalid map key type: enumeration(Color)"},
-      {R"(map = "string, Message")", "invalid map value type:  Message"},
-      {R"(map = "string, int32", btree_map = "string, int32")",
+      {R"m(map = "string")m", "invalid map attribute: must have key and value types"},
+      {R"m(map = "string, int32, int32")m",
+       R"m(invalid map attribute: map = "string, int32, int32")m"},
+      {R"m(map = "integer, string")m", "invalid type: integer"},
+      {R"m(map = "bytes, string")m", "invalid map key type: bytes"},
+      {R"m(map = " float, string")m", "invalid map key type:  float"},
+      {R"m(map = "enumeration(Color), string")m", "invalid map key type: enumeration(Color)"},
+      {R"m(map = "string, Message")m", "invalid map value type:  Message"},
+      {R"m(map = "string, int32", btree_map = "string, int32")m",
        "duplicate map type attribute: (HashMap, string, Scalar(int32)) and (BTreeMap, string, "
        "Scalar(int32))"},
-      {R"(map = "string, message", map(int32, enumeration))",
+      {R"m(map = "string, message", map(int32, enumeration))m",
        "invalid map value type: enumeration"},
   };
   for (const Case& c : cases) {
@@ -121,9 +121,8 @@ struct Fragments {
 };
 
 Fragments fragments_of(const char* list) {
-  const Field* field = nullptr;
   Claim claim = new_field(items(list), 5u);
-  field = record(claim);
+  std::shared_ptr<const Field> field = record(claim);
   EXPECT_NE(field, nullptr) << list << ": " << error_of(claim);
   if (!field) return {};
   TokenStream place = tokens("self.m");
@@ -132,7 +131,7 @@ Fragments fragments_of(const char* list) {
 }
 
 TEST(MapFragments, ScalarValuesPassTheirCodecsKeyFirst) {
-  Fragments f = fragments_of(R"(btree_map = "string, sint64")");
+  Fragments f = fragments_of(R"m(btree_map = "string, sint64")m");
   expect_tokens(f.encode,
                 "::velto::encoding::btree_map::encode(::velto::encoding::string::encode, "
                 "::velto::encoding::string::encoded_len, ::velto::encoding::sint64::encode, "
@@ -150,7 +149,7 @@ TEST(MapFragments, ScalarValuesPassTheirCodecsKeyFirst) {
 }
 
 TEST(MapFragments, MessageValuesUseTheMessageCodec) {
-  Fragments f = fragments_of(R"(map = "int32, message")");
+  Fragments f = fragments_of(R"m(map = "int32, message")m");
   expect_tokens(f.encode,
                 "::velto::encoding::hash_map::encode(::velto::encoding::int32::encode, "
                 "::velto::encoding::int32::encoded_len, ::velto::encoding::message::encode, "
@@ -167,7 +166,7 @@ TEST(MapFragments, MessageValuesUseTheMessageCodec) {
 }
 
 TEST(MapFragments, EnumerationValuesPassTheEnumsDefault) {
-  Fragments f = fragments_of(R"(map = "string, enumeration(Color)")");
+  Fragments f = fragments_of(R"m(map = "string, enumeration(Color)")m");
   expect_tokens(f.encode,
                 "::velto::encoding::hash_map::encode_with_default("
                 "::velto::encoding::string::encode, ::velto::encoding::string::encoded_len, "
@@ -201,7 +200,7 @@ std::string fmt_with(const std::string& value_wrapper) {
 }
 
 TokenStream wrapper_of(const char* list) {
-  const Field* field = record(new_field(items(list), 1u));
+  std::shared_ptr<const Field> field = record(new_field(items(list), 1u));
   EXPECT_NE(field, nullptr) << list;
   if (!field) return {};
   TokenStream debug = field->debug(tokens("self.m")).value();
@@ -209,26 +208,26 @@ TokenStream wrapper_of(const char* list) {
 }
 
 TEST(MapDebug, WrappersForEachValueCase) {
-  expect_tokens(wrapper_of(R"(map = "string, sint64")"),
+  expect_tokens(wrapper_of(R"m(map = "string, sint64")m"),
                 "{ struct MapWrapper<'a>(&'a ::std::collections::HashMap<"
                 "::velto::alloc::string::String, i64>);"
                 "  impl<'a> ::core::fmt::Debug for MapWrapper<'a> { " +
                     fmt_with("#[allow(non_snake_case)] fn ValueWrapper<T>(v: T) -> T { v }") +
                     " }"
                     "  MapWrapper(&self.m) }");
-  expect_tokens(wrapper_of(R"(btree_map = "uint32, double")"),
+  expect_tokens(wrapper_of(R"m(btree_map = "uint32, double")m"),
                 "{ struct MapWrapper<'a>(&'a ::velto::alloc::collections::BTreeMap<u32, f64>);"
                 "  impl<'a> ::core::fmt::Debug for MapWrapper<'a> { " +
                     fmt_with("#[allow(non_snake_case)] fn ValueWrapper<T>(v: T) -> T { v }") +
                     " }"
                     "  MapWrapper(&self.m) }");
-  expect_tokens(wrapper_of(R"(map = "string, bytes")"),
+  expect_tokens(wrapper_of(R"m(map = "string, bytes")m"),
                 "{ struct MapWrapper<'a>(&'a dyn ::core::fmt::Debug);"
                 "  impl<'a> ::core::fmt::Debug for MapWrapper<'a> {"
                 "    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
                 "      self.0.fmt(f) } }"
                 "  MapWrapper(&self.m) }");
-  expect_tokens(wrapper_of(R"(map = "int32, message")"),
+  expect_tokens(wrapper_of(R"m(map = "int32, message")m"),
                 "{ struct MapWrapper<'a, V: 'a>(&'a ::std::collections::HashMap<i32, V>);"
                 "  impl<'a, V> ::core::fmt::Debug for MapWrapper<'a, V> "
                 "      where V: ::core::fmt::Debug + 'a { " +
@@ -236,7 +235,7 @@ TEST(MapDebug, WrappersForEachValueCase) {
                     " }"
                     "  MapWrapper(&self.m) }");
   expect_tokens(
-      wrapper_of(R"(map = "bool, enumeration(Color)")"),
+      wrapper_of(R"m(map = "bool, enumeration(Color)")m"),
       "{ struct MapWrapper<'a>(&'a ::std::collections::HashMap<bool, i32>);"
       "  impl<'a> ::core::fmt::Debug for MapWrapper<'a> { " +
           fmt_with("struct ValueWrapper<'a>(&'a i32);"
@@ -276,14 +275,14 @@ std::string accessors(const char* key, const char* key_ref, const char* take_ref
 }
 
 TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
-  const Field* by_string = record(new_field(items(R"(map = "string, enumeration(Color)")"), 1u));
+  std::shared_ptr<const Field> by_string = record(new_field(items(R"m(map = "string, enumeration(Color)")m"), 1u));
   ASSERT_NE(by_string, nullptr);
   Result<std::optional<TokenStream>> named = by_string->methods(tokens("colors"));
   ASSERT_TRUE(named.ok() && named.value());
   expect_tokens(*named.value(), accessors("::velto::alloc::string::String", "&str", "", "colors",
                                           "colors"));
 
-  const Field* by_number = record(new_field(items(R"(map = "uint32, enumeration(Color)")"), 1u));
+  std::shared_ptr<const Field> by_number = record(new_field(items(R"m(map = "uint32, enumeration(Color)")m"), 1u));
   ASSERT_NE(by_number, nullptr);
   Result<std::optional<TokenStream>> positional = by_number->methods(tokens("0"));
   ASSERT_TRUE(positional.ok() && positional.value());
@@ -294,9 +293,9 @@ TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
   ASSERT_TRUE(raw.ok() && raw.value());
   expect_tokens(*raw.value(), accessors("u32", "u32", "&", "type", "r#type"));
 
-  for (const char* list : {R"(map = "string, int32")", R"(map = "string, message")",
-                           R"(map = "string, bytes")"}) {
-    const Field* other = record(new_field(items(list), 1u));
+  for (const char* list : {R"m(map = "string, int32")m", R"m(map = "string, message")m",
+                           R"m(map = "string, bytes")m"}) {
+    std::shared_ptr<const Field> other = record(new_field(items(list), 1u));
     ASSERT_NE(other, nullptr) << list;
     Result<std::optional<TokenStream>> none = other->methods(tokens("m"));
     ASSERT_TRUE(none.ok());

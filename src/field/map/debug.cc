@@ -7,7 +7,8 @@
 
 #include "field/map/map.h"
 #include "field/mod.h"
-#include "field/scalar/field.h"
+#include "field/scalar/debug.h"
+#include "field/scalar/default_value.h"
 #include "syntax/lexer.h"
 #include "syntax/quote.h"
 
@@ -21,10 +22,15 @@ TokenStream ident(const char* name) {
   return syntax::single(syntax::TokenTree::ident(name));
 }
 
-// The definitions of `wrapper` that print one value of `ty`: the scalar kind's own, for a
-// plain field of that type with its zero default.
+// A stand-alone scalar record of `ty`: plain, with the type's zero default, tag 0, so that
+// its Debug wrapper is the one of a single value.
+scalar::Field fake_scalar(const Ty& ty) {
+  return scalar::Field(ty, scalar::Kind::plain(scalar::DefaultValue::new_default(ty)), 0);
+}
+
+// The definitions of `wrapper` that print one value of `ty`: the scalar kind's own.
 Result<TokenStream> scalar_wrapper(const Ty& ty, const char* wrapper) {
-  return scalar::fake_scalar(ty).debug_definitions(ident(wrapper));
+  return scalar::debug(fake_scalar(ty), ident(wrapper));
 }
 
 Result<TokenStream> value_wrapper(const ValueTy& value_ty) {

@@ -59,7 +59,7 @@ pub struct Keys {
 pub struct Values {
     #[velto(map = "string, bytes", tag = "1")]
     pub vec_bytes: HashMap<String, Vec<u8>>,
-    #[velto(btree_map = "string, bytes = \"bytes\"", tag = "2")]
+    #[velto(btree_map = "string, bytes", tag = "2")]
     pub shared_bytes: BTreeMap<String, Bytes>,
     #[velto(map = "string, enumeration(Color)", tag = "3")]
     pub colors: HashMap<String, i32>,
@@ -186,7 +186,7 @@ fn debug_prints_entries_with_enumeration_values_by_name() {
         format!("{values:?}"),
         "Values { vec_bytes: {\"a\": [1]}, shared_bytes: {}, colors: {\"sky\": Blue}, \
          by_number: {1: Green, 2: 42}, points: {\"p\": Point { x: 1, y: 2 }}, floats: {1: 1.5}, \
-         type: {} }"
+         r#type: {} }"
     );
 }
 
