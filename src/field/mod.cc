@@ -1,7 +1,7 @@
 #include "field/mod.h"
 
 #include "field/group.h"
-#include "field/map.h"
+#include "field/map/map.h"
 #include "field/message.h"
 #include "field/oneof.h"
 #include "field/scalar/field.h"

@@ -1,0 +1,118 @@
+// The code of a map field: one table of templates, a row for the value cases that pass the
+// value type's default (enumerations, whose default is the enum's first variant rather than
+// zero) and a row for the others (scalars, bytes and messages), filled from one set of
+// variables per record.
+#include <string>
+#include <vector>
+
+#include "field/codec.h"
+#include "field/map/map.h"
+#include "syntax/quote.h"
+
+namespace velto::field::map {
+
+namespace {
+
+using syntax::Binding;
+
+enum class Operation { Encode, Merge, EncodedLen };
+
+// Key codec first, then value codec; `encode` passes each side's `encode` before its
+// `encoded_len`. A map arrives as length-delimited entries: any other wire type is rejected
+// before the entry is read.
+const Result<syntax::Template>& plain_template(Operation operation) {
+  switch (operation) {
+    case Operation::Encode:
+      return VELTO_TEMPLATE(R"(
+          ::velto::encoding::#map_mod::encode(
+              ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
+              ::velto::encoding::#value_mod::encode, ::velto::encoding::#value_mod::encoded_len,
+              #tag, &#place, buf);)");
+    case Operation::Merge:
+      return VELTO_TEMPLATE(R"(
+          ::velto::encoding::wire_type::check_wire_type(
+              ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
+          .and_then(|()| ::velto::encoding::#map_mod::merge(
+              ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
+              &mut #place, buf, ctx)))");
+    case Operation::EncodedLen:
+      return VELTO_TEMPLATE(R"(
+          ::velto::encoding::#map_mod::encoded_len(
+              ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::#value_mod::encoded_len,
+              #tag, &#place))");
+  }
+  return VELTO_TEMPLATE("");
+}
+
+const Result<syntax::Template>& with_default_template(Operation operation) {
+  switch (operation) {
+    case Operation::Encode:
+      return VELTO_TEMPLATE(R"(
+          ::velto::encoding::#map_mod::encode_with_default(
+              ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
+              ::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len,
+              &(#enum_path::default() as i32), #tag, &#place, buf);)");
+    case Operation::Merge:
+      return VELTO_TEMPLATE(R"(
+          ::velto::encoding::wire_type::check_wire_type(
+              ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
+          .and_then(|()| ::velto::encoding::#map_mod::merge_with_default(
+              ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
+              #enum_path::default() as i32, &mut #place, buf, ctx)))");
+    case Operation::EncodedLen:
+      return VELTO_TEMPLATE(R"(
+          ::velto::encoding::#map_mod::encoded_len_with_default(
+              ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::int32::encoded_len,
+              &(#enum_path::default() as i32), #tag, &#place))");
+  }
+  return VELTO_TEMPLATE("");
+}
+
+TokenStream ident(const char* name) {
+  return syntax::single(syntax::TokenTree::ident(name));
+}
+
+// The variables of every row; a row uses those it names.
+std::vector<Binding> variables(const Field& field, const TokenStream& place) {
+  std::vector<Binding> vars;
+  vars.reserve(6);
+  vars.push_back({"map_mod", ident(field.map_ty.module())});
+  vars.push_back({"key_mod", ident(field.key_ty.module())});
+  vars.push_back({"tag", syntax::single(tag_literal(field.tag))});
+  vars.push_back({"place", place});
+  if (field.value_ty.is_enumeration()) {
+    vars.push_back({"enum_path", field.value_ty.scalar_ty().enum_path().to_tokens()});
+  } else {
+    const char* value_mod =
+        field.value_ty.is_message() ? "message" : field.value_ty.scalar_ty().module();
+    vars.push_back({"value_mod", ident(value_mod)});
+  }
+  return vars;
+}
+
+Result<TokenStream> fragment(const Field& field, Operation operation, const TokenStream& place) {
+  const Result<syntax::Template>& tmpl = field.value_ty.is_enumeration()
+                                             ? with_default_template(operation)
+                                             : plain_template(operation);
+  return syntax::fill(tmpl, variables(field, place));
+}
+
+}  // namespace
+
+Result<TokenStream> Field::encode(const TokenStream& place) const {
+  return fragment(*this, Operation::Encode, place);
+}
+
+Result<TokenStream> Field::merge(const TokenStream& place) const {
+  return fragment(*this, Operation::Merge, place);
+}
+
+Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
+  return fragment(*this, Operation::EncodedLen, place);
+}
+
+Result<TokenStream> Field::clear(const TokenStream& place) const {
+  return syntax::fill(VELTO_TEMPLATE("#place.clear()"), {{"place", place}});
+}
+
+}  // namespace velto::field::map

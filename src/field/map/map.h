@@ -1,0 +1,46 @@
+// The map field kind: a field that holds a map from scalar keys to scalar, enumeration or
+// message values, in a hash map or an ordered map. It claims a field whose items are one
+// map-type item (`map = "string, int32"`, `btree_map(int64, message)`) and tag items.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "field/kind.h"
+#include "field/map/types.h"
+
+namespace velto::field::map {
+
+// The map field record.
+class Field : public Record {
+ public:
+  Field(MapTy map_ty, Ty key_ty, ValueTy value_ty, std::uint32_t tag)
+      : map_ty(map_ty), key_ty(std::move(key_ty)), value_ty(std::move(value_ty)), tag(tag) {}
+
+  std::vector<std::uint32_t> tags() const override { return {tag}; }
+  Result<TokenStream> encode(const TokenStream& place) const override;
+  Result<TokenStream> merge(const TokenStream& place) const override;
+  Result<TokenStream> encoded_len(const TokenStream& place) const override;
+  Result<TokenStream> clear(const TokenStream& place) const override;
+  // `{ WRAPPER_DEF MapWrapper(&PLACE) }`, printing the entries through the key's and the
+  // value's Debug wrappers.
+  Result<TokenStream> debug(const TokenStream& place) const override;
+  // `get_NAME` and `insert_NAME` for a map of enumeration values; nothing for others.
+  Result<std::optional<TokenStream>> methods(const TokenStream& access) const override;
+
+  // The item definitions of the wrapper `wrapper` that prints the whole map.
+  Result<TokenStream> debug_definitions(const TokenStream& wrapper) const;
+
+  MapTy map_ty;
+  Ty key_ty;
+  ValueTy value_ty;
+  std::uint32_t tag;
+};
+
+// Claims the field whose items make it a map field, declines it, or fails.
+Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
+// The same for a variant of a Oneof enum, which has no inferred tag.
+Claim new_oneof(const std::vector<Meta>& items);
+
+}  // namespace velto::field::map

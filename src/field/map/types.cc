@@ -1,0 +1,84 @@
+#include "field/map/types.h"
+
+#include <utility>
+
+#include "field/attrs.h"
+
+namespace velto::field::map {
+
+std::optional<MapTy> MapTy::from_str(std::string_view word) {
+  if (word == "map" || word == "hash_map") return MapTy(HashMap);
+  if (word == "btree_map") return MapTy(BTreeMap);
+  return std::nullopt;
+}
+
+const char* MapTy::module() const {
+  return value_ == HashMap ? "hash_map" : "btree_map";
+}
+
+const char* MapTy::type_name() const {
+  return value_ == HashMap ? "HashMap" : "BTreeMap";
+}
+
+const char* MapTy::lib() const {
+  return value_ == HashMap ? "std" : "velto::alloc";
+}
+
+namespace {
+
+bool is_key_type(const Ty& ty) {
+  switch (ty.value()) {
+    case Ty::Int32:
+    case Ty::Int64:
+    case Ty::Uint32:
+    case Ty::Uint64:
+    case Ty::Sint32:
+    case Ty::Sint64:
+    case Ty::Fixed32:
+    case Ty::Fixed64:
+    case Ty::Sfixed32:
+    case Ty::Sfixed64:
+    case Ty::Bool:
+    case Ty::String:
+      return true;
+    case Ty::Double:
+    case Ty::Float:
+    case Ty::Bytes:
+    case Ty::Enumeration:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<Ty> key_ty_from_str(std::string_view text) {
+  VELTO_TRY(ty, Ty::from_str(text));
+  if (!is_key_type(ty)) return syntax::Error("invalid map key type: " + std::string(text));
+  return ty;
+}
+
+Result<ValueTy> ValueTy::from_str(std::string_view text) {
+  Result<Ty> ty = Ty::from_str(text);
+  if (ty.ok()) return ValueTy::scalar(std::move(ty.value()));
+  if (trim(text) == "message") return ValueTy::message();
+  return syntax::Error("invalid map value type: " + std::string(text));
+}
+
+std::string debug_form(const MapType& map_type) {
+  std::string out = "(";
+  out += map_type.map_ty.type_name();
+  out += ", ";
+  out += map_type.key_ty.as_str();
+  out += ", ";
+  if (map_type.value_ty.is_message()) {
+    out += "Message";
+  } else {
+    out += "Scalar(";
+    out += map_type.value_ty.scalar_ty().as_str();
+    out += ")";
+  }
+  return out + ")";
+}
+
+}  // namespace velto::field::map
