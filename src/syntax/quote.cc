@@ -305,6 +305,10 @@ TokenTree raw_string_literal(std::string_view text) {
   return TokenTree::literal(LitKind::StrRaw, raw_string_text(text));
 }
 
+TokenStream ident_stream(std::string name) {
+  return single(TokenTree::ident(std::move(name)));
+}
+
 TokenStream single(TokenTree token) {
   TokenStream out;
   out.push_back(std::move(token));

@@ -85,6 +85,8 @@ TokenTree raw_string_literal(std::string_view text);
 
 // One token as a stream of its own.
 TokenStream single(TokenTree token);
+// One identifier (not raw) as a stream of its own.
+TokenStream ident_stream(std::string name);
 
 }  // namespace velto::syntax
 

@@ -18,10 +18,6 @@ namespace {
 
 using syntax::fill;
 
-TokenStream ident(const char* name) {
-  return syntax::single(syntax::TokenTree::ident(name));
-}
-
 // A stand-alone scalar record of `ty`: plain, with the type's zero default, tag 0, so that
 // its Debug wrapper is the one of a single value.
 scalar::Field fake_scalar(const Ty& ty) {
@@ -30,7 +26,7 @@ scalar::Field fake_scalar(const Ty& ty) {
 
 // The definitions of `wrapper` that print one value of `ty`: the scalar kind's own.
 Result<TokenStream> scalar_wrapper(const Ty& ty, const char* wrapper) {
-  return scalar::debug(fake_scalar(ty), ident(wrapper));
+  return scalar::debug(fake_scalar(ty), syntax::ident_stream(wrapper));
 }
 
 Result<TokenStream> value_wrapper(const ValueTy& value_ty) {
@@ -62,7 +58,7 @@ Result<TokenStream> entries_fmt(const Field& field) {
 Result<TokenStream> container_path(const Field& field) {
   VELTO_TRY(lib, syntax::lex(field.map_ty.lib()));
   return fill(VELTO_TEMPLATE("::#lib::collections::#map_type"),
-              {{"lib", std::move(lib)}, {"map_type", ident(field.map_ty.type_name())}});
+              {{"lib", std::move(lib)}, {"map_type", syntax::ident_stream(field.map_ty.type_name())}});
 }
 
 }  // namespace
@@ -100,7 +96,7 @@ Result<TokenStream> Field::debug_definitions(const TokenStream& wrapper) const {
 }
 
 Result<TokenStream> Field::debug(const TokenStream& place) const {
-  TokenStream name = ident("MapWrapper");
+  TokenStream name = syntax::ident_stream("MapWrapper");
   VELTO_TRY(definitions, debug_definitions(name));
   return wrapped_debug(definitions, name, place);
 }

@@ -68,16 +68,12 @@ const Result<syntax::Template>& with_default_template(Operation operation) {
   return VELTO_TEMPLATE("");
 }
 
-TokenStream ident(const char* name) {
-  return syntax::single(syntax::TokenTree::ident(name));
-}
-
 // The variables of every row; a row uses those it names.
 std::vector<Binding> variables(const Field& field, const TokenStream& place) {
   std::vector<Binding> vars;
   vars.reserve(6);
-  vars.push_back({"map_mod", ident(field.map_ty.module())});
-  vars.push_back({"key_mod", ident(field.key_ty.module())});
+  vars.push_back({"map_mod", syntax::ident_stream(field.map_ty.module())});
+  vars.push_back({"key_mod", syntax::ident_stream(field.key_ty.module())});
   vars.push_back({"tag", syntax::single(tag_literal(field.tag))});
   vars.push_back({"place", place});
   if (field.value_ty.is_enumeration()) {
@@ -85,7 +81,7 @@ std::vector<Binding> variables(const Field& field, const TokenStream& place) {
   } else {
     const char* value_mod =
         field.value_ty.is_message() ? "message" : field.value_ty.scalar_ty().module();
-    vars.push_back({"value_mod", ident(value_mod)});
+    vars.push_back({"value_mod", syntax::ident_stream(value_mod)});
   }
   return vars;
 }
