@@ -9,6 +9,7 @@ use velto::Message;
 
 #[path = "map/interop.rs"]
 mod interop;
+mod support;
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq, velto::Enumeration)]
 pub enum Color {

@@ -2,38 +2,13 @@
 //! and ours decodes in protoc to the text that its own encoding gives (protoc prints map
 //! entries sorted by key, so the hash maps' order does not matter).
 
-use std::io::Write;
-use std::process::{Command, Stdio};
-
 use velto::Message;
 
 use super::{keys, values, Keys, Values};
-
-const PROTO_DIR: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/tests/map");
+use crate::support::protoc::protoc as run_protoc;
 
 fn protoc(mode: &str, message: &str, input: &[u8]) -> Vec<u8> {
-    let mut child = Command::new("protoc")
-        .arg(format!("{mode}=velto.maps.{message}"))
-        .arg(format!("--proto_path={PROTO_DIR}"))
-        .arg("maps.proto")
-        .stdin(Stdio::piped())
-        .stdout(Stdio::piped())
-        .stderr(Stdio::piped())
-        .spawn()
-        .expect("the interoperability tests need protoc: apt-get install protobuf-compiler");
-    child
-        .stdin
-        .take()
-        .expect("piped stdin")
-        .write_all(input)
-        .expect("write to protoc");
-    let output = child.wait_with_output().expect("wait for protoc");
-    assert!(
-        output.status.success(),
-        "protoc {mode} failed: {}",
-        String::from_utf8_lossy(&output.stderr)
-    );
-    output.stdout
+    run_protoc("maps.proto", mode, &format!("velto.maps.{message}"), input)
 }
 
 const KEYS_TEXT: &str = r#"

@@ -2,46 +2,16 @@
 //! `defaults2.proto` (proto2): the text fixtures encoded by `protoc` decode here to the values
 //! they describe, and our encoding of those values decodes in `protoc` to the same text.
 
-use std::io::Write;
-use std::process::{Command, Stdio};
-
 use velto::bytes::Bytes;
 use velto::Message;
 
 use crate::messages::{Color, Defaults, Scalars};
+use crate::support::protoc::protoc as run_protoc;
 use crate::values::{maximums, minimums, shape};
-
-const PROTO_DIR: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/tests/scalar");
 
 /// Runs `protoc` with `mode` (`--encode` or `--decode`) of `message` in `proto` over `input`.
 fn protoc(proto: &str, message: &str, mode: &str, input: &[u8]) -> Vec<u8> {
-    let mut child = Command::new("protoc")
-        .arg(format!("{mode}={message}"))
-        .arg(format!("--proto_path={PROTO_DIR}"))
-        .arg(proto)
-        .stdin(Stdio::piped())
-        .stdout(Stdio::piped())
-        .stderr(Stdio::piped())
-        .spawn()
-        .unwrap_or_else(|error| {
-            panic!(
-                "cannot run protoc ({error}); the interoperability tests need it: \
-                 install protobuf-compiler (apt-get install -y protobuf-compiler)"
-            )
-        });
-    child
-        .stdin
-        .take()
-        .expect("piped stdin")
-        .write_all(input)
-        .expect("write to protoc");
-    let output = child.wait_with_output().expect("wait for protoc");
-    assert!(
-        output.status.success(),
-        "protoc {mode} failed: {}",
-        String::from_utf8_lossy(&output.stderr)
-    );
-    output.stdout
+    run_protoc(proto, mode, message, input)
 }
 
 /// The proto2 defaults with every optional field set, some to its declared default.

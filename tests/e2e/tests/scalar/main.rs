@@ -11,4 +11,6 @@ mod messages;
 mod oneof;
 mod readme;
 mod round_trip;
+#[path = "../support/mod.rs"]
+mod support;
 mod values;
