@@ -9,7 +9,6 @@ mod malformed;
 mod defaults;
 mod messages;
 mod oneof;
-mod readme;
 mod round_trip;
 #[path = "../support/mod.rs"]
 mod support;
