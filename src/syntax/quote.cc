@@ -201,7 +201,7 @@ Result<TokenStream> float_literal(double value, std::string_view suffix) {
       single_precision ? std::isfinite(static_cast<float>(value)) : std::isfinite(value);
   if (!finite) {
     const char* shown = std::isnan(value) ? "NaN" : (value < 0 ? "-inf" : "inf");
-    return Error::stop(std::string("Invalid float literal ") + shown);
+    return Error(std::string("Invalid float literal ") + shown);
   }
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);

@@ -72,8 +72,7 @@ TokenTree int_literal(std::uint64_t value, std::string_view suffix);
 TokenStream signed_int_literal(std::int64_t value, std::string_view suffix);
 
 // A float literal with its suffix (`1.5f32`, `0f64`) that reads back as the same value.
-// A non-finite value ends the derive with exactly "Invalid float literal {}" as its panic
-// text, as a literal builder that refuses such a value panics with it (a stop error).
+// A non-finite value fails with "Invalid float literal {}".
 Result<TokenStream> float_literal(double value, std::string_view suffix);
 
 // A string literal holding `text` (escaped as needed) and a byte-string literal holding
