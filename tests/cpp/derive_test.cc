@@ -91,6 +91,12 @@ TEST(DeriveErrors, PanicTexts) {
        p + "invalid message field S.a" + no_type},
       {message, "struct S { #[velto = \"int32\"] r#type: i32 }",
        p + "invalid message field S.r#type" + no_type},
+      // A float default that is not finite once read is refused when it is written as a
+      // literal, after the field has been read: no field name wraps it.
+      {message, "struct S { #[velto(float, default = \"1e39\", tag = 1)] a: f32 }",
+       p + "Invalid float literal inf"},
+      {message, "struct S { #[velto(double, default = 1e999)] a: f64 }",
+       p + "Invalid float literal inf"},
       {enumeration, "struct S;", p + "Enumeration can not be derived for a struct"},
       {enumeration, "union U { a: u32 }", p + "Enumeration can not be derived for a union"},
       {enumeration, "enum E { A = 1, B() = 2 }", p + "Enumeration variants may not have fields"},
