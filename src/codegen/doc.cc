@@ -1,0 +1,199 @@
+#include "codegen/doc.h"
+
+#include <initializer_list>
+
+#include "syntax/utf8.h"
+
+namespace velto::codegen {
+
+namespace {
+
+constexpr std::size_t kCodeIndent = 4;
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";
+
+// One line as doc text: tabs to the next multiple of four columns, control characters as
+// spaces, malformed UTF-8 as U+FFFD, no white space at the end.
+std::string clean_line(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  std::size_t column = 0;
+  while (!line.empty()) {
+    char c = line.front();
+    std::size_t length = syntax::utf8_sequence(line);
+    if (c == '\t') {
+      do out.push_back(' ');
+      while (++column % 4 != 0);
+    } else if (length == 0) {
+      out += kReplacement;
+      ++column;
+      length = 1;
+    } else {
+      bool control = length == 1 && (static_cast<unsigned char>(c) < 0x20 || c == 0x7f);
+      if (control) {
+        out.push_back(' ');
+      } else {
+        out.append(line.data(), length);
+      }
+      ++column;
+    }
+    line.remove_prefix(length == 0 ? 1 : length);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::size_t indent_of(std::string_view line) {
+  std::size_t n = 0;
+  while (n < line.size() && line[n] == ' ') ++n;
+  return n;
+}
+
+// The comment's lines, cleaned, without blank lines at both ends or common indentation.
+std::vector<std::string> clean_lines(std::string_view comment) {
+  std::vector<std::string> lines;
+  while (true) {
+    std::size_t end = comment.find('\n');
+    lines.push_back(clean_line(comment.substr(0, end)));
+    if (end == std::string_view::npos) break;
+    comment.remove_prefix(end + 1);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].empty()) ++first;
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+  std::size_t common = std::string::npos;
+  for (const std::string& line : lines) {
+    if (!line.empty() && indent_of(line) < common) common = indent_of(line);
+  }
+  for (std::string& line : lines) {
+    if (!line.empty()) line.erase(0, common);
+  }
+  return lines;
+}
+
+// A fence: a run of three or more backticks or tildes, indented by at most three spaces.
+struct Fence {
+  char marker = 0;
+  std::size_t length = 0;
+  std::size_t indent = 0;
+};
+
+Fence fence_of(std::string_view line) {
+  std::size_t indent = indent_of(line);
+  if (indent > 3 || indent == line.size()) return {};
+  char marker = line[indent];
+  if (marker != '`' && marker != '~') return {};
+  std::size_t length = 0;
+  while (indent + length < line.size() && line[indent + length] == marker) ++length;
+  if (length < 3) return {};
+  return {marker, length, indent};
+}
+
+bool one_of(std::string_view text, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words) {
+    if (text == w) return true;
+  }
+  return false;
+}
+
+// rustdoc tests a block whose info string is empty or holds `rust` or one of its test
+// attributes.
+bool rust_info(std::string_view info) {
+  bool empty = true;
+  while (!info.empty()) {
+    std::size_t end = info.find_first_of(", \t");
+    std::string_view word = info.substr(0, end);
+    if (!word.empty()) {
+      empty = false;
+      if (one_of(word, {"rust", "ignore", "should_panic", "no_run", "compile_fail",
+                        "test_harness", "standalone_crate", "edition2015", "edition2018",
+                        "edition2021", "edition2024"})) {
+        return true;
+      }
+    }
+    info = end == std::string_view::npos ? std::string_view() : info.substr(end + 1);
+  }
+  return empty;
+}
+
+// Lays out the cleaned lines with every code block made a `text` block.
+class DocLayout {
+ public:
+  std::vector<std::string> take() {
+    if (open_.marker != 0) emit(std::string(open_.length, open_.marker));
+    if (indented_) emit("```");
+    return std::move(out_);
+  }
+
+  void add(const std::string& line) {
+    if (open_.marker != 0) return in_fence(line);
+    if (indented_) return in_indented(line);
+    normal(line);
+  }
+
+ private:
+  void normal(const std::string& line) {
+    Fence fence = fence_of(line);
+    bool after_blank = out_.empty() || out_.back().empty();
+    if (fence.marker != 0) {
+      open_ = fence;
+      std::string_view info = std::string_view(line).substr(fence.indent + fence.length);
+      if (rust_info(info)) return emit(line.substr(0, fence.indent + fence.length) + "text");
+      return emit(line);
+    }
+    if (after_blank && !line.empty() && indent_of(line) >= kCodeIndent) {
+      indented_ = true;
+      emit("```text");
+      return emit(line.substr(kCodeIndent));
+    }
+    emit(line);
+  }
+
+  void in_fence(const std::string& line) {
+    emit(line);
+    Fence fence = fence_of(line);
+    bool closes = fence.marker == open_.marker && fence.length >= open_.length &&
+                  line.find_first_not_of(fence.marker, fence.indent) == std::string::npos;
+    if (closes) open_ = {};
+  }
+
+  void in_indented(const std::string& line) {
+    if (line.empty()) {
+      ++blanks_;
+      return;
+    }
+    if (indent_of(line) >= kCodeIndent) {
+      flush_blanks();
+      return emit(line.substr(kCodeIndent));
+    }
+    indented_ = false;
+    emit("```");
+    flush_blanks();
+    normal(line);
+  }
+
+  void flush_blanks() {
+    for (; blanks_ > 0; --blanks_) emit("");
+  }
+
+  void emit(std::string line) { out_.push_back(std::move(line)); }
+
+  std::vector<std::string> out_;
+  Fence open_;
+  bool indented_ = false;
+  std::size_t blanks_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> doc_lines(std::string_view comment) {
+  DocLayout layout;
+  for (const std::string& line : clean_lines(comment)) layout.add(line);
+  std::vector<std::string> lines = layout.take();
+  for (std::string& line : lines) {
+    if (!line.empty()) line.insert(line.begin(), ' ');
+  }
+  return lines;
+}
+
+}  // namespace velto::codegen

@@ -1,0 +1,21 @@
+// Enumerations: a `#[repr(i32)]` Rust enum deriving `velto::Enumeration`, one variant a
+// number, and associated constants for the values that alias an earlier number.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codegen/descriptor.h"
+#include "codegen/index.h"
+#include "codegen/rust_writer.h"
+
+namespace velto::codegen {
+
+// The Rust variant of each value of `desc`, in order: UpperCamelCase, without the prefix that
+// repeats the enumeration's name, unless removing it from every value would make two equal.
+std::vector<std::string> variant_idents(const EnumDesc& desc);
+
+// Writes the enumeration of `entry`.
+void write_enum(RustWriter& out, const TypeEntry& entry);
+
+}  // namespace velto::codegen
