@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/literals.h"
+#include "codegen/names.h"
 
 namespace velto::codegen {
 
@@ -144,8 +145,7 @@ Result<ValueCode> value_code(const Site& site) {
 }
 
 // The Rust variant that an enumeration default names.
-Result<std::string> enum_default(const Site& site, const TypeEntry& entry,
-                                 const std::string& name) {
+Result<std::string> enum_default(const TypeEntry& entry, const std::string& name) {
   const std::vector<EnumValueDesc>& values = entry.enumeration->values;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i].name != name) continue;
@@ -153,17 +153,17 @@ Result<std::string> enum_default(const Site& site, const TypeEntry& entry,
       if (values[first].number == values[i].number) return quoted(entry.variants[first]);
     }
   }
-  return site.fail("default " + quoted(name) + " is no value of " + entry.full_name);
+  return Error("default " + quoted(name) + " is no value of " + entry.full_name);
 }
 
 // A number as `descriptor.proto` writes it (`-5`, `1.5`, `1e+10`, `inf`, `nan`, `true`).
-Result<std::string> number_default(const Site& site, const std::string& text) {
+Result<std::string> number_default(const std::string& text) {
   bool plain = !text.empty();
   for (char c : text) {
     bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     plain = plain && (alnum || c == '.' || c == '+' || c == '-');
   }
-  if (!plain) return site.fail("invalid default " + quoted(text));
+  if (!plain) return Error("invalid default " + quoted(text));
   return quoted(text);
 }
 
@@ -174,13 +174,13 @@ Result<std::string> default_item(const Site& site, const ValueCode& value) {
   Result<std::string> literal = std::string();
   if (value.message) return site.fail("a default on a message field");
   if (value.enumeration != nullptr) {
-    literal = enum_default(site, *value.enumeration, text);
+    literal = enum_default(*value.enumeration, text);
   } else if (is_type(site.field, FieldType::String)) {
     literal = string_literal(text);
   } else if (is_type(site.field, FieldType::Bytes)) {
     literal = byte_string_literal(text);
   } else {
-    literal = number_default(site, text);
+    literal = number_default(text);
   }
   if (!literal.ok()) return site.fail(literal.error().message());
   return "default = " + literal.value();
@@ -269,6 +269,7 @@ std::string option_of(const std::string& rust_type) {
 
 Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   Site site{place, field};
+  if (!is_proto_ident(field.name)) return Error("invalid field name " + quoted(field.name));
   if (field.number < 1 || field.number > kMaxFieldNumber) {
     return site.fail("invalid field number " + std::to_string(field.number));
   }

@@ -20,6 +20,9 @@ namespace {
 // `optional` field only marks that field's presence and is no real oneof: its list is empty.
 Result<std::vector<std::vector<std::size_t>>> oneof_members(const TypeEntry& entry) {
   const MessageDesc& message = *entry.message;
+  for (const OneofDesc& oneof : message.oneofs) {
+    if (!is_proto_ident(oneof.name)) return Error("invalid oneof name \"" + oneof.name + "\"");
+  }
   std::vector<std::vector<std::size_t>> members(message.oneofs.size());
   for (std::size_t i = 0; i < message.fields.size(); ++i) {
     const FieldDesc& field = message.fields[i];
