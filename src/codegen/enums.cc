@@ -9,9 +9,9 @@ namespace velto::codegen {
 
 namespace {
 
-bool unique(std::vector<std::string> names) {
+std::size_t distinct(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
-  return std::adjacent_find(names.begin(), names.end()) == names.end();
+  return static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin());
 }
 
 // The words of an UpperCamelCase name, split where snake_case would put an underscore.
@@ -72,13 +72,40 @@ std::vector<std::size_t> primaries(const EnumDesc& desc) {
   return primary;
 }
 
+// For each value, whether it is an alias to write as a constant: it aliases an earlier value
+// and its name is neither a variant's nor an earlier alias's.
+std::vector<bool> written_aliases(const TypeEntry& entry,
+                                  const std::vector<std::size_t>& primary_of) {
+  std::size_t n = primary_of.size();
+  std::vector<std::string> variants;
+  std::vector<std::size_t> aliases;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (primary_of[i] == i) {
+      variants.push_back(entry.variants[i]);
+    } else {
+      aliases.push_back(i);
+    }
+  }
+  std::sort(variants.begin(), variants.end());
+  std::stable_sort(aliases.begin(), aliases.end(), [&entry](std::size_t a, std::size_t b) {
+    return entry.variants[a] < entry.variants[b];
+  });
+  std::vector<bool> written(n, false);
+  for (std::size_t k = 0; k < aliases.size(); ++k) {
+    const std::string& name = entry.variants[aliases[k]];
+    bool repeated = k > 0 && entry.variants[aliases[k - 1]] == name;
+    written[aliases[k]] = !repeated && !std::binary_search(variants.begin(), variants.end(), name);
+  }
+  return written;
+}
+
 void write_aliases(RustWriter& out, const TypeEntry& entry,
                    const std::vector<std::size_t>& primary_of) {
+  std::vector<bool> written = written_aliases(entry, primary_of);
   const EnumDesc& desc = *entry.enumeration;
   bool opened = false;
   for (std::size_t i = 0; i < desc.values.size(); ++i) {
-    std::size_t primary = primary_of[i];
-    if (primary == i || entry.variants[i] == entry.variants[primary]) continue;
+    if (!written[i]) continue;
     if (!opened) {
       out.separate();
       out.open("impl " + entry.ident);
@@ -86,7 +113,8 @@ void write_aliases(RustWriter& out, const TypeEntry& entry,
     }
     out.doc(desc.values[i].comment);
     out.line("#[allow(non_upper_case_globals)]");
-    out.line("pub const " + entry.variants[i] + ": Self = Self::" + entry.variants[primary] + ";");
+    out.line("pub const " + entry.variants[i] + ": Self = Self::" + entry.variants[primary_of[i]] +
+             ";");
   }
   if (opened) out.close();
 }
@@ -99,7 +127,7 @@ std::vector<std::string> variant_idents(const EnumDesc& desc) {
     stripped.push_back(camel_ident(strip_enum_prefix(desc.name, value.name)));
     plain.push_back(camel_ident(value.name));
   }
-  return unique(stripped) ? stripped : plain;
+  return distinct(stripped) == distinct(plain) ? stripped : plain;
 }
 
 void write_enum(RustWriter& out, const TypeEntry& entry) {

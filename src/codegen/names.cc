@@ -59,11 +59,19 @@ bool is_rust_keyword(std::string_view word) {
 
 }  // namespace
 
+// Underscores at both ends stay; inside, a run of them becomes one, since Rust's snake case
+// has no double underscore.
 std::string snake_case(std::string_view name) {
   std::string out;
   out.reserve(name.size() + 4);
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (starts_word(name, i) && name[i - 1] != '_') out.push_back('_');
+  std::size_t lead = 0;
+  while (lead < name.size() && name[lead] == '_') ++lead;
+  out.append(lead, '_');
+  std::size_t tail = name.find_last_not_of('_') + 1;  // where the trailing underscores start
+  for (std::size_t i = lead; i < name.size(); ++i) {
+    bool after_underscore = !out.empty() && out.back() == '_';
+    if (name[i] == '_' && i < tail && after_underscore) continue;
+    if (starts_word(name, i) && !after_underscore) out.push_back('_');
     out.push_back(to_lower(name[i]));
   }
   return out;

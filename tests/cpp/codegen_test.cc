@@ -36,6 +36,10 @@ TEST(CodegenNames, CasesAndKeywords) {
       {"Foo_Bar", "foo_bar", "FooBar"},
       {"_2d", "_2d", "_2d"},
       {"type", "type", "Type"},
+      {"field__name4_", "field_name4_", "FieldName4"},
+      {"__Field_name14", "__field_name14", "FieldName14"},
+      {"field_name17__", "field_name17__", "FieldName17"},
+      {"Field__Name", "field_name", "FieldName"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(snake_case(c.name), c.snake) << c.name;
