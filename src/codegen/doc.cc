@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "codegen/doc_text.h"
 #include "syntax/utf8.h"
 
 namespace velto::codegen {
@@ -116,7 +117,36 @@ bool rust_info(std::string_view info) {
   return empty;
 }
 
-// Lays out the cleaned lines with every code block made a `text` block.
+// The column where the content of the list item on `line` starts (`- `, `* `, `+ `, `1. `,
+// `1) `, indented by at most three spaces), or 0 when the line starts no list item.
+std::size_t list_content_column(std::string_view line) {
+  std::size_t at = indent_of(line);
+  if (at > 3 || at == line.size()) return 0;
+  if (line[at] == '-' || line[at] == '*' || line[at] == '+') {
+    ++at;
+  } else {
+    std::size_t digits = 0;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9' && digits < 10) {
+      ++at;
+      ++digits;
+    }
+    if (digits == 0 || at == line.size() || (line[at] != '.' && line[at] != ')')) return 0;
+    ++at;
+  }
+  if (at == line.size()) return at + 1;
+  if (line[at] != ' ') return 0;
+  std::size_t spaces = indent_of(line.substr(at));
+  return at + (spaces > 4 || at + spaces == line.size() ? 1 : spaces);
+}
+
+bool starts_quote(std::string_view line) {
+  std::size_t at = indent_of(line);
+  return at <= 3 && at < line.size() && line[at] == '>';
+}
+
+// Lays out the cleaned lines with every code block made a `text` block, and with the lines
+// that continue a list item or a quote without its indentation or `>` given them, as Markdown
+// reads them anyway (and as clippy's `doc_lazy_continuation` asks).
 class DocLayout {
  public:
   std::vector<std::string> take() {
@@ -135,7 +165,13 @@ class DocLayout {
   void normal(const std::string& line) {
     Fence fence = fence_of(line);
     bool after_blank = out_.empty() || out_.back().empty();
+    if (line.empty()) {
+      list_column_ = 0;
+      quote_ = false;
+    }
     if (fence.marker != 0) {
+      list_column_ = 0;
+      quote_ = false;
       open_ = fence;
       std::string_view info = std::string_view(line).substr(fence.indent + fence.length);
       if (rust_info(info)) return emit(line.substr(0, fence.indent + fence.length) + "text");
@@ -146,7 +182,25 @@ class DocLayout {
       emit("```text");
       return emit(line.substr(kCodeIndent));
     }
-    emit(line);
+    paragraph_line(line);
+  }
+
+  // A line of text, which may start or continue a list item or a quote.
+  void paragraph_line(const std::string& line) {
+    std::string text = escape_doc_text(line);
+    if (line.empty()) return emit(text);
+    if (std::size_t column = list_content_column(line)) {
+      list_column_ = column;
+      return emit(text);
+    }
+    if (starts_quote(line)) {
+      quote_ = true;
+      return emit(text);
+    }
+    if (quote_) return emit("> " + text);
+    std::size_t indent = indent_of(line);
+    if (list_column_ > indent) return emit(std::string(list_column_ - indent, ' ') + text);
+    emit(text);
   }
 
   void in_fence(const std::string& line) {
@@ -181,6 +235,8 @@ class DocLayout {
   std::vector<std::string> out_;
   Fence open_;
   bool indented_ = false;
+  std::size_t list_column_ = 0;  // the content column of the list item being continued
+  bool quote_ = false;           // a quote is being continued
   std::size_t blanks_ = 0;
 };
 

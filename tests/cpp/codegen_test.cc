@@ -96,6 +96,21 @@ TEST(CodegenDoc, CodeBlocksBecomeText) {
   EXPECT_EQ(doc_lines(" Text\n     continued"), (Lines{" Text", "     continued"}));
   EXPECT_EQ(doc_lines(" End:\n\n     code\n"), (Lines{" End:", "", " ```text", " code", " ```"}));
   EXPECT_EQ(doc_lines("\ta\tb\r"), (Lines{" a   b"}));
+  // Lines that continue a list item or a quote lazily are given its indentation or marker.
+  EXPECT_EQ(doc_lines(" - item\n more\n   aligned\n\n after"),
+            (Lines{" - item", "   more", "   aligned", "", " after"}));
+  EXPECT_EQ(doc_lines(" 10) item\n more\n * next\n more"),
+            (Lines{" 10) item", "     more", " * next", "   more"}));
+  EXPECT_EQ(doc_lines(" > quoted\n more\n\n after"), (Lines{" > quoted", " > more", "", " after"}));
+  EXPECT_EQ(doc_lines(" -1 is no item\n more"), (Lines{" -1 is no item", " more"}));
+  // Text is no link to a Rust item and no bare URL; code stays as it is.
+  EXPECT_EQ(doc_lines(" See [Foo][] and [a](b), a[i], `x[i]`, \\[y].\n ```\n [z]\n ```"),
+            (Lines{" See \\[Foo]\\[] and [a](b), a\\[i], `x[i]`, \\[y].", " ```text", " [z]", " ```"}));
+  EXPECT_EQ(doc_lines(" At https://a.b/c?d=1. Or <http://x>, (http://y)."),
+            (Lines{" At <https://a.b/c?d=1>. Or <http://x>, (http://y)."}));
+  EXPECT_EQ(doc_lines(" ``a`b`` ` [c]"), (Lines{" ``a`b`` ` \\[c]"}));
+  EXPECT_EQ(doc_lines(" A [link\n across](https://x) lines."),
+            (Lines{" A [link", " across](https://x) lines."}));
   EXPECT_EQ(doc_lines(std::string(" a\0b\x7f\xff", 6)), (Lines{" a b \xef\xbf\xbd"}));
 }
 
