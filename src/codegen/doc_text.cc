@@ -78,7 +78,7 @@ std::string escape_doc_text(std::string_view line) {
     } else if (c == '[' && opens_item_link(line, i)) {
       out += "\\[";
       ++i;
-    } else if (starts_url(line, i)) {
+    } else if (c == 'h' && starts_url(line, i)) {
       std::size_t end = url_end(line, i);
       out += "<" + std::string(line.substr(i, end - i)) + ">";
       i = end;
