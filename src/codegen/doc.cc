@@ -1,7 +1,5 @@
 #include "codegen/doc.h"
 
-#include <initializer_list>
-
 #include "codegen/doc_text.h"
 #include "syntax/utf8.h"
 
@@ -90,15 +88,19 @@ Fence fence_of(std::string_view line) {
   return {marker, length, indent};
 }
 
-bool one_of(std::string_view text, std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words) {
-    if (text == w) return true;
+// The words of an info string that make rustdoc test a block: `rust` and its test attributes.
+constexpr std::string_view kRustInfoWords[] = {
+    "rust",        "ignore",      "should_panic", "no_run",      "compile_fail", "test_harness",
+    "standalone_crate", "edition2015", "edition2018", "edition2021", "edition2024"};
+
+bool rust_info_word(std::string_view word) {
+  for (std::string_view rust : kRustInfoWords) {
+    if (word == rust) return true;
   }
   return false;
 }
 
-// rustdoc tests a block whose info string is empty or holds `rust` or one of its test
-// attributes.
+// rustdoc tests a block whose info string is empty or holds a word of `kRustInfoWords`.
 bool rust_info(std::string_view info) {
   bool empty = true;
   while (!info.empty()) {
@@ -106,11 +108,7 @@ bool rust_info(std::string_view info) {
     std::string_view word = info.substr(0, end);
     if (!word.empty()) {
       empty = false;
-      if (one_of(word, {"rust", "ignore", "should_panic", "no_run", "compile_fail",
-                        "test_harness", "standalone_crate", "edition2015", "edition2018",
-                        "edition2021", "edition2024"})) {
-        return true;
-      }
+      if (rust_info_word(word)) return true;
     }
     info = end == std::string_view::npos ? std::string_view() : info.substr(end + 1);
   }
