@@ -51,7 +51,9 @@ Status add_message(std::vector<TypeEntry>& entries, const MessageDesc& message,
   for (const MessageDesc& nested : message.nested) {
     VELTO_CHECK(add_message(entries, nested, inner_scope, inner));
   }
-  for (const EnumDesc& desc : message.enums) VELTO_CHECK(add_enum(entries, desc, inner_scope, inner));
+  for (const EnumDesc& desc : message.enums) {
+    VELTO_CHECK(add_enum(entries, desc, inner_scope, inner));
+  }
   return syntax::success();
 }
 
@@ -177,7 +179,9 @@ std::vector<std::string_view> package_segments(std::string_view package) {
 
 ModulePath package_modules(std::string_view package) {
   ModulePath modules;
-  for (std::string_view segment : package_segments(package)) modules.push_back(snake_ident(segment));
+  for (std::string_view segment : package_segments(package)) {
+    modules.push_back(snake_ident(segment));
+  }
   return modules;
 }
 

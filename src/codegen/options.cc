@@ -24,7 +24,8 @@ syntax::Status apply_option(std::string_view item, Options& options) {
   std::string_view key = trim(item.substr(0, equals));
   std::string_view value = equals == std::string_view::npos ? "" : trim(item.substr(equals + 1));
   if (key != "btree_map" && key != "bytes" && key != "include_file") {
-    return Error("unknown option `" + std::string(key) + "` (known: btree_map, bytes, include_file)");
+    return Error("unknown option `" + std::string(key) +
+                 "` (known: btree_map, bytes, include_file)");
   }
   if (value.empty()) return Error("option `" + std::string(key) + "` needs a value");
   if (key == "btree_map") options.btree_map.push_back(qualified(value));

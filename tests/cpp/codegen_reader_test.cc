@@ -218,7 +218,8 @@ std::vector<std::pair<std::uint32_t, std::string>> fields_of(std::string_view by
 TEST(CodegenPlugin, WritesTheResponse) {
   using Fields = std::vector<std::pair<std::uint32_t, std::string>>;
   std::string content(300, 'x');
-  auto response = fields_of(velto::codegen::write_plugin_response({{"a.rs", content}, {"b.rs", ""}}));
+  auto response =
+      fields_of(velto::codegen::write_plugin_response({{"a.rs", content}, {"b.rs", ""}}));
   ASSERT_EQ(response.size(), 3u);
   EXPECT_EQ(response[0], (std::pair<std::uint32_t, std::string>{2, "1"}));
   EXPECT_EQ(fields_of(response[1].second), (Fields{{1, "a.rs"}, {15, content}}));

@@ -105,7 +105,8 @@ TEST(CodegenDoc, CodeBlocksBecomeText) {
   EXPECT_EQ(doc_lines(" -1 is no item\n more"), (Lines{" -1 is no item", " more"}));
   // Text is no link to a Rust item and no bare URL; code stays as it is.
   EXPECT_EQ(doc_lines(" See [Foo][] and [a](b), a[i], `x[i]`, \\[y].\n ```\n [z]\n ```"),
-            (Lines{" See \\[Foo]\\[] and [a](b), a\\[i], `x[i]`, \\[y].", " ```text", " [z]", " ```"}));
+            (Lines{" See \\[Foo]\\[] and [a](b), a\\[i], `x[i]`, \\[y].", " ```text", " [z]",
+                   " ```"}));
   EXPECT_EQ(doc_lines(" At https://a.b/c?d=1. Or <http://x>, (http://y)."),
             (Lines{" At <https://a.b/c?d=1>. Or <http://x>, (http://y)."}));
   EXPECT_EQ(doc_lines(" ``a`b`` ` [c]"), (Lines{" ``a`b`` ` \\[c]"}));
