@@ -7,6 +7,7 @@
 #include "codegen/descriptor.h"
 #include "codegen/plugin.h"
 #include "codegen/wire.h"
+#include "proto_bytes.h"
 #include "test_util.h"
 
 namespace {
@@ -14,26 +15,9 @@ namespace {
 using velto::codegen::FileDesc;
 using velto::codegen::read_descriptor_set;
 using velto::codegen::WireReader;
-using velto::codegen::WireWriter;
 using velto::test::error_of;
 
-// A message's bytes, written field by field.
-class Proto {
- public:
-  Proto& text(std::uint32_t number, const std::string& value) {
-    out_.bytes_field(number, value);
-    return *this;
-  }
-  Proto& message(std::uint32_t number, const Proto& value) { return text(number, value.bytes()); }
-  Proto& number(std::uint32_t number, std::uint64_t value) {
-    out_.varint_field(number, value);
-    return *this;
-  }
-  std::string bytes() const { return out_.bytes(); }
-
- private:
-  WireWriter out_;
-};
+using velto::test::Proto;
 
 TEST(CodegenReader, ReadsTheDescriptorMembersThatTheGeneratorUses) {
   Proto options;

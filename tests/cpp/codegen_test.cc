@@ -11,6 +11,7 @@
 #include "codegen/names.h"
 #include "codegen/options.h"
 #include "codegen/wire.h"
+#include "proto_bytes.h"
 #include "test_util.h"
 #include "velto.h"
 
@@ -131,23 +132,7 @@ TEST(CodegenOptions, ParsedAndMatched) {
   EXPECT_EQ(error_of(parse_options("bytes")), "option `bytes` needs a value");
 }
 
-// A descriptor set built field by field.
-class Proto {
- public:
-  Proto& text(std::uint32_t number, const std::string& value) {
-    out_.bytes_field(number, value);
-    return *this;
-  }
-  Proto& message(std::uint32_t number, const Proto& value) { return text(number, value.bytes()); }
-  Proto& number(std::uint32_t number, std::uint64_t value) {
-    out_.varint_field(number, value);
-    return *this;
-  }
-  std::string bytes() const { return out_.bytes(); }
-
- private:
-  WireWriter out_;
-};
+using velto::test::Proto;
 
 // A proto3 file `a.proto` of package `pkg` with one message `M` holding `field`.
 std::vector<FileDesc> one_field(const Proto& field, const std::string& syntax = "proto3") {
