@@ -16,7 +16,6 @@ using velto::codegen::FileDesc;
 using velto::codegen::read_descriptor_set;
 using velto::codegen::WireReader;
 using velto::test::error_of;
-
 using velto::test::Proto;
 
 TEST(CodegenReader, ReadsTheDescriptorMembersThatTheGeneratorUses) {
