@@ -19,6 +19,7 @@ namespace {
 
 using namespace velto::codegen;
 using velto::test::error_of;
+using velto::test::Proto;
 
 TEST(CodegenNames, CasesAndKeywords) {
   struct Case {
@@ -132,7 +133,6 @@ TEST(CodegenOptions, ParsedAndMatched) {
   EXPECT_EQ(error_of(parse_options("bytes")), "option `bytes` needs a value");
 }
 
-using velto::test::Proto;
 
 // A proto3 file `a.proto` of package `pkg` with one message `M` holding `field`.
 std::vector<FileDesc> one_field(const Proto& field, const std::string& syntax = "proto3") {
