@@ -133,7 +133,6 @@ TEST(CodegenOptions, ParsedAndMatched) {
   EXPECT_EQ(error_of(parse_options("bytes")), "option `bytes` needs a value");
 }
 
-
 // A proto3 file `a.proto` of package `pkg` with one message `M` holding `field`.
 std::vector<FileDesc> one_field(const Proto& field, const std::string& syntax = "proto3") {
   Proto file;
