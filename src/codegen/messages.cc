@@ -74,7 +74,7 @@ class MessageWriter {
   Status write_struct() {
     out_.separate();
     out_.doc(message_.comment);
-    out_.line("#[derive(Clone, PartialEq, velto::Message)]");
+    out_.line("#[derive(Clone, PartialEq, ::velto::Message)]");
     if (message_.fields.empty()) {
       out_.line("pub struct " + entry_.ident + " {}");
       return syntax::success();
@@ -158,7 +158,7 @@ class MessageWriter {
     out_.separate();
     out_.doc(message_.oneofs[oneof].comment);
     if (holds_message) out_.line("#[allow(clippy::large_enum_variant)]");
-    out_.line("#[derive(Clone, PartialEq, velto::Oneof)]");
+    out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");
     out_.open("pub enum " + camel_ident(message_.oneofs[oneof].name));
     for (std::size_t k = 0; k < codes.size(); ++k) {
       const FieldDesc& field = message_.fields[members_[oneof][k]];

@@ -3,7 +3,7 @@
 // velto/common.proto: extensions are not generated (weight).
 
 /// Every kind of proto2 default.
-#[derive(Clone, PartialEq, velto::Message)]
+#[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Defaults {
     #[velto(int32, optional, default = "-5", tag = "1")]
     pub small: ::core::option::Option<i32>,
@@ -32,7 +32,7 @@ pub struct Defaults {
 }
 
 /// Repeated numbers are unpacked in proto2 unless they say otherwise.
-#[derive(Clone, PartialEq, velto::Message)]
+#[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Packing {
     #[velto(int32, repeated, packed = "false", tag = "1")]
     pub loose: ::velto::alloc::vec::Vec<i32>,
@@ -45,7 +45,7 @@ pub struct Packing {
 }
 
 /// A list that holds itself: the single link is boxed, the list of children is not.
-#[derive(Clone, PartialEq, velto::Message)]
+#[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Node {
     #[velto(message, optional, boxed, tag = "1")]
     pub next: ::core::option::Option<::velto::alloc::boxed::Box<Node>>,
@@ -61,7 +61,7 @@ pub struct Node {
 
 /// Nested message and enum types in `Node`.
 pub mod node {
-    #[derive(Clone, PartialEq, velto::Message)]
+    #[derive(Clone, PartialEq, ::velto::Message)]
     pub struct Meta {
         #[velto(string, optional, tag = "5")]
         pub note: ::core::option::Option<::velto::alloc::string::String>,
@@ -69,14 +69,14 @@ pub mod node {
         pub owner: ::core::option::Option<::velto::alloc::boxed::Box<super::Node>>,
     }
 
-    #[derive(Clone, PartialEq, velto::Message)]
+    #[derive(Clone, PartialEq, ::velto::Message)]
     pub struct Entry {
         #[velto(int32, required, tag = "8")]
         pub key: i32,
     }
 }
 
-#[derive(Clone, PartialEq, velto::Message)]
+#[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Leaf {
     #[velto(message, optional, boxed, tag = "1")]
     pub parent: ::core::option::Option<::velto::alloc::boxed::Box<Node>>,
@@ -89,7 +89,7 @@ pub struct Leaf {
 
 /// A colour, with every value named after the enumeration.
 #[allow(clippy::enum_variant_names)]
-#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, velto::Enumeration)]
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
 #[repr(i32)]
 pub enum Color {
     /// No colour chosen.

@@ -12,7 +12,7 @@
 /// ```text
 /// fn this_is_no_rust() -> {
 /// ```
-#[derive(Clone, PartialEq, velto::Message)]
+#[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Drawing {
     /// The drawing's name.
     #[velto(string, tag = "1")]
@@ -48,7 +48,7 @@ pub struct Drawing {
 /// Nested message and enum types in `Drawing`.
 pub mod drawing {
     /// A layer of the drawing.
-    #[derive(Clone, PartialEq, velto::Message)]
+    #[derive(Clone, PartialEq, ::velto::Message)]
     pub struct Layer {
         #[velto(string, tag = "1")]
         pub r#type: ::velto::alloc::string::String,
@@ -64,7 +64,7 @@ pub mod drawing {
 
     /// Nested message and enum types in `Layer`.
     pub mod layer {
-        #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, velto::Enumeration)]
+        #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
         #[repr(i32)]
         pub enum Kind {
             Unspecified = 0,
@@ -75,7 +75,7 @@ pub mod drawing {
 
     /// What the drawing shows.
     #[allow(clippy::large_enum_variant)]
-    #[derive(Clone, PartialEq, velto::Oneof)]
+    #[derive(Clone, PartialEq, ::velto::Oneof)]
     pub enum Content {
         /// A single shape.
         #[velto(message, tag = "7")]
@@ -89,7 +89,7 @@ pub mod drawing {
     }
 }
 
-#[derive(Clone, PartialEq, velto::Message)]
+#[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Shape {
     #[velto(enumeration = "shape::ShapeKind", tag = "1")]
     pub kind: i32,
@@ -101,7 +101,7 @@ pub struct Shape {
 
 /// Nested message and enum types in `Shape`.
 pub mod shape {
-    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, velto::Enumeration)]
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum ShapeKind {
         Circle = 0,
@@ -109,7 +109,7 @@ pub mod shape {
     }
 
     #[allow(clippy::large_enum_variant)]
-    #[derive(Clone, PartialEq, velto::Oneof)]
+    #[derive(Clone, PartialEq, ::velto::Oneof)]
     pub enum Size {
         #[velto(double, tag = "3")]
         Radius(f64),
