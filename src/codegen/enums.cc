@@ -36,25 +36,6 @@ bool ends_with(std::string_view text, std::string_view suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Clippy's `enum_variant_names` warns when a variant starts or ends with the enumeration's
-// name, or when three or more variants, each of several words, share their first or their
-// last word. The test errs towards allowing: an allowance that was not needed does no harm.
-bool variant_names_warn(std::string_view ident, const std::vector<std::string>& variants) {
-  for (const std::string& variant : variants) {
-    if (starts_with(variant, ident) || ends_with(variant, ident)) return true;
-  }
-  if (variants.size() < 3) return false;
-  std::vector<std::string> first = camel_words(variants[0]);
-  if (first.size() < 2) return false;
-  bool same_first = true, same_last = true;
-  for (const std::string& variant : variants) {
-    std::vector<std::string> words = camel_words(variant);
-    if (words.size() < 2) return false;
-    same_first = same_first && words.front() == first.front();
-    same_last = same_last && words.back() == first.back();
-  }
-  return same_first || same_last;
-}
 
 // For each value, the index of the first value with its number: its own index unless it
 // aliases an earlier value.
@@ -120,6 +101,23 @@ void write_aliases(RustWriter& out, const TypeEntry& entry,
 }
 
 }  // namespace
+
+bool variant_names_warn(std::string_view ident, const std::vector<std::string>& variants) {
+  for (const std::string& variant : variants) {
+    if (starts_with(variant, ident) || ends_with(variant, ident)) return true;
+  }
+  if (variants.size() < 3) return false;
+  std::vector<std::string> first = camel_words(variants[0]);
+  if (first.size() < 2) return false;
+  bool same_first = true, same_last = true;
+  for (const std::string& variant : variants) {
+    std::vector<std::string> words = camel_words(variant);
+    if (words.size() < 2) return false;
+    same_first = same_first && words.front() == first.front();
+    same_last = same_last && words.back() == first.back();
+  }
+  return same_first || same_last;
+}
 
 std::vector<std::string> variant_idents(const EnumDesc& desc) {
   std::vector<std::string> stripped, plain;

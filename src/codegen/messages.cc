@@ -149,21 +149,24 @@ class MessageWriter {
 
   Status write_oneof_enum(std::size_t oneof) {
     std::vector<FieldCode> codes;
+    std::vector<std::string> variants;
     bool holds_message = false;
     for (std::size_t i : members_[oneof]) {
       VELTO_TRY(code, field_code(place(inner_, true), message_.fields[i]));
       holds_message = holds_message || code.holds_message;
       codes.push_back(std::move(code));
+      variants.push_back(camel_ident(message_.fields[i].name));
     }
+    std::string ident = camel_ident(message_.oneofs[oneof].name);
     out_.separate();
     out_.doc(message_.oneofs[oneof].comment);
     if (holds_message) out_.line("#[allow(clippy::large_enum_variant)]");
+    if (variant_names_warn(ident, variants)) out_.line("#[allow(clippy::enum_variant_names)]");
     out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");
-    out_.open("pub enum " + camel_ident(message_.oneofs[oneof].name));
+    out_.open("pub enum " + ident);
     for (std::size_t k = 0; k < codes.size(); ++k) {
-      const FieldDesc& field = message_.fields[members_[oneof][k]];
-      write_member_head(out_, field, codes[k]);
-      out_.line(camel_ident(field.name) + "(" + codes[k].rust_type + "),");
+      write_member_head(out_, message_.fields[members_[oneof][k]], codes[k]);
+      out_.line(variants[k] + "(" + codes[k].rust_type + "),");
     }
     out_.close();
     return syntax::success();

@@ -97,6 +97,9 @@ pub struct Shape {
     pub layer_kind: i32,
     #[velto(oneof = "shape::Size", tags = "3, 4")]
     pub size: ::core::option::Option<shape::Size>,
+    /// Variants sharing their last word, which clippy is told to allow.
+    #[velto(oneof = "shape::Label", tags = "5, 6, 7")]
+    pub label: ::core::option::Option<shape::Label>,
 }
 
 /// Nested message and enum types in `Shape`.
@@ -115,5 +118,17 @@ pub mod shape {
         Radius(f64),
         #[velto(message, tag = "4")]
         Leaf(super::super::common::Leaf),
+    }
+
+    /// Variants sharing their last word, which clippy is told to allow.
+    #[allow(clippy::enum_variant_names)]
+    #[derive(Clone, PartialEq, ::velto::Oneof)]
+    pub enum Label {
+        #[velto(string, tag = "5")]
+        NameValue(::velto::alloc::string::String),
+        #[velto(int64, tag = "6")]
+        NumberValue(i64),
+        #[velto(bool, tag = "7")]
+        FlagValue(bool),
     }
 }
