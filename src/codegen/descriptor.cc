@@ -53,10 +53,18 @@ Status read_bool(WireReader& in, FieldKey key, bool& out) {
   return syntax::success();
 }
 
-// Reads every field of `bytes` with `member(reader, key, into)`, which answers the fields it
-// knows and skips the others.
-template <typename T, typename Member>
-Status read_members(std::string_view bytes, T& into, Member member) {
+// Answers one field of a message of type T, read into the T: the fields it knows, and skips
+// the others.
+template <typename T>
+using MemberReader = Status (*)(WireReader& in, FieldKey key, T& into);
+
+// Reads a message held as a length-delimited field; `depth` is its nesting.
+template <typename T>
+using ElementReader = Result<T> (*)(std::string_view bytes, int depth);
+
+// Reads every field of `bytes` with `member`.
+template <typename T>
+Status read_members(std::string_view bytes, T& into, MemberReader<T> member) {
   WireReader in(bytes);
   while (!in.done()) {
     VELTO_TRY(key, in.key());
@@ -65,31 +73,30 @@ Status read_members(std::string_view bytes, T& into, Member member) {
   return syntax::success();
 }
 
-// Appends the message in the length-delimited field at hand to `out`, read by `read`; the
+// The payload of the length-delimited field at hand.
+Result<std::string_view> payload_of(WireReader& in, FieldKey key) {
+  VELTO_CHECK(expect_wire_type(key, WireType::Len));
+  return in.bytes();
+}
+
+// Appends the message in the field at hand to `out`, read by `read` at nesting `depth`; the
 // error names the member and the element's index.
-template <typename T, typename Read>
+template <typename T>
 Status read_element(WireReader& in, FieldKey key, std::string_view member, std::vector<T>& out,
-                    Read read) {
+                    ElementReader<T> read, int depth = 0) {
   std::string where = std::string(member) + "[" + std::to_string(out.size()) + "]";
-  Status wire = expect_wire_type(key, WireType::Len);
-  if (!wire.ok()) return in_member(where, wire.error());
-  Result<std::string_view> payload = in.bytes();
+  Result<std::string_view> payload = payload_of(in, key);
   if (!payload.ok()) return in_member(where, payload.error());
-  Result<T> element = read(payload.value());
+  Result<T> element = read(payload.value(), depth);
   if (!element.ok()) return in_member(where, element.error());
   out.push_back(std::move(element.value()));
   return syntax::success();
 }
 
 // Reads the options message in the field at hand with `member`, into `into`.
-template <typename T, typename Member>
-Status read_options(WireReader& in, FieldKey key, T& into, Member member) {
-  std::string_view bytes;
-  {
-    VELTO_CHECK(expect_wire_type(key, WireType::Len));
-    VELTO_TRY(payload, in.bytes());
-    bytes = payload;
-  }
+template <typename T>
+Status read_options(WireReader& in, FieldKey key, T& into, MemberReader<T> member) {
+  VELTO_TRY(bytes, payload_of(in, key));
   Status read = read_members(bytes, into, member);
   return read.ok() ? read : in_member("options", read.error());
 }
@@ -147,19 +154,25 @@ Status field_member(WireReader& in, FieldKey key, FieldDesc& field) {
   }
 }
 
-Result<FieldDesc> read_field(std::string_view bytes) {
+Result<FieldDesc> read_field(std::string_view bytes, int) {
   FieldDesc field;
   VELTO_CHECK(read_members(bytes, field, field_member));
   return field;
 }
 
-// Only the name of an extension is kept, for the note that it is not generated.
-Result<std::string> read_name(std::string_view bytes) {
+Status name_member(WireReader& in, FieldKey key, std::string& name) {
+  return key.number == 1 ? named("name", read_string(in, key, name)) : in.skip(key);
+}
+
+// Only the name of a service, an extension or a oneof is kept.
+Result<std::string> read_name(std::string_view bytes, int) {
   std::string name;
-  VELTO_CHECK(read_members(bytes, name, [](WireReader& in, FieldKey key, std::string& out) {
-    return key.number == 1 ? named("name", read_string(in, key, out)) : in.skip(key);
-  }));
+  VELTO_CHECK(read_members(bytes, name, name_member));
   return name;
+}
+
+Status enum_value_option(WireReader& in, FieldKey key, EnumValueDesc& value) {
+  return key.number == 1 ? named("deprecated", read_bool(in, key, value.deprecated)) : in.skip(key);
 }
 
 Status enum_value_member(WireReader& in, FieldKey key, EnumValueDesc& value) {
@@ -169,15 +182,13 @@ Status enum_value_member(WireReader& in, FieldKey key, EnumValueDesc& value) {
     case 2:
       return named("number", read_int32(in, key, value.number));
     case 3:
-      return read_options(in, key, value, [](WireReader& r, FieldKey k, EnumValueDesc& v) {
-        return k.number == 1 ? named("deprecated", read_bool(r, k, v.deprecated)) : r.skip(k);
-      });
+      return read_options(in, key, value, enum_value_option);
     default:
       return in.skip(key);
   }
 }
 
-Result<EnumValueDesc> read_enum_value(std::string_view bytes) {
+Result<EnumValueDesc> read_enum_value(std::string_view bytes, int) {
   EnumValueDesc value;
   VELTO_CHECK(read_members(bytes, value, enum_value_member));
   return value;
@@ -194,66 +205,75 @@ Status enum_member(WireReader& in, FieldKey key, EnumDesc& desc) {
   }
 }
 
-Result<EnumDesc> read_enum(std::string_view bytes) {
+Result<EnumDesc> read_enum(std::string_view bytes, int) {
   EnumDesc desc;
   VELTO_CHECK(read_members(bytes, desc, enum_member));
   return desc;
 }
 
-Result<OneofDesc> read_oneof(std::string_view bytes) {
-  VELTO_TRY(name, read_name(bytes));
+Result<OneofDesc> read_oneof(std::string_view bytes, int) {
+  VELTO_TRY(name, read_name(bytes, 0));
   return OneofDesc{std::move(name), {}};
 }
 
 Result<MessageDesc> read_message(std::string_view bytes, int depth);
 
-// The member reader of a message at nesting `depth` (1 for a file's own messages).
-struct MessageMember {
-  int depth;
+Status message_option(WireReader& in, FieldKey key, MessageDesc& message) {
+  return key.number == 7 ? named("map_entry", read_bool(in, key, message.map_entry)) : in.skip(key);
+}
 
-  Status operator()(WireReader& in, FieldKey key, MessageDesc& message) const {
-    switch (key.number) {
-      case 1:
-        return named("name", read_string(in, key, message.name));
-      case 2:
-        return read_element(in, key, "field", message.fields, read_field);
-      case 3:
-        return read_element(in, key, "nested_type", message.nested,
-                            [this](std::string_view b) { return read_message(b, depth + 1); });
-      case 4:
-        return read_element(in, key, "enum_type", message.enums, read_enum);
-      case 6:
-        return read_element(in, key, "extension", message.extensions, read_name);
-      case 7:
-        return read_options(in, key, message, [](WireReader& r, FieldKey k, MessageDesc& m) {
-          return k.number == 7 ? named("map_entry", read_bool(r, k, m.map_entry)) : r.skip(k);
-        });
-      case 8:
-        return read_element(in, key, "oneof_decl", message.oneofs, read_oneof);
-      default:
-        return in.skip(key);
-    }
-  }
+// A message being read, at nesting `depth` (1 for a file's own messages).
+struct MessageReading {
+  MessageDesc message;
+  int depth = 1;
 };
+
+Status message_member(WireReader& in, FieldKey key, MessageReading& reading) {
+  MessageDesc& message = reading.message;
+  switch (key.number) {
+    case 1:
+      return named("name", read_string(in, key, message.name));
+    case 2:
+      return read_element(in, key, "field", message.fields, read_field);
+    case 3:
+      return read_element(in, key, "nested_type", message.nested, read_message, reading.depth + 1);
+    case 4:
+      return read_element(in, key, "enum_type", message.enums, read_enum);
+    case 6:
+      return read_element(in, key, "extension", message.extensions, read_name);
+    case 7:
+      return read_options(in, key, message, message_option);
+    case 8:
+      return read_element(in, key, "oneof_decl", message.oneofs, read_oneof);
+    default:
+      return in.skip(key);
+  }
+}
 
 Result<MessageDesc> read_message(std::string_view bytes, int depth) {
   if (depth > kMaxMessageDepth) {
     return Error("messages nested deeper than " + std::to_string(kMaxMessageDepth));
   }
-  MessageDesc message;
-  VELTO_CHECK(read_members(bytes, message, MessageMember{depth}));
-  return message;
+  MessageReading reading{{}, depth};
+  VELTO_CHECK(read_members(bytes, reading, message_member));
+  return std::move(reading.message);
 }
 
-Status file_member(WireReader& in, FieldKey key, FileDesc& file, std::string& source_info) {
+// A file being read; its comments are attached once every element is read.
+struct FileReading {
+  FileDesc file;
+  std::string source_info;
+};
+
+Status file_member(WireReader& in, FieldKey key, FileReading& reading) {
+  FileDesc& file = reading.file;
   switch (key.number) {
     case 1:
       return named("name", read_string(in, key, file.name));
     case 2:
       return named("package", read_string(in, key, file.package));
     case 4:
-      return read_element(in, key, "message_type", file.messages,
-                          [](std::string_view b) { return read_message(b, 1); });
+      return read_element(in, key, "message_type", file.messages, read_message, 1);
     case 5:
       return read_element(in, key, "enum_type", file.enums, read_enum);
     case 6:
@@ -261,7 +281,7 @@ Status file_member(WireReader& in, FieldKey key, FileDesc& file, std::string& so
     case 7:
       return read_element(in, key, "extension", file.extensions, read_name);
     case 9:
-      return named("source_code_info", read_string(in, key, source_info));
+      return named("source_code_info", read_string(in, key, reading.source_info));
     case 12:
       return named("syntax", read_string(in, key, file.syntax));
     default:
@@ -269,26 +289,27 @@ Status file_member(WireReader& in, FieldKey key, FileDesc& file, std::string& so
   }
 }
 
+Result<FileDesc> read_file(std::string_view bytes, int) {
+  FileReading reading;
+  VELTO_CHECK(read_members(bytes, reading, file_member));
+  Status comments = attach_comments(reading.source_info, reading.file);
+  if (!comments.ok()) return in_member("source_code_info", comments.error());
+  return std::move(reading.file);
+}
+
+Status set_member(WireReader& in, FieldKey key, std::vector<FileDesc>& files) {
+  return key.number == 1 ? read_element(in, key, "file", files, read_file) : in.skip(key);
+}
+
 }  // namespace
 
 Result<FileDesc> read_file_descriptor(std::string_view bytes) {
-  FileDesc file;
-  std::string source_info;
-  VELTO_CHECK(read_members(bytes, file, [&source_info](WireReader& in, FieldKey key, FileDesc& f) {
-    return file_member(in, key, f, source_info);
-  }));
-  Status comments = attach_comments(source_info, file);
-  if (!comments.ok()) return in_member("source_code_info", comments.error());
-  return file;
+  return read_file(bytes, 0);
 }
 
 Result<std::vector<FileDesc>> read_descriptor_set(std::string_view bytes) {
   std::vector<FileDesc> files;
-  VELTO_CHECK(read_members(bytes, files, [](WireReader& in, FieldKey key,
-                                            std::vector<FileDesc>& out) {
-    return key.number == 1 ? read_element(in, key, "file", out, read_file_descriptor)
-                           : in.skip(key);
-  }));
+  VELTO_CHECK(read_members(bytes, files, set_member));
   return files;
 }
 
