@@ -76,7 +76,10 @@ fn core_root(manifest_dir: &Path) -> PathBuf {
     }
 }
 
-/// Every `.cc` file under `src`, sorted so that the build is reproducible.
+/// The folder of `src/` that holds the `.proto` generator, which the derives do not use.
+const GENERATOR_DIR: &str = "codegen";
+
+/// Every `.cc` file under `src` but the generator's, sorted so that the build is reproducible.
 fn core_sources(src: &Path) -> Vec<PathBuf> {
     let mut sources = Vec::new();
     let mut pending = vec![src.to_path_buf()];
@@ -86,7 +89,9 @@ fn core_sources(src: &Path) -> Vec<PathBuf> {
         for entry in entries {
             let path = entry.expect("directory entry").path();
             if path.is_dir() {
-                pending.push(path);
+                if !path.ends_with(GENERATOR_DIR) {
+                    pending.push(path);
+                }
             } else if path.extension().is_some_and(|ext| ext == "cc") {
                 sources.push(path);
             }

@@ -3,7 +3,7 @@
 use std::os::raw::c_char;
 
 /// The interface version this crate was written against.
-const ABI_VERSION: u32 = 2;
+const ABI_VERSION: u32 = 3;
 
 /// The derive to run, with the values of the C constants `VELTO_DERIVE_*`; it crosses the
 /// interface as a `u32`.
