@@ -57,13 +57,14 @@ std::string oneof_with_message_variants(int count) {
   return text + "}";
 }
 
-// The scalar types as attribute items with the Rust type a field of each holds.
-struct ScalarType {
+// A field type as its attribute item, with the Rust type a field of it holds.
+struct FieldType {
   const char* item;
   const char* rust_type;
 };
 
-constexpr ScalarType kScalarTypes[] = {
+// The scalar types.
+constexpr FieldType kScalarTypes[] = {
     {"double", "f64"},        {"float", "f32"},          {"int32", "i32"},
     {"int64", "i64"},         {"uint32", "u32"},         {"uint64", "u64"},
     {"sint32", "i32"},        {"sint64", "i64"},         {"fixed32", "u32"},
@@ -78,7 +79,7 @@ std::string scalar_struct(int count) {
   const int types = static_cast<int>(std::size(kScalarTypes));
   std::string text = "pub struct Scalars {\n";
   for (int i = 0; i < count; ++i) {
-    const ScalarType& ty = kScalarTypes[i % types];
+    const FieldType& ty = kScalarTypes[i % types];
     const std::string rust_type = ty.rust_type;
     std::string label;
     std::string field_type = rust_type;
@@ -112,10 +113,38 @@ std::string scalar_oneof(int count) {
   const int types = static_cast<int>(std::size(kScalarTypes));
   std::string text = "pub enum Choice {\n";
   for (int i = 0; i < count; ++i) {
-    const ScalarType& ty = kScalarTypes[i % types];
+    const FieldType& ty = kScalarTypes[i % types];
     std::string n = std::to_string(i + 1);
     text += "    #[velto(" + std::string(ty.item) + ", tag = \"" + n + "\")] V" + n + " ( " +
             ty.rust_type + " ),\n";
+  }
+  return text + "}";
+}
+
+// Ten map types: both containers, keys of several types, and scalar, text, bytes, enumeration
+// and message values.
+constexpr FieldType kMapTypes[] = {
+    {"map = \"string, string\"", "HashMap < String , String >"},
+    {"btree_map = \"int32, int64\"", "BTreeMap < i32 , i64 >"},
+    {"hash_map = \"uint64, double\"", "HashMap < u64 , f64 >"},
+    {"map = \"sint32, enumeration(Kind)\"", "HashMap < i32 , i32 >"},
+    {"btree_map = \"string, message\"", "BTreeMap < String , Inner >"},
+    {"map = \"fixed32, bytes\"", "HashMap < u32 , Vec < u8 > >"},
+    {"btree_map = \"bool, float\"", "BTreeMap < bool , f32 >"},
+    {"map = \"sfixed64, uint32\"", "HashMap < i64 , u32 >"},
+    {"hash_map = \"int64, message\"", "HashMap < i64 , Inner >"},
+    {"btree_map = \"string, enumeration(Kind)\"", "BTreeMap < String , i32 >"},
+};
+
+// A struct with a field of each map type of `kMapTypes`, tags 1 on, each with a doc line.
+std::string map_struct() {
+  std::string text = "pub struct Maps {\n";
+  int tag = 0;
+  for (const FieldType& ty : kMapTypes) {
+    std::string n = std::to_string(++tag);
+    text += "    /// Field number " + n + ".\n";
+    text += "    #[velto(" + std::string(ty.item) + ", tag = \"" + n + "\")] pub f" + n + " : " +
+            ty.rust_type + ",\n";
   }
   return text + "}";
 }
@@ -145,6 +174,8 @@ const std::vector<Case>& cases() {
        "message :: encoded_len (10u32 , msg )"},
       {"BM_Oneof10MessageVariants", VELTO_DERIVE_ONEOF, oneof_with_message_variants(10),
        VELTO_STATUS_OK, "Choice :: V10 (owned_value )"},
+      {"BM_Message10MapFields", VELTO_DERIVE_MESSAGE, map_struct(), VELTO_STATUS_OK,
+       "btree_map :: encoded_len_with_default"},
   };
   return table;
 }

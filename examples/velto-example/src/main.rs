@@ -2,6 +2,8 @@
 //!
 //! Run it with `cargo run -p velto-example`.
 
+use std::collections::BTreeMap;
+
 use velto::Message;
 
 /// The state of a service, as it travels on the wire.
@@ -48,6 +50,157 @@ struct Health {
     checksum: velto::bytes::Bytes,
     #[velto(sint32)]
     load_delta: i32,
+}
+
+/// Where an order is in its life.
+#[derive(Clone, Copy, Debug, PartialEq, Eq, velto::Enumeration)]
+enum OrderState {
+    Pending = 0,
+    Paid = 1,
+    Shipped = 2,
+}
+
+/// A postal address.
+#[derive(Clone, PartialEq, velto::Message)]
+struct Address {
+    #[velto(string, tag = "1")]
+    street: String,
+    #[velto(string)]
+    city: String,
+    #[velto(string)]
+    country: String,
+}
+
+/// One line of an order: so many of one article at one price.
+#[derive(Clone, PartialEq, velto::Message)]
+struct LineItem {
+    #[velto(string, tag = "1")]
+    sku: String,
+    #[velto(uint32)]
+    quantity: u32,
+    #[velto(int64)]
+    unit_price_cents: i64,
+}
+
+/// A payment card, of which only the last digits are kept.
+#[derive(Clone, PartialEq, velto::Message)]
+struct Card {
+    #[velto(string, tag = "1")]
+    holder: String,
+    #[velto(fixed32)]
+    last_digits: u32,
+}
+
+/// How an order is paid: by card or with a voucher code.
+#[derive(Clone, PartialEq, velto::Oneof)]
+enum Payment {
+    #[velto(message, tag = "5")]
+    Card(Card),
+    #[velto(string, tag = "6")]
+    Voucher(String),
+}
+
+/// An order, in the shape of
+///
+/// ```proto
+/// message Order {
+///   uint64 id = 1;
+///   Address shipping = 2;
+///   repeated LineItem items = 3;
+///   OrderState state = 4;
+///   oneof payment {
+///     Card card = 5;
+///     string voucher = 6;
+///   }
+///   map<string, string> attributes = 7;
+/// }
+/// ```
+#[derive(Clone, PartialEq, velto::Message)]
+struct Order {
+    #[velto(uint64, tag = "1")]
+    id: u64,
+    #[velto(message)]
+    shipping: Option<Address>,
+    #[velto(message, repeated)]
+    items: Vec<LineItem>,
+    #[velto(enumeration = "OrderState")]
+    state: i32,
+    #[velto(oneof = "Payment", tags = "5, 6")]
+    payment: Option<Payment>,
+    #[velto(btree_map = "string, string", tag = "7")]
+    attributes: BTreeMap<String, String>,
+}
+
+impl Order {
+    /// The sum of every line, in cents.
+    fn total_cents(&self) -> i64 {
+        let line = |item: &LineItem| i64::from(item.quantity) * item.unit_price_cents;
+        self.items.iter().map(line).sum()
+    }
+}
+
+/// A line item of `quantity` articles `sku` at `unit_price_cents` each.
+fn line(sku: &str, quantity: u32, unit_price_cents: i64) -> LineItem {
+    LineItem {
+        sku: sku.into(),
+        quantity,
+        unit_price_cents,
+    }
+}
+
+/// Scalar fields, a nested message, a repeated message, a oneof and a map in one message.
+fn orders() -> Result<(), velto::DecodeError> {
+    let mut order = Order {
+        id: 1042,
+        shipping: Some(Address {
+            street: "12 Harbour Road".into(),
+            city: "Leith".into(),
+            country: "GB".into(),
+        }),
+        items: vec![line("TEA-250", 2, 650), line("MUG-01", 1, 1200)],
+        payment: Some(Payment::Card(Card {
+            holder: "A. Reader".into(),
+            last_digits: 4242,
+        })),
+        attributes: [("channel", "web"), ("gift", "yes")]
+            .into_iter()
+            .map(|(key, value)| (key.into(), value.into()))
+            .collect(),
+        ..Order::default()
+    };
+    order.set_state(OrderState::Paid);
+    let bytes = order.encode_to_vec();
+    println!(
+        "an order of {} items encodes to {} bytes",
+        order.items.len(),
+        bytes.len()
+    );
+    let back = Order::decode(&bytes[..])?;
+    assert!(back == order);
+    println!("and decodes back to {back:#?}");
+    println!("its total is {} cents", back.total_cents());
+
+    // Merging an update: a repeated field gains the new items, the oneof takes the payment
+    // that came last, the map replaces the value of a key it already held.
+    let update = Order {
+        items: vec![line("CARD-XMAS", 1, 300)],
+        payment: Some(Payment::Voucher("SPRING-10".into())),
+        attributes: [("gift".into(), "no".into())].into_iter().collect(),
+        ..Order::default()
+    };
+    order.merge(&update.encode_to_vec()[..])?;
+    assert_eq!(order.items.len(), 3);
+    assert!(order.payment == Some(Payment::Voucher("SPRING-10".into())));
+    assert_eq!(order.attributes["gift"], "no");
+    println!(
+        "after an update: {} items, {} cents, paid by {:?}, attributes {:?}, still {:?}",
+        order.items.len(),
+        order.total_cents(),
+        order.payment,
+        order.attributes,
+        order.state()
+    );
+    Ok(())
 }
 
 fn main() -> Result<(), Box<dyn std::error::Error>> {
@@ -101,11 +254,19 @@ fn main() -> Result<(), Box<dyn std::error::Error>> {
         ..Health::default()
     };
     health.set_status(Status::Serving);
-    println!("a new Health is {:?} in region {}", Health::default(), Health::default().region());
+    println!(
+        "a new Health is {:?} in region {}",
+        Health::default(),
+        Health::default().region()
+    );
     let bytes = health.encode_to_vec();
     println!("{health:?} encodes to {} bytes", bytes.len());
     let back = Health::decode(&bytes[..])?;
-    println!("decoded back: status {:?}, region {}", back.status(), back.region());
+    println!(
+        "decoded back: status {:?}, region {}",
+        back.status(),
+        back.region()
+    );
     assert!(back == health);
 
     // Decoding errors name the field they happened in.
@@ -115,5 +276,8 @@ fn main() -> Result<(), Box<dyn std::error::Error>> {
     health.clear();
     assert!(health == Health::default());
     println!("after clear(): {health:?}");
+
+    println!();
+    orders()?;
     Ok(())
 }

@@ -1,0 +1,292 @@
+// #[derive(Oneof)] on Body
+impl Body {
+    #[doc = r" Encodes the message to a buffer."]
+    pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        match *self {
+            Body::Delta(ref value) => {
+                ::velto::encoding::sint32::encode(2u32, & *value, buf);
+            },
+            Body::Text(ref value) => {
+                ::velto::encoding::string::encode(3u32, & *value, buf);
+            },
+            Body::Blob(ref value) => {
+                ::velto::encoding::bytes::encode(4u32, & *value, buf);
+            },
+            Body::Color(ref value) => {
+                ::velto::encoding::int32::encode(5u32, & *value, buf);
+            },
+            Body::Leaf(ref value) => {
+                ::velto::encoding::message::encode(6u32, & *value, buf);
+            },
+            Body::Nested(ref value) => {
+                ::velto::encoding::message::encode(7u32, & *value, buf);
+            },
+            Body::Legacy(ref value) => {
+                ::velto::encoding::group::encode(8u32, & *value, buf);
+            },
+        }
+    }
+    #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+    pub fn merge(field: &mut ::core::option::Option<Body>, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            2u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Delta(ref mut value)) => {
+                        ::velto::encoding::sint32::merge(wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::sint32::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Delta(owned_value)))
+                    },
+                }
+            },
+            3u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Text(ref mut value)) => {
+                        ::velto::encoding::string::merge(wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::string::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Text(owned_value)))
+                    },
+                }
+            },
+            4u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Blob(ref mut value)) => {
+                        ::velto::encoding::bytes::merge(wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::bytes::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Blob(owned_value)))
+                    },
+                }
+            },
+            5u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Color(ref mut value)) => {
+                        ::velto::encoding::int32::merge(wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::int32::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Color(owned_value)))
+                    },
+                }
+            },
+            6u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Leaf(ref mut value)) => {
+                        ::velto::encoding::message::merge(wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::message::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Leaf(owned_value)))
+                    },
+                }
+            },
+            7u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Nested(ref mut value)) => {
+                        ::velto::encoding::message::merge(wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::message::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Nested(owned_value)))
+                    },
+                }
+            },
+            8u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Legacy(ref mut value)) => {
+                        ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Legacy(owned_value)))
+                    },
+                }
+            },
+            _ => unreachable!(concat!("invalid ", stringify!(Body), " tag: {}"), tag),
+        }
+    }
+    #[doc = r" Returns the encoded length of the message without a length delimiter."]
+    #[inline]
+    pub fn encoded_len(&self) -> usize {
+        match *self {
+            Body::Delta(ref value) => ::velto::encoding::sint32::encoded_len(2u32, & *value),
+            Body::Text(ref value) => ::velto::encoding::string::encoded_len(3u32, & *value),
+            Body::Blob(ref value) => ::velto::encoding::bytes::encoded_len(4u32, & *value),
+            Body::Color(ref value) => ::velto::encoding::int32::encoded_len(5u32, & *value),
+            Body::Leaf(ref value) => ::velto::encoding::message::encoded_len(6u32, & *value),
+            Body::Nested(ref value) => ::velto::encoding::message::encoded_len(7u32, & *value),
+            Body::Legacy(ref value) => ::velto::encoding::group::encoded_len(8u32, & *value),
+        }
+    }
+}
+impl ::core::fmt::Debug for Body {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        match *self {
+            Body::Delta(ref value) => {
+                let wrapper = {
+                    #[allow(non_snake_case)]
+                    fn ScalarWrapper<T>(v: T) -> T {
+                        v
+                    }
+                    ScalarWrapper(& *value)
+                };
+                f.debug_tuple(stringify!(Delta)).field(&wrapper).finish()
+            },
+            Body::Text(ref value) => {
+                let wrapper = {
+                    #[allow(non_snake_case)]
+                    fn ScalarWrapper<T>(v: T) -> T {
+                        v
+                    }
+                    ScalarWrapper(& *value)
+                };
+                f.debug_tuple(stringify!(Text)).field(&wrapper).finish()
+            },
+            Body::Blob(ref value) => {
+                let wrapper = {
+                    #[allow(non_snake_case)]
+                    fn ScalarWrapper<T>(v: T) -> T {
+                        v
+                    }
+                    ScalarWrapper(& *value)
+                };
+                f.debug_tuple(stringify!(Blob)).field(&wrapper).finish()
+            },
+            Body::Color(ref value) => {
+                let wrapper = {
+                    struct ScalarWrapper<'a>(&'a i32);
+                    impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                        fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                            let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);
+                            match res {
+                                Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
+                                Ok(en) => ::core::fmt::Debug::fmt(&en, f),
+                            }
+                        }
+                    }
+                    ScalarWrapper(& *value)
+                };
+                f.debug_tuple(stringify!(Color)).field(&wrapper).finish()
+            },
+            Body::Leaf(ref value) => {
+                let wrapper = & *value;
+                f.debug_tuple(stringify!(Leaf)).field(&wrapper).finish()
+            },
+            Body::Nested(ref value) => {
+                let wrapper = & *value;
+                f.debug_tuple(stringify!(Nested)).field(&wrapper).finish()
+            },
+            Body::Legacy(ref value) => {
+                let wrapper = & *value;
+                f.debug_tuple(stringify!(Legacy)).field(&wrapper).finish()
+            },
+        }
+    }
+}
+// #[derive(Message)] on Envelope
+impl ::velto::Message for Envelope {
+    #[allow(unused_variables)]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        if self.id != 0u64 {
+            ::velto::encoding::uint64::encode(1u32, &self.id, buf);
+        }
+        if let Some(ref oneof) = self.body {
+            oneof.encode(buf)
+        }
+        if self.urgent != false {
+            ::velto::encoding::bool::encode(9u32, &self.urgent, buf);
+        }
+    }
+    #[allow(unused_variables)]
+    fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        const STRUCT_NAME: &'static str = stringify!(Envelope);
+        match tag {
+            1u32 => {
+                let mut value = &mut self.id;
+                ::velto::encoding::uint64::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(id)); error })
+            },
+            8u32 | 2u32 | 3u32 | 4u32 | 5u32 | 6u32 | 7u32 => {
+                let mut value = &mut self.body;
+                Body::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(body)); error })
+            },
+            9u32 => {
+                let mut value = &mut self.urgent;
+                ::velto::encoding::bool::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(urgent)); error })
+            },
+            _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
+        }
+    }
+    #[inline]
+    fn encoded_len(&self) -> usize {
+        0 + if self.id != 0u64 {
+            ::velto::encoding::uint64::encoded_len(1u32, &self.id)
+        }
+        else {
+            0
+        }
+        + self.body.as_ref().map_or(0, Body::encoded_len) + if self.urgent != false {
+            ::velto::encoding::bool::encoded_len(9u32, &self.urgent)
+        }
+        else {
+            0
+        }
+    }
+    fn clear(&mut self) {
+        self.id = 0u64;
+        self.body = ::core::option::Option::None;
+        self.urgent = false;
+    }
+}
+impl ::core::default::Default for Envelope {
+    fn default() -> Self {
+        Envelope {
+            id: 0u64,
+            body: ::core::default::Default::default(),
+            urgent: false,
+        }
+    }
+}
+impl ::core::fmt::Debug for Envelope {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        let mut builder = f.debug_struct(stringify!(Envelope));
+        let builder = {
+            let wrapper = {
+                #[allow(non_snake_case)]
+                fn ScalarWrapper<T>(v: T) -> T {
+                    v
+                }
+                ScalarWrapper(&self.id)
+            };
+            builder.field(stringify!(id), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = &self.body;
+            builder.field(stringify!(body), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                #[allow(non_snake_case)]
+                fn ScalarWrapper<T>(v: T) -> T {
+                    v
+                }
+                ScalarWrapper(&self.urgent)
+            };
+            builder.field(stringify!(urgent), &wrapper)
+        };
+        ;
+        builder.finish()
+    }
+}

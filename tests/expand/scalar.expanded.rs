@@ -1,0 +1,456 @@
+// #[derive(Message)] on Sample
+impl ::velto::Message for Sample {
+    #[allow(unused_variables)]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        if self.count != 0i32 {
+            ::velto::encoding::int32::encode(1u32, &self.count, buf);
+        }
+        if ::core::primitive::f32::to_bits(self.ratio) != ::core::primitive::f32::to_bits(0.0f32) {
+            ::velto::encoding::float::encode(2u32, &self.ratio, buf);
+        }
+        if ::core::primitive::f64::to_bits(self.level) != ::core::primitive::f64::to_bits(-1.5f64) {
+            ::velto::encoding::double::encode(3u32, &self.level, buf);
+        }
+        if let ::core::option::Option::Some(ref value) = self.label {
+            ::velto::encoding::string::encode(4u32, value, buf);
+        }
+        ::velto::encoding::sint64::encode(5u32, &self.offset, buf);
+        ::velto::encoding::uint32::encode_packed(6u32, &self.counts, buf);
+        ::velto::encoding::fixed64::encode_repeated(7u32, &self.stamps, buf);
+        ::velto::encoding::string::encode_repeated(8u32, &self.names, buf);
+        ::velto::encoding::bytes::encode_repeated(9u32, &self.chunks, buf);
+        if self.raw != b"\0ab" as &[u8] {
+            ::velto::encoding::bytes::encode(10u32, &self.raw, buf);
+        }
+        if let ::core::option::Option::Some(ref value) = self.flag {
+            ::velto::encoding::bool::encode(20u32, value, buf);
+        }
+        if self.color != Color::Blue as i32 {
+            ::velto::encoding::int32::encode(21u32, &self.color, buf);
+        }
+        if let ::core::option::Option::Some(ref value) = self.r#type {
+            ::velto::encoding::int32::encode(22u32, value, buf);
+        }
+        ::velto::encoding::int32::encode_packed(23u32, &self.palette, buf);
+    }
+    #[allow(unused_variables)]
+    fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        const STRUCT_NAME: &'static str = stringify!(Sample);
+        match tag {
+            1u32 => {
+                let mut value = &mut self.count;
+                ::velto::encoding::int32::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(count)); error })
+            },
+            2u32 => {
+                let mut value = &mut self.ratio;
+                ::velto::encoding::float::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(ratio)); error })
+            },
+            3u32 => {
+                let mut value = &mut self.level;
+                ::velto::encoding::double::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(level)); error })
+            },
+            4u32 => {
+                let mut value = &mut self.label;
+                ::velto::encoding::string::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(label)); error })
+            },
+            5u32 => {
+                let mut value = &mut self.offset;
+                ::velto::encoding::sint64::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(offset)); error })
+            },
+            6u32 => {
+                let mut value = &mut self.counts;
+                ::velto::encoding::uint32::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(counts)); error })
+            },
+            7u32 => {
+                let mut value = &mut self.stamps;
+                ::velto::encoding::fixed64::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(stamps)); error })
+            },
+            8u32 => {
+                let mut value = &mut self.names;
+                ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(names)); error })
+            },
+            9u32 => {
+                let mut value = &mut self.chunks;
+                ::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(chunks)); error })
+            },
+            10u32 => {
+                let mut value = &mut self.raw;
+                ::velto::encoding::bytes::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(raw)); error })
+            },
+            20u32 => {
+                let mut value = &mut self.flag;
+                ::velto::encoding::bool::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(flag)); error })
+            },
+            21u32 => {
+                let mut value = &mut self.color;
+                ::velto::encoding::int32::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(color)); error })
+            },
+            22u32 => {
+                let mut value = &mut self.r#type;
+                ::velto::encoding::int32::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(r#type)); error })
+            },
+            23u32 => {
+                let mut value = &mut self.palette;
+                ::velto::encoding::int32::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(palette)); error })
+            },
+            _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
+        }
+    }
+    #[inline]
+    fn encoded_len(&self) -> usize {
+        0 + if self.count != 0i32 {
+            ::velto::encoding::int32::encoded_len(1u32, &self.count)
+        }
+        else {
+            0
+        }
+        + if ::core::primitive::f32::to_bits(self.ratio) != ::core::primitive::f32::to_bits(0.0f32) {
+            ::velto::encoding::float::encoded_len(2u32, &self.ratio)
+        }
+        else {
+            0
+        }
+        + if ::core::primitive::f64::to_bits(self.level) != ::core::primitive::f64::to_bits(-1.5f64) {
+            ::velto::encoding::double::encoded_len(3u32, &self.level)
+        }
+        else {
+            0
+        }
+        + self.label.as_ref().map_or(0, |value| ::velto::encoding::string::encoded_len(4u32, value)) + ::velto::encoding::sint64::encoded_len(5u32, &self.offset) + ::velto::encoding::uint32::encoded_len_packed(6u32, &self.counts) + ::velto::encoding::fixed64::encoded_len_repeated(7u32, &self.stamps) + ::velto::encoding::string::encoded_len_repeated(8u32, &self.names) + ::velto::encoding::bytes::encoded_len_repeated(9u32, &self.chunks) + if self.raw != b"\0ab" as &[u8] {
+            ::velto::encoding::bytes::encoded_len(10u32, &self.raw)
+        }
+        else {
+            0
+        }
+        + self.flag.as_ref().map_or(0, |value| ::velto::encoding::bool::encoded_len(20u32, value)) + if self.color != Color::Blue as i32 {
+            ::velto::encoding::int32::encoded_len(21u32, &self.color)
+        }
+        else {
+            0
+        }
+        + self.r#type.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(22u32, value)) + ::velto::encoding::int32::encoded_len_packed(23u32, &self.palette)
+    }
+    fn clear(&mut self) {
+        self.count = 0i32;
+        self.ratio = 0.0f32;
+        self.level = -1.5f64;
+        self.label = ::core::option::Option::None;
+        self.offset = -5i64;
+        self.counts.clear();
+        self.stamps.clear();
+        self.names.clear();
+        self.chunks.clear();
+        self.raw = b"\0ab".as_ref().into();
+        self.flag = ::core::option::Option::None;
+        self.color = Color::Blue as i32;
+        self.r#type = ::core::option::Option::None;
+        self.palette.clear();
+    }
+}
+impl ::core::default::Default for Sample {
+    fn default() -> Self {
+        Sample {
+            count: 0i32,
+            ratio: 0.0f32,
+            level: -1.5f64,
+            label: ::core::option::Option::None,
+            offset: -5i64,
+            counts: ::velto::alloc::vec::Vec::new(),
+            stamps: ::velto::alloc::vec::Vec::new(),
+            names: ::velto::alloc::vec::Vec::new(),
+            chunks: ::velto::alloc::vec::Vec::new(),
+            raw: b"\0ab".as_ref().into(),
+            flag: ::core::option::Option::None,
+            color: Color::Blue as i32,
+            r#type: ::core::option::Option::None,
+            palette: ::velto::alloc::vec::Vec::new(),
+        }
+    }
+}
+impl ::core::fmt::Debug for Sample {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        let mut builder = f.debug_struct(stringify!(Sample));
+        let builder = {
+            let wrapper = {
+                #[allow(non_snake_case)]
+                fn ScalarWrapper<T>(v: T) -> T {
+                    v
+                }
+                ScalarWrapper(&self.count)
+            };
+            builder.field(stringify!(count), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                #[allow(non_snake_case)]
+                fn ScalarWrapper<T>(v: T) -> T {
+                    v
+                }
+                ScalarWrapper(&self.ratio)
+            };
+            builder.field(stringify!(ratio), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                #[allow(non_snake_case)]
+                fn ScalarWrapper<T>(v: T) -> T {
+                    v
+                }
+                ScalarWrapper(&self.level)
+            };
+            builder.field(stringify!(level), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::core::option::Option< ::velto::alloc::string::String>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        #[allow(non_snake_case)]
+                        fn Inner<T>(v: T) -> T {
+                            v
+                        }
+                        ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f)
+                    }
+                }
+                ScalarWrapper(&self.label)
+            };
+            builder.field(stringify!(label), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                #[allow(non_snake_case)]
+                fn ScalarWrapper<T>(v: T) -> T {
+                    v
+                }
+                ScalarWrapper(&self.offset)
+            };
+            builder.field(stringify!(offset), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<u32>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        let mut vec_builder = f.debug_list();
+                        for v in self.0 {
+                            #[allow(non_snake_case)]
+                            fn Inner<T>(v: T) -> T {
+                                v
+                            }
+                            vec_builder.entry(&Inner(v));
+                        }
+                        vec_builder.finish()
+                    }
+                }
+                ScalarWrapper(&self.counts)
+            };
+            builder.field(stringify!(counts), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<u64>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        let mut vec_builder = f.debug_list();
+                        for v in self.0 {
+                            #[allow(non_snake_case)]
+                            fn Inner<T>(v: T) -> T {
+                                v
+                            }
+                            vec_builder.entry(&Inner(v));
+                        }
+                        vec_builder.finish()
+                    }
+                }
+                ScalarWrapper(&self.stamps)
+            };
+            builder.field(stringify!(stamps), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::alloc::string::String>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        let mut vec_builder = f.debug_list();
+                        for v in self.0 {
+                            #[allow(non_snake_case)]
+                            fn Inner<T>(v: T) -> T {
+                                v
+                            }
+                            vec_builder.entry(&Inner(v));
+                        }
+                        vec_builder.finish()
+                    }
+                }
+                ScalarWrapper(&self.names)
+            };
+            builder.field(stringify!(names), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::bytes::Bytes>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        let mut vec_builder = f.debug_list();
+                        for v in self.0 {
+                            #[allow(non_snake_case)]
+                            fn Inner<T>(v: T) -> T {
+                                v
+                            }
+                            vec_builder.entry(&Inner(v));
+                        }
+                        vec_builder.finish()
+                    }
+                }
+                ScalarWrapper(&self.chunks)
+            };
+            builder.field(stringify!(chunks), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                #[allow(non_snake_case)]
+                fn ScalarWrapper<T>(v: T) -> T {
+                    v
+                }
+                ScalarWrapper(&self.raw)
+            };
+            builder.field(stringify!(raw), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::core::option::Option<bool>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        #[allow(non_snake_case)]
+                        fn Inner<T>(v: T) -> T {
+                            v
+                        }
+                        ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f)
+                    }
+                }
+                ScalarWrapper(&self.flag)
+            };
+            builder.field(stringify!(flag), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a i32);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);
+                        match res {
+                            Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
+                            Ok(en) => ::core::fmt::Debug::fmt(&en, f),
+                        }
+                    }
+                }
+                ScalarWrapper(&self.color)
+            };
+            builder.field(stringify!(color), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::core::option::Option<i32>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        struct Inner<'a>(&'a i32);
+                        impl<'a> ::core::fmt::Debug for Inner<'a> {
+                            fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                                let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);
+                                match res {
+                                    Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
+                                    Ok(en) => ::core::fmt::Debug::fmt(&en, f),
+                                }
+                            }
+                        }
+                        ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f)
+                    }
+                }
+                ScalarWrapper(&self.r#type)
+            };
+            builder.field(stringify!(r#type), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<i32>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        let mut vec_builder = f.debug_list();
+                        for v in self.0 {
+                            struct Inner<'a>(&'a i32);
+                            impl<'a> ::core::fmt::Debug for Inner<'a> {
+                                fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                                    let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);
+                                    match res {
+                                        Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
+                                        Ok(en) => ::core::fmt::Debug::fmt(&en, f),
+                                    }
+                                }
+                            }
+                            vec_builder.entry(&Inner(v));
+                        }
+                        vec_builder.finish()
+                    }
+                }
+                ScalarWrapper(&self.palette)
+            };
+            builder.field(stringify!(palette), &wrapper)
+        };
+        ;
+        builder.finish()
+    }
+}
+#[allow(dead_code)]
+impl Sample {
+    #[doc = "Returns the value of `label`, or the default value if `label` is unset."]
+    pub fn label(&self) -> &str {
+        match self.label {
+            ::core::option::Option::Some(ref val) => &val[..],
+            ::core::option::Option::None => "none",
+        }
+    }
+    #[doc = "Returns the value of `flag`, or the default value if `flag` is unset."]
+    pub fn flag(&self) -> bool {
+        match self.flag {
+            ::core::option::Option::Some(val) => val,
+            ::core::option::Option::None => false,
+        }
+    }
+    #[doc = "Returns the enum value of `color`, or the default if the field is set to an invalid enum value."]
+    pub fn color(&self) -> Color {
+        ::core::convert::TryFrom::try_from(self.color).unwrap_or(Color::Blue)
+    }
+    #[doc = "Sets `color` to the provided enum value."]
+    pub fn set_color(&mut self, value: Color) {
+        self.color = value as i32;
+    }
+    #[doc = "Returns the enum value of `type`, or the default if the field is unset or set to an invalid enum value."]
+    pub fn r#type(&self) -> Color {
+        self.r#type.and_then(|x| { let result: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(x); result.ok() }).unwrap_or(Color::default())
+    }
+    #[doc = "Sets `type` to the provided enum value."]
+    pub fn set_type(&mut self, value: Color) {
+        self.r#type = ::core::option::Option::Some(value as i32);
+    }
+    #[doc = "Returns an iterator which yields the valid enum values contained in `palette`."]
+    pub fn palette(&self) -> ::core::iter::FilterMap< ::core::iter::Cloned<::core::slice::Iter<i32>>, fn(i32) -> ::core::option::Option<Color>> {
+        self.palette.iter().cloned().filter_map(|x| { let result: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(x); result.ok() })
+    }
+    #[doc = "Appends the provided enum value to `palette`."]
+    pub fn push_palette(&mut self, value: Color) {
+        self.palette.push(value as i32);
+    }
+}
