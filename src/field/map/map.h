@@ -38,9 +38,6 @@ class Field : public Record {
   std::uint32_t tag;
 };
 
-// One identifier as a token stream: a runtime module's or a wrapper's name.
-TokenStream ident(const char* name);
-
 // Claims the field whose items make it a map field, declines it, or fails.
 Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum, which has no inferred tag.
