@@ -70,27 +70,26 @@ std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& va
   return values[*earliest];
 }
 
-Result<TokenStream> impl_item(const syntax::DeriveInput& item, const TokenStream& trait,
-                              const TokenStream& body) {
+Result<TokenStream> impl_item(const syntax::DeriveInput& item, TokenStream trait,
+                              TokenStream body) {
   const syntax::Generics& g = item.generics;
-  TokenStream ident = syntax::single(item.ident);
   if (trait.empty()) {
     return syntax::fill(
         VELTO_TEMPLATE("impl #impl_generics #ident #type_generics #where_clause { #body }"),
-                         {{"impl_generics", g.impl_generics},
-                          {"ident", ident},
-                          {"type_generics", g.type_generics},
-                          {"where_clause", g.where_clause},
-                          {"body", body}});
+        {{"impl_generics", g.impl_generics},
+         {"ident", syntax::single(item.ident)},
+         {"type_generics", g.type_generics},
+         {"where_clause", g.where_clause},
+         {"body", std::move(body)}});
   }
   return syntax::fill(
       VELTO_TEMPLATE("impl #impl_generics #trait for #ident #type_generics #where_clause { #body }"),
       {{"impl_generics", g.impl_generics},
-       {"trait", trait},
-       {"ident", ident},
+       {"trait", std::move(trait)},
+       {"ident", syntax::single(item.ident)},
        {"type_generics", g.type_generics},
        {"where_clause", g.where_clause},
-       {"body", body}});
+       {"body", std::move(body)}});
 }
 
 }  // namespace velto

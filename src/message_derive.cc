@@ -168,7 +168,7 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
                         {"lengths", std::move(bodies.lengths)},
                         {"clears", std::move(bodies.clears)}}));
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::Message"), {}));
-  return impl_item(item, trait, body);
+  return impl_item(item, std::move(trait), std::move(body));
 }
 
 // `STRUCT { FIELD: DEFAULT, ... }` in field order for named fields; `STRUCT(DEFAULT, ...)` in
@@ -206,7 +206,7 @@ Result<TokenStream> message_default_impl(const syntax::DeriveInput& item,
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::default::Default"), {}));
   VELTO_TRY(body, fill(VELTO_TEMPLATE("fn default() -> Self { #value }"),
                        {{"value", std::move(value)}}));
-  return impl_item(item, trait, body);
+  return impl_item(item, std::move(trait), std::move(body));
 }
 
 // One `let builder = ...;;` statement per field, in declaration order.
@@ -247,7 +247,7 @@ Result<TokenStream> message_debug_impl(const syntax::DeriveInput& item,
                        {{"builder", syntax::single(syntax::TokenTree::ident(builder))},
                         {"ident", syntax::single(item.ident)},
                         {"statements", std::move(statements)}}));
-  return impl_item(item, trait, body);
+  return impl_item(item, std::move(trait), std::move(body));
 }
 
 // The accessor implementation, or nothing when no field has methods.
@@ -259,7 +259,7 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
     if (field_methods) syntax::append(methods, std::move(*field_methods));
   }
   if (methods.empty()) return TokenStream{};
-  VELTO_TRY(accessors, impl_item(item, TokenStream{}, methods));
+  VELTO_TRY(accessors, impl_item(item, TokenStream{}, std::move(methods)));
   return fill(VELTO_TEMPLATE("#[allow(dead_code)] #accessors"),
               {{"accessors", std::move(accessors)}});
 }

@@ -134,7 +134,7 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, const O
                         {"encode_arms", arms.encode},
                         {"merge_arms", arms.merge},
                         {"length_arms", arms.encoded_len}}));
-  return impl_item(item, TokenStream{}, body);
+  return impl_item(item, TokenStream{}, std::move(body));
 }
 
 Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
@@ -144,7 +144,7 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
         match *self { #debug_arms }
       })"),
                        {{"debug_arms", arms.debug}}));
-  return impl_item(item, trait, body);
+  return impl_item(item, std::move(trait), std::move(body));
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ Result<Field> Field::new_oneof(const std::vector<syntax::Attribute>& attrs) {
 
 #undef VELTO_ASK_KIND
 
-Result<TokenStream> wrapped_debug(const TokenStream& definitions, const TokenStream& name,
+Result<TokenStream> wrapped_debug(TokenStream definitions, const TokenStream& name,
                                   const TokenStream& place) {
   return syntax::fill(VELTO_TEMPLATE("{ #definitions #name(&#place) }"),
-                      {{"definitions", definitions}, {"name", name}, {"place", place}});
+                      {{"definitions", std::move(definitions)}, {"name", name}, {"place", place}});
 }
 
 }  // namespace velto::field

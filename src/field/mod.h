@@ -52,7 +52,7 @@ class Field {
 
 // The block `{ DEFINITIONS NAME(&PLACE) }` through which a kind with a Debug wrapper prints
 // its field: the kind's wrapper definitions under `name`, applied to a reference to `place`.
-Result<TokenStream> wrapped_debug(const TokenStream& definitions, const TokenStream& name,
+Result<TokenStream> wrapped_debug(TokenStream definitions, const TokenStream& name,
                                   const TokenStream& place);
 
 }  // namespace velto::field

@@ -152,6 +152,10 @@ Result<TokenStream> Template::fill(const std::vector<Binding>& bindings) const {
   return fill(bindings.data(), bindings.size(), false);
 }
 
+Result<TokenStream> Template::fill(std::vector<Binding>&& bindings) const {
+  return fill(bindings.data(), bindings.size(), true);
+}
+
 Result<TokenStream> fill(const Result<Template>& tmpl, std::initializer_list<Binding> bindings) {
   if (!tmpl.ok()) return tmpl.error();
   return tmpl.value().fill(bindings);
@@ -160,6 +164,11 @@ Result<TokenStream> fill(const Result<Template>& tmpl, std::initializer_list<Bin
 Result<TokenStream> fill(const Result<Template>& tmpl, const std::vector<Binding>& bindings) {
   if (!tmpl.ok()) return tmpl.error();
   return tmpl.value().fill(bindings);
+}
+
+Result<TokenStream> fill(const Result<Template>& tmpl, std::vector<Binding>&& bindings) {
+  if (!tmpl.ok()) return tmpl.error();
+  return tmpl.value().fill(std::move(bindings));
 }
 
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {

@@ -38,6 +38,8 @@ class Template {
   Result<TokenStream> fill(std::initializer_list<Binding> bindings) const;
   // Fills from bindings that stay as they are.
   Result<TokenStream> fill(const std::vector<Binding>& bindings) const;
+  // Fills from bindings handed over, moving their tokens where the template uses them once.
+  Result<TokenStream> fill(std::vector<Binding>&& bindings) const;
 
   // The distinct placeholder names of the template, in the order of their first use.
   const std::vector<std::string>& placeholders() const { return names_; }
@@ -58,6 +60,7 @@ class Template {
 // Fills a template parsed once: a template that does not lex is an internal error value.
 Result<TokenStream> fill(const Result<Template>& tmpl, std::initializer_list<Binding> bindings);
 Result<TokenStream> fill(const Result<Template>& tmpl, const std::vector<Binding>& bindings);
+Result<TokenStream> fill(const Result<Template>& tmpl, std::vector<Binding>&& bindings);
 
 // Lexes `tmpl` and fills it at once, for templates used once per expansion.
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings);

@@ -98,7 +98,7 @@ Result<TokenStream> Field::debug_definitions(const TokenStream& wrapper) const {
 Result<TokenStream> Field::debug(const TokenStream& place) const {
   TokenStream name = syntax::ident_stream("MapWrapper");
   VELTO_TRY(definitions, debug_definitions(name));
-  return wrapped_debug(definitions, name, place);
+  return wrapped_debug(std::move(definitions), name, place);
 }
 
 namespace {

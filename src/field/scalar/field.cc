@@ -127,7 +127,7 @@ Result<TokenStream> Field::default_value() const {
 Result<TokenStream> Field::debug(const TokenStream& place) const {
   const TokenStream name = syntax::single(syntax::TokenTree::ident("ScalarWrapper"));
   VELTO_TRY(definitions, scalar::debug(*this, name));
-  return wrapped_debug(definitions, name, place);
+  return wrapped_debug(std::move(definitions), name, place);
 }
 
 Result<std::optional<TokenStream>> Field::methods(const TokenStream& access) const {

@@ -217,7 +217,7 @@ Result<TokenStream> expand(std::size_t index, const Variables& variables) {
     VELTO_TRY(tokens, variables.get(var));
     bindings.push_back({kVarNames[i], std::move(tokens)});
   }
-  return syntax::fill(parsed_cell(index), bindings);
+  return syntax::fill(parsed_cell(index), std::move(bindings));
 }
 
 }  // namespace velto::field::scalar
