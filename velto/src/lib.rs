@@ -28,11 +28,13 @@ mod decode_error;
 mod encode_error;
 mod message;
 mod unknown_enum_value;
+mod unknown_fields;
 
 pub use decode_error::DecodeError;
 pub use encode_error::EncodeError;
 pub use message::Message;
 pub use unknown_enum_value::UnknownEnumValue;
+pub use unknown_fields::UnknownFields;
 
 /// The derive macros that implement [`Message`](trait@Message) for structs, the enumeration
 /// conversions for field-less enums, and the oneof codecs for enums of single-field variants.

@@ -28,7 +28,7 @@ pub mod wire_type;
 
 pub use context::DecodeContext;
 pub use key::{decode_key, encode_key, key_len};
-pub use skip::skip_field;
+pub use skip::{skip_field, skip_field_into};
 pub use varint::{decode_varint, encode_varint, encoded_len_varint};
 
 use numeric::numeric_module;

@@ -4,4 +4,5 @@ mod interop;
 mod malformed;
 mod round_trip;
 mod shapes;
+mod unknown_fields;
 mod wire_format;
