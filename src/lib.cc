@@ -41,15 +41,19 @@ Expansion oneof(std::string_view source) {
   return entry::run(try_oneof, source);
 }
 
-bool skip_debug(const std::vector<syntax::Attribute>& attrs) {
+bool item_word(const std::vector<syntax::Attribute>& attrs, std::string_view word) {
   for (const syntax::Attribute& attr : attrs) {
     const syntax::Meta& meta = attr.meta;
     if (meta.form == syntax::Meta::Form::List && meta.path.is_ident("velto") &&
-        meta.args.size() == 1 && meta.args[0].is_ident("skip_debug")) {
+        meta.args.size() == 1 && meta.args[0].is_ident(word)) {
       return true;
     }
   }
   return false;
+}
+
+bool skip_debug(const std::vector<syntax::Attribute>& attrs) {
+  return item_word(attrs, "skip_debug");
 }
 
 std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values) {

@@ -41,8 +41,11 @@ Expansion message(std::string_view source);
 Expansion enumeration(std::string_view source);
 Expansion oneof(std::string_view source);
 
-// The `skip_debug` flag: some attribute is `#[velto(skip_debug)]`, its argument list being
-// exactly that one identifier. No other attribute counts, and none raises an error.
+// Whether some attribute of an item is `#[velto(WORD)]`, its argument list being exactly that
+// one identifier. No other attribute counts, and none raises an error.
+bool item_word(const std::vector<syntax::Attribute>& attrs, std::string_view word);
+
+// The `skip_debug` flag: `item_word(attrs, "skip_debug")`.
 bool skip_debug(const std::vector<syntax::Attribute>& attrs);
 
 // The first value in `values` that occurs a second time, in the order of the second

@@ -1,12 +1,15 @@
 // The Message derive: reads the struct, builds one field record per field, orders the fields
 // by tag, rejects a tag used twice, and joins the records' fragments into the `Message`,
-// `Default` and `Debug` implementations and the accessor methods.
+// `Default` and `Debug` implementations and the accessor methods. A field marked
+// `#[velto(unknown_fields)]` is set aside before the field model is asked: it keeps what the
+// other fields do not take, and its fragments follow theirs.
 #include <algorithm>
 #include <string>
 #include <utility>
 
 #include "field/codec.h"
 #include "field/mod.h"
+#include "field/unknown_fields.h"
 #include "lib.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -43,16 +46,39 @@ std::uint32_t min_tag(const std::vector<std::uint32_t>& tags) {
   return *std::min_element(tags.begin(), tags.end());
 }
 
+// The field marked `#[velto(unknown_fields)]`: its access tokens, and where it was declared,
+// as the number of message fields declared before it.
+struct UnknownField {
+  TokenStream access;
+  std::size_t position;
+};
+
+// The struct's fields: the message fields in declaration order, and the unknown-fields fields
+// (one at most, which `check_single_unknown_field` enforces).
+struct StructFields {
+  std::vector<MessageField> declared;
+  std::vector<UnknownField> unknown;
+
+  const UnknownField* unknown_field() const { return unknown.empty() ? nullptr : &unknown[0]; }
+};
+
 // The field records in declaration order, each asked for with the inferred tag: 1 for the
-// first field, then one more than the largest tag of the field just read.
-Result<std::vector<MessageField>> read_message_fields(const syntax::DeriveInput& item) {
-  std::vector<MessageField> fields;
-  fields.reserve(item.fields.size());
+// first field, then one more than the largest tag of the field just read. An unknown-fields
+// field is set aside and offered no tag.
+Result<StructFields> read_message_fields(const syntax::DeriveInput& item) {
+  StructFields fields;
+  fields.declared.reserve(item.fields.size());
   std::uint32_t inferred_tag = 1;
   for (std::size_t i = 0; i < item.fields.size(); ++i) {
     TokenStream access = access_tokens(item.fields[i], i);
-    Result<field::Field> record = field::Field::new_field(item.fields[i].attrs, inferred_tag);
     std::string where = syntax::print(item.ident) + "." + syntax::print(access);
+    Result<bool> marked = field::unknown_fields::is_marked(item.fields[i].attrs);
+    if (!marked.ok()) return Error("invalid message field " + where, marked.take_error());
+    if (marked.value()) {
+      fields.unknown.push_back({std::move(access), fields.declared.size()});
+      continue;
+    }
+    Result<field::Field> record = field::Field::new_field(item.fields[i].attrs, inferred_tag);
     if (!record.ok()) return Error("invalid message field " + where, record.take_error());
     const std::vector<std::uint32_t>& tags = record.value().tags();
     if (tags.empty()) {
@@ -60,9 +86,28 @@ Result<std::vector<MessageField>> read_message_fields(const syntax::DeriveInput&
     }
     inferred_tag = max_tag(tags) + 1;
     std::uint32_t smallest = min_tag(tags);
-    fields.push_back({std::move(access), std::move(record.value()), smallest});
+    fields.declared.push_back({std::move(access), std::move(record.value()), smallest});
   }
   return fields;
+}
+
+syntax::Status check_single_unknown_field(const syntax::DeriveInput& item,
+                                          const StructFields& fields) {
+  if (fields.unknown.size() < 2) return syntax::success();
+  return Error("message " + syntax::print(item.ident) +
+               " has multiple fields marked unknown_fields");
+}
+
+// Calls `known(field)` for every message field and `unknown(field)` for the unknown-fields
+// field, in declaration order; the first error ends the walk.
+template <typename Known, typename Unknown>
+syntax::Status in_declaration_order(const StructFields& fields, Known known, Unknown unknown) {
+  const UnknownField* kept = fields.unknown_field();
+  for (std::size_t i = 0; i <= fields.declared.size(); ++i) {
+    if (kept && kept->position == i) VELTO_CHECK(unknown(*kept));
+    if (i < fields.declared.size()) VELTO_CHECK(known(fields.declared[i]));
+  }
+  return syntax::success();
 }
 
 // The fields in field order: sorted by smallest tag, equal tags keeping declaration order.
@@ -90,8 +135,8 @@ syntax::Status check_unique_field_tags(const syntax::DeriveInput& item,
                std::to_string(*repeated));
 }
 
-Result<TokenStream> self_place(const MessageField& f) {
-  return fill(VELTO_TEMPLATE("self.#field"), {{"field", f.access}});
+Result<TokenStream> self_place(const TokenStream& access) {
+  return fill(VELTO_TEMPLATE("self.#field"), {{"field", access}});
 }
 
 TokenStream tag_pattern(const field::Field& record) {
@@ -103,45 +148,91 @@ TokenStream tag_pattern(const field::Field& record) {
   return out;
 }
 
-Result<TokenStream> message_merge_arm(const MessageField& f) {
+// The tags that select the field's arm; in a struct that keeps unknown fields, followed by
+// the field's guard, if it has one, so that the tags it cannot take fall to the catch-all arm.
+Result<TokenStream> arm_pattern(const field::Field& record, bool keeps_unknown) {
+  TokenStream pattern = tag_pattern(record);
+  if (!keeps_unknown) return pattern;
+  VELTO_TRY(guard, record.merge_guard());
+  if (!guard) return pattern;
+  pattern.push_back(syntax::TokenTree::ident("if"));
+  syntax::append(pattern, std::move(*guard));
+  return pattern;
+}
+
+Result<TokenStream> message_merge_arm(const MessageField& f, bool keeps_unknown) {
   VELTO_TRY(merge, f.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
+  VELTO_TRY(pattern, arm_pattern(f.record, keeps_unknown));
   return fill(VELTO_TEMPLATE(R"(
       #tags => {
         let mut value = &mut self.#field;
         #merge.map_err(|mut error| { error.push(STRUCT_NAME, stringify!(#field)); error })
       },)"),
-              {{"tags", tag_pattern(f.record)}, {"field", f.access}, {"merge", std::move(merge)}});
+              {{"tags", std::move(pattern)}, {"field", f.access}, {"merge", std::move(merge)}});
 }
 
-// The bodies of the four `Message` functions, built in field order.
+// The bodies of the four `Message` functions, built in field order, and the catch-all arm's
+// expression.
 struct MessageBodies {
   TokenStream encode;
   TokenStream arms;
+  TokenStream catch_all;
   TokenStream lengths;
   TokenStream clears;
+
+  void add_length(TokenStream length) {
+    lengths.push_back(syntax::TokenTree::punct('+'));
+    syntax::append(lengths, std::move(length));
+  }
+  void add_clear(TokenStream clear) {
+    syntax::append(clears, std::move(clear));
+    clears.push_back(syntax::TokenTree::punct(';'));
+  }
 };
 
-Result<MessageBodies> message_bodies(const std::vector<const MessageField*>& order) {
+// The unknown-fields field's part, after the message fields': it writes, counts and clears
+// last, and takes every tag that no arm takes.
+syntax::Status add_unknown_field(MessageBodies& bodies, const UnknownField& unknown) {
+  VELTO_TRY(place, self_place(unknown.access));
+  VELTO_TRY(encode, field::unknown_fields::encode(place));
+  VELTO_TRY(merge, field::unknown_fields::merge(place));
+  VELTO_TRY(length, field::unknown_fields::encoded_len(place));
+  VELTO_TRY(clear, field::unknown_fields::clear(place));
+  syntax::append(bodies.encode, std::move(encode));
+  bodies.catch_all = std::move(merge);
+  bodies.add_length(std::move(length));
+  bodies.add_clear(std::move(clear));
+  return syntax::success();
+}
+
+Result<MessageBodies> message_bodies(const std::vector<const MessageField*>& order,
+                                     const UnknownField* unknown) {
   MessageBodies bodies;
   for (const MessageField* f : order) {
-    VELTO_TRY(place, self_place(*f));
+    VELTO_TRY(place, self_place(f->access));
     VELTO_TRY(encode, f->record.encode(place));
-    VELTO_TRY(arm, message_merge_arm(*f));
+    VELTO_TRY(arm, message_merge_arm(*f, unknown != nullptr));
     VELTO_TRY(length, f->record.encoded_len(place));
     VELTO_TRY(clear, f->record.clear(place));
     syntax::append(bodies.encode, std::move(encode));
     syntax::append(bodies.arms, std::move(arm));
-    bodies.lengths.push_back(syntax::TokenTree::punct('+'));
-    syntax::append(bodies.lengths, std::move(length));
-    syntax::append(bodies.clears, std::move(clear));
-    bodies.clears.push_back(syntax::TokenTree::punct(';'));
+    bodies.add_length(std::move(length));
+    bodies.add_clear(std::move(clear));
+  }
+  if (unknown) {
+    VELTO_CHECK(add_unknown_field(bodies, *unknown));
+  } else {
+    VELTO_TRY(skip,
+              fill(VELTO_TEMPLATE("::velto::encoding::skip_field(wire_type, tag, buf, ctx)"), {}));
+    bodies.catch_all = std::move(skip);
   }
   return bodies;
 }
 
 Result<TokenStream> message_impl(const syntax::DeriveInput& item,
-                                 const std::vector<const MessageField*>& order) {
-  VELTO_TRY(bodies, message_bodies(order));
+                                 const std::vector<const MessageField*>& order,
+                                 const UnknownField* unknown) {
+  VELTO_TRY(bodies, message_bodies(order, unknown));
   TokenStream name_const;
   if (!order.empty()) {
     VELTO_TRY(constant,
@@ -157,7 +248,7 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
           buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
           -> ::core::result::Result<(), ::velto::DecodeError> {
         #name_const
-        match tag { #arms _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx), }
+        match tag { #arms _ => #catch_all, }
       }
       #[inline]
       fn encoded_len(&self) -> usize { 0 #lengths }
@@ -165,77 +256,128 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
                        {{"encode", std::move(bodies.encode)},
                         {"name_const", std::move(name_const)},
                         {"arms", std::move(bodies.arms)},
+                        {"catch_all", std::move(bodies.catch_all)},
                         {"lengths", std::move(bodies.lengths)},
                         {"clears", std::move(bodies.clears)}}));
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::Message"), {}));
   return impl_item(item, std::move(trait), std::move(body));
 }
 
-// `STRUCT { FIELD: DEFAULT, ... }` in field order for named fields; `STRUCT(DEFAULT, ...)` in
-// declaration order for positional ones; the unit value for a unit struct.
+// `FIELD: VALUE,` for a named field, `VALUE,` for a positional one.
+void append_default(TokenStream& values, const TokenStream* access, TokenStream value) {
+  if (access) {
+    syntax::append(values, *access);
+    values.push_back(syntax::TokenTree::punct(':'));
+  }
+  syntax::append(values, std::move(value));
+  values.push_back(syntax::TokenTree::punct(','));
+}
+
+Result<TokenStream> empty_unknown_fields() {
+  return fill(VELTO_TEMPLATE("::core::default::Default::default()"), {});
+}
+
+// `STRUCT { FIELD: DEFAULT, ... }` in field order, the unknown-fields field last, for named
+// fields; `STRUCT(DEFAULT, ...)` in declaration order for positional ones; the unit value for
+// a unit struct.
 Result<TokenStream> message_default_body(const syntax::DeriveInput& item,
-                                 const std::vector<MessageField>& declared,
-                                 const std::vector<const MessageField*>& order) {
+                                         const StructFields& fields,
+                                         const std::vector<const MessageField*>& order) {
   TokenStream ident = syntax::single(item.ident);
   TokenStream values;
   if (item.form == syntax::FieldForm::Named) {
     for (const MessageField* f : order) {
       VELTO_TRY(value, f->record.default_value());
-      syntax::append(values, f->access);
-      values.push_back(syntax::TokenTree::punct(':'));
-      syntax::append(values, std::move(value));
-      values.push_back(syntax::TokenTree::punct(','));
+      append_default(values, &f->access, std::move(value));
+    }
+    if (const UnknownField* unknown = fields.unknown_field()) {
+      VELTO_TRY(value, empty_unknown_fields());
+      append_default(values, &unknown->access, std::move(value));
     }
     ident.push_back(syntax::TokenTree::group(syntax::Delimiter::Brace, std::move(values)));
     return ident;
   }
   if (item.form == syntax::FieldForm::Unit) return ident;
-  for (const MessageField& f : declared) {
-    VELTO_TRY(value, f.record.default_value());
-    syntax::append(values, std::move(value));
-    values.push_back(syntax::TokenTree::punct(','));
-  }
+  VELTO_CHECK(in_declaration_order(
+      fields,
+      [&](const MessageField& f) -> syntax::Status {
+        VELTO_TRY(value, f.record.default_value());
+        append_default(values, nullptr, std::move(value));
+        return syntax::success();
+      },
+      [&](const UnknownField&) -> syntax::Status {
+        VELTO_TRY(value, empty_unknown_fields());
+        append_default(values, nullptr, std::move(value));
+        return syntax::success();
+      }));
   ident.push_back(syntax::TokenTree::group(syntax::Delimiter::Parenthesis, std::move(values)));
   return ident;
 }
 
 Result<TokenStream> message_default_impl(const syntax::DeriveInput& item,
-                                 const std::vector<MessageField>& declared,
-                                 const std::vector<const MessageField*>& order) {
-  VELTO_TRY(value, message_default_body(item, declared, order));
+                                         const StructFields& fields,
+                                         const std::vector<const MessageField*>& order) {
+  VELTO_TRY(value, message_default_body(item, fields, order));
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::default::Default"), {}));
   VELTO_TRY(body, fill(VELTO_TEMPLATE("fn default() -> Self { #value }"),
                        {{"value", std::move(value)}}));
   return impl_item(item, std::move(trait), std::move(body));
 }
 
-// One `let builder = ...;;` statement per field, in declaration order.
+Result<TokenStream> field_debug_statement(bool named, const MessageField& f) {
+  VELTO_TRY(place, self_place(f.access));
+  VELTO_TRY(wrapper, f.record.debug(place));
+  if (named) {
+    return fill(VELTO_TEMPLATE(R"(
+        let builder = {
+          let wrapper = #wrapper;
+          builder.field(stringify!(#field), &wrapper)
+        };;)"),
+                {{"wrapper", std::move(wrapper)}, {"field", f.access}});
+  }
+  return fill(VELTO_TEMPLATE("let builder = { let wrapper = #wrapper; builder.field(&wrapper) };;"),
+              {{"wrapper", std::move(wrapper)}});
+}
+
+// The unknown-fields field is shown only when it holds some field. The statement adds to
+// `builder` without binding it anew, so that it works whether `builder` is still the owned
+// builder or, after a field, the reference that `field` answers.
+Result<TokenStream> unknown_debug_statement(bool named, const UnknownField& unknown) {
+  VELTO_TRY(place, self_place(unknown.access));
+  VELTO_TRY(empty, field::unknown_fields::is_empty(place));
+  if (named) {
+    return fill(VELTO_TEMPLATE(R"(
+        if !#empty { builder.field(stringify!(#field), &#place); })"),
+                {{"empty", std::move(empty)}, {"field", unknown.access}, {"place", place}});
+  }
+  return fill(VELTO_TEMPLATE("if !#empty { builder.field(&#place); }"),
+              {{"empty", std::move(empty)}, {"place", place}});
+}
+
+// One `let builder = ...;;` statement per message field and one `if` statement for the
+// unknown-fields field, in declaration order.
 Result<TokenStream> message_debug_statements(const syntax::DeriveInput& item,
-                                     const std::vector<MessageField>& declared) {
+                                             const StructFields& fields) {
   bool named = item.form == syntax::FieldForm::Named;
   TokenStream statements;
-  for (const MessageField& f : declared) {
-    VELTO_TRY(place, self_place(f));
-    VELTO_TRY(wrapper, f.record.debug(place));
-    Result<TokenStream> statement =
-        named ? fill(VELTO_TEMPLATE(R"(
-                    let builder = {
-                      let wrapper = #wrapper;
-                      builder.field(stringify!(#field), &wrapper)
-                    };;)"),
-                     {{"wrapper", std::move(wrapper)}, {"field", f.access}})
-              : fill(VELTO_TEMPLATE(
-                         "let builder = { let wrapper = #wrapper; builder.field(&wrapper) };;"),
-                     {{"wrapper", std::move(wrapper)}});
-    if (!statement.ok()) return statement.take_error();
-    syntax::append(statements, std::move(statement.value()));
-  }
+  VELTO_CHECK(in_declaration_order(
+      fields,
+      [&](const MessageField& f) -> syntax::Status {
+        VELTO_TRY(statement, field_debug_statement(named, f));
+        syntax::append(statements, std::move(statement));
+        return syntax::success();
+      },
+      [&](const UnknownField& unknown) -> syntax::Status {
+        VELTO_TRY(statement, unknown_debug_statement(named, unknown));
+        syntax::append(statements, std::move(statement));
+        return syntax::success();
+      }));
   return statements;
 }
 
 Result<TokenStream> message_debug_impl(const syntax::DeriveInput& item,
-                               const std::vector<MessageField>& declared) {
-  VELTO_TRY(statements, message_debug_statements(item, declared));
+                                       const StructFields& fields) {
+  VELTO_TRY(statements, message_debug_statements(item, fields));
   const char* builder = item.form == syntax::FieldForm::Named ? "debug_struct" : "debug_tuple";
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::fmt::Debug"), {}));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
@@ -277,15 +419,16 @@ Result<TokenStream> try_message(const TokenStream& input) {
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Message can not be derived for a union");
   }
-  VELTO_TRY(declared, read_message_fields(item));
-  std::vector<const MessageField*> order = field_order(declared);
+  VELTO_TRY(fields, read_message_fields(item));
+  std::vector<const MessageField*> order = field_order(fields.declared);
   VELTO_CHECK(check_unique_field_tags(item, order));
+  VELTO_CHECK(check_single_unknown_field(item, fields));
 
-  VELTO_TRY(output, message_impl(item, order));
-  VELTO_TRY(default_items, message_default_impl(item, declared, order));
+  VELTO_TRY(output, message_impl(item, order, fields.unknown_field()));
+  VELTO_TRY(default_items, message_default_impl(item, fields, order));
   syntax::append(output, std::move(default_items));
   if (!skip) {
-    VELTO_TRY(debug_items, message_debug_impl(item, declared));
+    VELTO_TRY(debug_items, message_debug_impl(item, fields));
     syntax::append(output, std::move(debug_items));
   }
   VELTO_TRY(accessors, accessor_impl(item, order));

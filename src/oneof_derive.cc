@@ -1,5 +1,7 @@
 // The Oneof derive: the functions through which a message's oneof field encodes, merges and
-// measures the member that is set, and its Debug output. Arms follow declaration order.
+// measures the member that is set, and its Debug output. Arms follow declaration order. With
+// `#[velto(tag_list)]` on the enum it lists the variants' tags too, as `TAGS`, through which a
+// message that keeps unknown fields keeps a listed tag that no variant carries.
 #include <string>
 #include <utility>
 
@@ -111,9 +113,25 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
   return arms;
 }
 
-Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
+// `pub const TAGS: &[u32] = &[TAG, ...];`, the variants' tags in declaration order.
+Result<TokenStream> tags_const(const std::vector<OneofVariant>& variants) {
+  TokenStream tags;
+  for (const OneofVariant& v : variants) {
+    if (!tags.empty()) tags.push_back(syntax::TokenTree::punct(','));
+    tags.push_back(field::tag_literal(v.tag));
+  }
+  return fill(VELTO_TEMPLATE(R"(
+      #[doc = r" The tags of the variants, in declaration order."]
+      pub const TAGS: &[u32] = &[#tags];)"),
+              {{"tags", std::move(tags)}});
+}
+
+// The inherent implementation: `tag_items` (`TAGS`, or nothing) and the three functions.
+Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenStream tag_items,
+                                        const OneofArms& arms) {
   const syntax::Generics& g = item.generics;
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      #tag_items
       #[doc = r" Encodes the message to a buffer."]
       pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) { match *self { #encode_arms } }
       #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
@@ -129,7 +147,8 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, const O
       #[doc = r" Returns the encoded length of the message without a length delimiter."]
       #[inline]
       pub fn encoded_len(&self) -> usize { match *self { #length_arms } })"),
-                       {{"ident", syntax::single(item.ident)},
+                       {{"tag_items", std::move(tag_items)},
+                        {"ident", syntax::single(item.ident)},
                         {"type_generics", g.type_generics},
                         {"encode_arms", arms.encode},
                         {"merge_arms", arms.merge},
@@ -163,7 +182,12 @@ Result<TokenStream> try_oneof(const TokenStream& input) {
   VELTO_TRY(variants, read_oneof_variants(item));
   VELTO_CHECK(check_unique_variant_tags(item, variants));
   VELTO_TRY(arms, oneof_arms(syntax::single(item.ident), variants, !skip));
-  VELTO_TRY(output, oneof_inherent_impl(item, arms));
+  TokenStream tag_items;
+  if (item_word(item.attrs, "tag_list")) {
+    VELTO_TRY(tags, tags_const(variants));
+    tag_items = std::move(tags);
+  }
+  VELTO_TRY(output, oneof_inherent_impl(item, std::move(tag_items), arms));
   if (!skip) {
     VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));

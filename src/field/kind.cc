@@ -19,6 +19,10 @@ Result<std::optional<TokenStream>> Record::methods(const TokenStream&) const {
   return std::optional<TokenStream>();
 }
 
+Result<std::optional<TokenStream>> Record::merge_guard() const {
+  return std::optional<TokenStream>();
+}
+
 syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>& items) {
   TokenStream listed;
   for (const Meta& item : items) {

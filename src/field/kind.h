@@ -15,14 +15,18 @@
 // - `clear(place)`: an expression, without its `;`, that resets the storage;
 // - `default_value()`: an expression, the field's initial value;
 // - `debug(place)`: an expression whose value prints the field through `::core::fmt::Debug`;
-// - `methods(access)`: items for the struct's inherent implementation, or nothing.
+// - `methods(access)`: items for the struct's inherent implementation, or nothing;
+// - `merge_guard()`: a `bool` expression over `tag`, false for a tag of the field that its
+//   merge fragment cannot take (a oneof field's listed tag that no variant carries), or
+//   nothing when it takes every tag of the field. The message derive guards the field's arm
+//   with it only when the struct keeps unknown fields, so that such tags are kept there.
 //
 // The place of `encode`, `encoded_len`, `clear` and `debug` names the storage: `self.FIELD`
 // in a message, `*value` in a oneof. Fragments may use the names that the generated functions
 // bind: `buf` (the output buffer when encoding, the input buffer when merging), and `tag`,
-// `wire_type` and `ctx` when merging. Where a kind defines no `default_value`, `debug` or
-// `methods`, the record answers what the field model supplies for every kind:
-// `::core::default::Default::default()`, `&PLACE`, and no methods.
+// `wire_type` and `ctx` when merging. Where a kind defines no `default_value`, `debug`,
+// `methods` or `merge_guard`, the record answers what the field model supplies for every kind:
+// `::core::default::Default::default()`, `&PLACE`, no methods and no guard.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +60,7 @@ class Record {
   virtual Result<TokenStream> default_value() const;
   virtual Result<TokenStream> debug(const TokenStream& place) const;
   virtual Result<std::optional<TokenStream>> methods(const TokenStream& access) const;
+  virtual Result<std::optional<TokenStream>> merge_guard() const;
 };
 
 // What a kind's scan answers: a record (claimed), nothing (declined), or an error value.

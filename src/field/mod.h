@@ -40,6 +40,7 @@ class Field {
   Result<std::optional<TokenStream>> methods(const TokenStream& access) const {
     return record_->methods(access);
   }
+  Result<std::optional<TokenStream>> merge_guard() const { return record_->merge_guard(); }
 
  private:
   explicit Field(std::shared_ptr<const Record> record)

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -73,6 +74,12 @@ Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
 
 Result<TokenStream> Field::clear(const TokenStream& place) const {
   return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"), {{"place", place}});
+}
+
+Result<std::optional<TokenStream>> Field::merge_guard() const {
+  VELTO_TRY(guard, syntax::fill(VELTO_TEMPLATE("#ty::TAGS.contains(&tag)"),
+                                {{"ty", ty_.to_tokens()}}));
+  return std::optional<TokenStream>(std::move(guard));
 }
 
 }  // namespace velto::field::oneof

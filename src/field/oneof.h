@@ -26,6 +26,10 @@ class Field final : public Record {
   Result<TokenStream> merge(const TokenStream& place) const override;
   Result<TokenStream> encoded_len(const TokenStream& place) const override;
   Result<TokenStream> clear(const TokenStream& place) const override;
+  // `ENUM::TAGS.contains(&tag)`: a listed tag that no variant of the enum carries is not
+  // the enum's to merge. The enum lists its tags when it derives `Oneof` with
+  // `#[velto(tag_list)]`.
+  Result<std::optional<TokenStream>> merge_guard() const override;
 
  private:
   syntax::Path ty_;
