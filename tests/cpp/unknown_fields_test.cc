@@ -1,0 +1,227 @@
+// The unknown-fields field of a message: what it adds to the expansion (and where), how it
+// stays out of tag inference, the guard that sends a oneof field's foreign tags to it, the
+// Oneof derive's `TAGS` list, and the exact texts of its errors.
+#include <string>
+
+#include "lib.h"
+#include "test_util.h"
+
+namespace velto {
+namespace {
+
+const std::string kPrefix = "called `Result::unwrap()` on an `Err` value: ";
+
+TokenStream expand(Result<TokenStream> (*worker)(const TokenStream&), const char* item) {
+  Result<TokenStream> out = worker(test::tokens(item));
+  EXPECT_TRUE(out.ok()) << item << "\n" << (out.ok() ? "" : out.error().render());
+  return out.ok() ? out.value() : TokenStream{};
+}
+
+// Whether `needle` occurs in `haystack`, at its top level or inside any group, token for token
+// (whatever the spacing of puncts).
+bool contains_tokens(const TokenStream& haystack, const TokenStream& needle) {
+  for (std::size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
+    TokenStream window(haystack.begin() + i, haystack.begin() + i + needle.size());
+    if (test::same_tokens(window, needle)) return true;
+  }
+  for (const syntax::TokenTree& t : haystack) {
+    if (t.is_group() && contains_tokens(t.stream, needle)) return true;
+  }
+  return false;
+}
+
+TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
+  const char* item = R"(
+      struct S {
+        #[velto(message)] a: Option<M>,
+        #[velto(unknown_fields)] rest: ::velto::UnknownFields,
+        #[velto(oneof = "K", tags = "3, 2")] k: Option<K>,
+        #[velto(group)] g: Option<G>,
+      })";
+  const char* expected = R"(
+      impl ::velto::Message for S {
+        #[allow(unused_variables)]
+        fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+          if let Some(ref msg) = self.a { ::velto::encoding::message::encode(1u32, msg, buf); }
+          if let Some(ref oneof) = self.k { oneof.encode(buf) }
+          if let Some(ref msg) = self.g { ::velto::encoding::group::encode(4u32, msg, buf); }
+          ::velto::UnknownFields::encode_raw(&self.rest, buf);
+        }
+        #[allow(unused_variables)]
+        fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
+            buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
+            -> ::core::result::Result<(), ::velto::DecodeError> {
+          const STRUCT_NAME: &'static str = stringify!(S);
+          match tag {
+            1u32 => {
+              let mut value = &mut self.a;
+              ::velto::encoding::message::merge(wire_type,
+                  value.get_or_insert_with(::core::default::Default::default), buf, ctx)
+                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(a)); error })
+            },
+            3u32 | 2u32 if K::TAGS.contains(&tag) => {
+              let mut value = &mut self.k;
+              K::merge(value, tag, wire_type, buf, ctx)
+                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(k)); error })
+            },
+            4u32 => {
+              let mut value = &mut self.g;
+              ::velto::encoding::group::merge(tag, wire_type,
+                  value.get_or_insert_with(::core::default::Default::default), buf, ctx)
+                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(g)); error })
+            },
+            _ => ::velto::UnknownFields::merge_field(&mut self.rest, tag, wire_type, buf, ctx),
+          }
+        }
+        #[inline]
+        fn encoded_len(&self) -> usize {
+          0 + self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg))
+            + self.k.as_ref().map_or(0, K::encoded_len)
+            + self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(4u32, msg))
+            + ::velto::UnknownFields::encoded_len(&self.rest)
+        }
+        fn clear(&mut self) {
+          self.a = ::core::option::Option::None;
+          self.k = ::core::option::Option::None;
+          self.g = ::core::option::Option::None;
+          ::velto::UnknownFields::clear(&mut self.rest);
+        }
+      }
+      impl ::core::default::Default for S {
+        fn default() -> Self {
+          S {
+            a: ::core::default::Default::default(),
+            k: ::core::default::Default::default(),
+            g: ::core::default::Default::default(),
+            rest: ::core::default::Default::default(),
+          }
+        }
+      }
+      impl ::core::fmt::Debug for S {
+        fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+          let mut builder = f.debug_struct(stringify!(S));
+          let builder = { let wrapper = &self.a; builder.field(stringify!(a), &wrapper) };;
+          if !::velto::UnknownFields::is_empty(&self.rest) {
+            builder.field(stringify!(rest), &self.rest);
+          }
+          let builder = { let wrapper = &self.k; builder.field(stringify!(k), &wrapper) };;
+          let builder = { let wrapper = &self.g; builder.field(stringify!(g), &wrapper) };;
+          builder.finish()
+        }
+      })";
+  test::expect_tokens(expand(try_message, item), expected);
+}
+
+TEST(UnknownFieldsDerive, APositionalFieldKeepsItsPlaceInDefaultAndDebug) {
+  TokenStream out = expand(try_message, R"(
+      struct P(#[velto(int32, default = 5)] i32, #[velto(unknown_fields)] UnknownFields,
+               #[velto(bool)] bool);)");
+  const char* pieces[] = {
+      "P(5i32, ::core::default::Default::default(), false,)",
+      // Between the statements of fields 0 and 2.
+      "; if !::velto::UnknownFields::is_empty(&self.1) { builder.field(&self.1); } let builder",
+      "_ => ::velto::UnknownFields::merge_field(&mut self.1, tag, wire_type, buf, ctx),",
+      // Field 2 takes the tag after field 0's.
+      "::velto::encoding::bool::encode(2u32, &self.2, buf);",
+  };
+  for (const char* piece : pieces) {
+    EXPECT_TRUE(contains_tokens(out, test::tokens(piece))) << piece << "\n" << syntax::print(out);
+  }
+}
+
+TEST(UnknownFieldsDerive, OnlyAStructThatKeepsUnknownFieldsGuardsItsOneofArms) {
+  const char* oneof = "#[velto(oneof = \"K\", tags = \"1\")] k: Option<K>,";
+  TokenStream guard = test::tokens("1u32 if K::TAGS.contains(&tag) =>");
+  std::string plain = std::string("struct S { ") + oneof + " }";
+  std::string keeping =
+      std::string("struct S { ") + oneof + " #[velto(unknown_fields)] u: ::velto::UnknownFields }";
+  EXPECT_FALSE(contains_tokens(expand(try_message, plain.c_str()), guard));
+  EXPECT_TRUE(contains_tokens(expand(try_message, keeping.c_str()), guard));
+  // A struct that keeps nothing else: no field name constant, the one catch-all arm.
+  TokenStream alone = expand(try_message, "struct U { #[velto(unknown_fields)] u: F }");
+  EXPECT_FALSE(contains_tokens(alone, test::tokens("STRUCT_NAME")));
+  EXPECT_TRUE(contains_tokens(
+      alone, test::tokens("match tag { _ => ::velto::UnknownFields::merge_field(&mut self.u, "
+                          "tag, wire_type, buf, ctx), }")));
+}
+
+TEST(OneofDerive, TagListAddsTheVariantsTagsInDeclarationOrder) {
+  const char* variants =
+      "enum K { #[velto(int32, tag = 7)] A(i32), #[velto(bool, tag = 2)] B(bool) }";
+  // The inherent implementation starts with the list.
+  TokenStream head = test::tokens(R"(
+      #[doc = r" The tags of the variants, in declaration order."]
+      pub const TAGS: &[u32] = &[7u32, 2u32];)");
+  struct Case {
+    std::string attribute;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"#[velto(tag_list)]", true},
+      {"#[velto(skip_debug)] #[velto(tag_list)]", true},
+      {"#[velto(tag_list, skip_debug)]", false},
+      {"#[velto(tag_list = true)]", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    std::string item = c.attribute + " " + variants;
+    TokenStream out = expand(try_oneof, item.c_str());
+    ASSERT_GT(out.size(), 2u);
+    const TokenStream& body = out[2].stream;  // impl K { ... }
+    bool listed = body.size() >= head.size() &&
+                  test::same_tokens(TokenStream(body.begin(), body.begin() + head.size()), head);
+    EXPECT_EQ(listed, c.listed) << syntax::print(body);
+    EXPECT_EQ(contains_tokens(out, test::tokens("TAGS")), c.listed);
+  }
+  EXPECT_TRUE(contains_tokens(expand(try_oneof, "#[velto(tag_list)] enum N {}"),
+                              test::tokens("pub const TAGS: &[u32] = &[];")));
+}
+
+TEST(UnknownFieldsDerive, PanicTexts) {
+  auto field_error = [](const std::string& where, const std::string& cause) {
+    return kPrefix + "invalid message field " + where + "\n\nCaused by:\n    " + cause;
+  };
+  const std::string beside = "unknown attribute(s) beside unknown_fields: ";
+  struct Case {
+    const char* item;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"struct S { #[velto(unknown_fields, tag = 1)] u: F }",
+       field_error("S.u", beside + "#[velto(tag = 1)]")},
+      {"struct S { #[velto(int32)] #[velto(unknown_fields)] u: F }",
+       field_error("S.u", beside + "#[velto(int32)]")},
+      {"struct S { #[velto(unknown_fields, unknown_fields)] u: F }",
+       field_error("S.u", beside + "#[velto(unknown_fields)]")},
+      {"struct S { #[velto(unknown_fields = true)] u: F }",
+       field_error("S.u", beside + "#[velto(unknown_fields = true)]")},
+      {"struct T(#[velto(message)] M, #[velto(unknown_fields, optional)] F);",
+       field_error("T.1", beside + "#[velto(optional)]")},
+      {"struct S { #[velto(unknown_fields)] u: F, #[velto(unknown_fields)] v: F }",
+       kPrefix + "message S has multiple fields marked unknown_fields"},
+      // Field errors come first, then the duplicate tag, then the second unknown-fields field.
+      {"struct S { #[velto(unknown_fields)] u: F, #[velto(unknown_fields)] v: F, w: i32 }",
+       field_error("S.w", "no type attribute")},
+      {"struct S { #[velto(unknown_fields)] u: F, #[velto(unknown_fields)] v: F, "
+       "#[velto(bool, tag = 1)] a: bool, #[velto(bool, tag = 1)] b: bool }",
+       kPrefix + "message S has multiple fields with tag 1"},
+      // The word as a value or inside a list marks nothing: the field model reads the field.
+      {"struct S { #[velto(oneof(unknown_fields))] u: F }",
+       field_error("S.u", "oneof field is missing a tags attribute")},
+      {"struct S { #[velto(int32, default = unknown_fields)] u: i32 }",
+       field_error("S.u", "invalid default value attribute: default = unknown_fields")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Expansion out = message(c.item);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.text, c.text);
+  }
+  // A Oneof variant is no place for it.
+  EXPECT_EQ(oneof("enum O { #[velto(unknown_fields)] A(F) }").text,
+            kPrefix + "no type attribute for oneof field");
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,213 @@
+// #[derive(Oneof)] on Body
+impl Body {
+    #[doc = r" The tags of the variants, in declaration order."]
+    pub const TAGS: &[u32] = &[3u32, 4u32];
+    #[doc = r" Encodes the message to a buffer."]
+    pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        match *self {
+            Body::Text(ref value) => {
+                ::velto::encoding::string::encode(3u32, & *value, buf);
+            },
+            Body::Note(ref value) => {
+                ::velto::encoding::message::encode(4u32, & *value, buf);
+            },
+        }
+    }
+    #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+    pub fn merge(field: &mut ::core::option::Option<Body>, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            3u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Text(ref mut value)) => {
+                        ::velto::encoding::string::merge(wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::string::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Text(owned_value)))
+                    },
+                }
+            },
+            4u32 => {
+                match field {
+                    ::core::option::Option::Some(Body::Note(ref mut value)) => {
+                        ::velto::encoding::message::merge(wire_type, value, buf, ctx)
+                    },
+                    _ => {
+                        let mut owned_value = ::core::default::Default::default();
+                        let value = &mut owned_value;
+                        ::velto::encoding::message::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Note(owned_value)))
+                    },
+                }
+            },
+            _ => unreachable!(concat!("invalid ", stringify!(Body), " tag: {}"), tag),
+        }
+    }
+    #[doc = r" Returns the encoded length of the message without a length delimiter."]
+    #[inline]
+    pub fn encoded_len(&self) -> usize {
+        match *self {
+            Body::Text(ref value) => ::velto::encoding::string::encoded_len(3u32, & *value),
+            Body::Note(ref value) => ::velto::encoding::message::encoded_len(4u32, & *value),
+        }
+    }
+}
+impl ::core::fmt::Debug for Body {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        match *self {
+            Body::Text(ref value) => {
+                let wrapper = {
+                    #[allow(non_snake_case)]
+                    fn ScalarWrapper<T>(v: T) -> T {
+                        v
+                    }
+                    ScalarWrapper(& *value)
+                };
+                f.debug_tuple(stringify!(Text)).field(&wrapper).finish()
+            },
+            Body::Note(ref value) => {
+                let wrapper = & *value;
+                f.debug_tuple(stringify!(Note)).field(&wrapper).finish()
+            },
+        }
+    }
+}
+// #[derive(Message)] on Note
+impl ::velto::Message for Note {
+    #[allow(unused_variables)]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        if self.id != 0i64 {
+            ::velto::encoding::int64::encode(2u32, &self.id, buf);
+        }
+        if let Some(ref oneof) = self.body {
+            oneof.encode(buf)
+        }
+        ::velto::encoding::string::encode_repeated(6u32, &self.labels, buf);
+        ::velto::UnknownFields::encode_raw(&self.unknown, buf);
+    }
+    #[allow(unused_variables)]
+    fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        const STRUCT_NAME: &'static str = stringify!(Note);
+        match tag {
+            2u32 => {
+                let mut value = &mut self.id;
+                ::velto::encoding::int64::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(id)); error })
+            },
+            3u32 | 4u32 | 5u32 if Body::TAGS.contains(&tag) => {
+                let mut value = &mut self.body;
+                Body::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(body)); error })
+            },
+            6u32 => {
+                let mut value = &mut self.labels;
+                ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(labels)); error })
+            },
+            _ => ::velto::UnknownFields::merge_field(&mut self.unknown, tag, wire_type, buf, ctx),
+        }
+    }
+    #[inline]
+    fn encoded_len(&self) -> usize {
+        0 + if self.id != 0i64 {
+            ::velto::encoding::int64::encoded_len(2u32, &self.id)
+        }
+        else {
+            0
+        }
+        + self.body.as_ref().map_or(0, Body::encoded_len) + ::velto::encoding::string::encoded_len_repeated(6u32, &self.labels) + ::velto::UnknownFields::encoded_len(&self.unknown)
+    }
+    fn clear(&mut self) {
+        self.id = 0i64;
+        self.body = ::core::option::Option::None;
+        self.labels.clear();
+        ::velto::UnknownFields::clear(&mut self.unknown);
+    }
+}
+impl ::core::default::Default for Note {
+    fn default() -> Self {
+        Note {
+            id: 0i64,
+            body: ::core::default::Default::default(),
+            labels: ::velto::alloc::vec::Vec::new(),
+            unknown: ::core::default::Default::default(),
+        }
+    }
+}
+impl ::core::fmt::Debug for Note {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        let mut builder = f.debug_struct(stringify!(Note));
+        let builder = {
+            let wrapper = {
+                #[allow(non_snake_case)]
+                fn ScalarWrapper<T>(v: T) -> T {
+                    v
+                }
+                ScalarWrapper(&self.id)
+            };
+            builder.field(stringify!(id), &wrapper)
+        };
+        ;
+        if ! ::velto::UnknownFields::is_empty(&self.unknown) {
+            builder.field(stringify!(unknown), &self.unknown);
+        }
+        let builder = {
+            let wrapper = &self.body;
+            builder.field(stringify!(body), &wrapper)
+        };
+        ;
+        let builder = {
+            let wrapper = {
+                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::alloc::string::String>);
+                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
+                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+                        let mut vec_builder = f.debug_list();
+                        for v in self.0 {
+                            #[allow(non_snake_case)]
+                            fn Inner<T>(v: T) -> T {
+                                v
+                            }
+                            vec_builder.entry(&Inner(v));
+                        }
+                        vec_builder.finish()
+                    }
+                }
+                ScalarWrapper(&self.labels)
+            };
+            builder.field(stringify!(labels), &wrapper)
+        };
+        ;
+        builder.finish()
+    }
+}
+// #[derive(Message)] on Opaque
+impl ::velto::Message for Opaque {
+    #[allow(unused_variables)]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        ::velto::UnknownFields::encode_raw(&self.0, buf);
+    }
+    #[allow(unused_variables)]
+    fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            _ => ::velto::UnknownFields::merge_field(&mut self.0, tag, wire_type, buf, ctx),
+        }
+    }
+    #[inline]
+    fn encoded_len(&self) -> usize {
+        0 + ::velto::UnknownFields::encoded_len(&self.0)
+    }
+    fn clear(&mut self) {
+        ::velto::UnknownFields::clear(&mut self.0);
+    }
+}
+impl ::core::default::Default for Opaque {
+    fn default() -> Self {
+        Opaque(::core::default::Default::default(),)
+    }
+}
+impl ::core::fmt::Debug for Opaque {
+    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        let mut builder = f.debug_tuple(stringify!(Opaque));
+        if ! ::velto::UnknownFields::is_empty(&self.0) {
+            builder.field(&self.0);
+        }
+        builder.finish()
+    }
+}
