@@ -2,8 +2,9 @@
 //!
 //! `#[derive(Message)]`, `#[derive(Enumeration)]` and `#[derive(Oneof)]` generate code that
 //! calls this crate: the [`Message`] trait, the per-type codecs under [`encoding`], and the
-//! error types. The crate can also be used by hand: implement [`Message`] with the four
-//! required methods and call the codecs of [`encoding`] from them.
+//! error types, and [`UnknownFields`], where a message keeps the fields that it does not know.
+//! The crate can also be used by hand: implement [`Message`] with the four required methods and
+//! call the codecs of [`encoding`] from them.
 //!
 //! Decoding is safe on untrusted input: it never panics, bounds its recursion through
 //! [`encoding::DecodeContext`], and only allocates for bytes that the input actually holds.

@@ -20,7 +20,8 @@ pub trait Message: Debug + Send + Sync {
     fn encode_raw(&self, buf: &mut impl BufMut);
 
     /// Decodes the value of field `tag`, whose key has just been read, from `buf` and merges
-    /// it into the message; an unknown field is skipped.
+    /// it into the message; an unknown field is skipped, or kept in the message's
+    /// [`UnknownFields`](crate::UnknownFields) if it has them.
     fn merge_field(
         &mut self,
         tag: u32,
