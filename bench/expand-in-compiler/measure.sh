@@ -19,25 +19,28 @@
 #
 #   setup    write the crates, capture the compiler's input texts with a recording derive,
 #            expand them with the core (velto-dump, linked to the CMake-built core), write the
-#            floor's table, and build every crate once
+#            floor's table ($WORK/expansions.rs), and build every crate once
 #   check    the syn derive, run outside the compiler on every captured input, gives velto's
 #            tokens (one spacing difference allowed, see syn-derive/src/same_tokens.rs); and
 #            every variant's crate expands to the same code as velto's (`-Z unpretty=expanded`,
 #            the `use` line aside). Setup has type-checked every crate.
 #   measure  ROUNDS interleaved rounds: each round rebuilds every crate once, in a rotating
 #            derive order, and records the expand_crate seconds
+#   load     how long loading each derive library takes: one dlopen in a fresh process linked
+#            like rustc (load_time.c), LOAD_SAMPLES (default 101) interleaved samples
 #   report   median and minimum per shape and derive, per item and per crate, with ratios
 #
-# Usage: bench/expand-in-compiler/measure.sh [setup] [check] [measure] [report]
-#        (no argument: all four)
+# Usage: bench/expand-in-compiler/measure.sh [setup] [check] [measure] [load] [report]
+#        (no argument: all five)
 # Environment: ROUNDS (default 21), SHAPES (default "enum50 empty fields20"; a shape whose
 # items velto cannot expand yet is skipped with a note), DERIVES (default
-# "velto floor syn velto-static"), WORK (default work/ here), CARGO_BUILD_JOBS (default 6).
+# "velto floor syn velto-static"), WORK (default work/ here), CARGO_BUILD_JOBS (default 6),
+# VELTO_ROOT (the velto checkout whose runtime, derive and core are measured; default this one).
 # rustc's -Z flags need RUSTC_BOOTSTRAP=1, which this script sets for its own cargo calls only.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+velto_root=${VELTO_ROOT:-$(cd "$here/../.." && pwd)}
 work=${WORK:-$here/work}
 rounds=${ROUNDS:-21}
 read -r -a shapes <<<"${SHAPES:-enum50 empty fields20}"
@@ -45,6 +48,8 @@ read -r -a derives <<<"${DERIVES:-velto floor syn velto-static}"
 counts=(300 1)
 export CARGO_BUILD_JOBS=${CARGO_BUILD_JOBS:-6}
 export CARGO_INCREMENTAL=0
+# velto's expansions of the captured items, which the floor derive and the syn check include.
+export BENCH_EXPANSIONS="$work/expansions.rs"
 times="$work/times.tsv"
 
 # ---- the shapes -----------------------------------------------------------------------------
@@ -195,9 +200,9 @@ derive_package() {
 dependencies() {
   local package folder
   case $1 in
-    velto | velto-static) echo "velto = { path = \"$root/velto\" }" ;;
+    velto | velto-static) echo "velto = { path = \"$velto_root/velto\" }" ;;
     *)
-      echo "velto = { path = \"$root/velto\", default-features = false, features = [\"std\"] }"
+      echo "velto = { path = \"$velto_root/velto\", default-features = false, features = [\"std\"] }"
       read -r package folder <<<"$(derive_package "$1")"
       [[ -z $package ]] || echo "$package = { path = \"$here/$folder\" }"
       ;;
@@ -267,12 +272,13 @@ manifest() {
 
 # ---- setup ----------------------------------------------------------------------------------
 
+# velto-dump, linked to the core built by CMake (release) into $work/core.
 build_dump_tool() {
-  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$velto_root" -B "$work/core" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVELTO_TESTS=OFF >/dev/null
-  cmake --build "$root/build/release" --target velto_core -j "$CARGO_BUILD_JOBS" >/dev/null
-  c++ -std=c++17 -O1 -Wall -Wextra -Wpedantic -I "$root/include" "$here/velto_dump.cc" \
-    "$root/build/release/libvelto_core.a" -o "$work/velto-dump"
+  cmake --build "$work/core" --target velto_core -j "$CARGO_BUILD_JOBS" >/dev/null
+  c++ -std=c++17 -O1 -Wall -Wextra -Wpedantic -I "$velto_root/include" "$here/velto_dump.cc" \
+    "$work/core/libvelto_core.a" -o "$work/velto-dump"
 }
 
 # Records the compiler's input text of every item of `shape` under $work/inputs.
@@ -325,8 +331,7 @@ setup() {
   for shape in $(cat "$work/shapes"); do
     mapfile -t -O "${#arguments[@]}" arguments < <(dump_arguments "$shape")
   done
-  mkdir -p "$here/floor-derive/generated"
-  "$work/velto-dump" "$here/floor-derive/generated/expansions.rs" "${arguments[@]}"
+  "$work/velto-dump" "$BENCH_EXPANSIONS" "${arguments[@]}"
   for shape in $(cat "$work/shapes"); do
     for count in "${counts[@]}"; do
       for derive in "${derives[@]}" none; do
@@ -356,8 +361,14 @@ expanded() {
 
 check() {
   local shape derive status=0
-  BENCH_INPUTS="$work/inputs" cargo_for syn test --offline --quiet \
-    --manifest-path "$here/syn-derive/Cargo.toml" -- --nocapture 2>&1 | grep -E '::<|test result'
+  if BENCH_INPUTS="$work/inputs" cargo_for syn test --offline --quiet \
+    --manifest-path "$here/syn-derive/Cargo.toml" -- --nocapture >"$work/syn-check.log" 2>&1; then
+    grep 'spacing differs' "$work/syn-check.log" || true
+    echo "check: the syn derive gives velto's tokens for every captured item"
+  else
+    cat "$work/syn-check.log" >&2
+    status=1
+  fi
   for shape in $(measured_shapes); do
     expanded "$shape" velto >"$work/expanded-$shape-velto.rs"
     for derive in floor syn velto-static; do
@@ -424,6 +435,49 @@ measure() {
   echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$work/load"
 }
 
+# ---- load -----------------------------------------------------------------------------------
+
+# The derive library that the crate of `derive` loads.
+derive_library() {
+  local derive=$1 shape
+  shape=$(head -n1 "$work/shapes")
+  cargo_for "$derive" check --offline --quiet --message-format=json \
+    --manifest-path "$(manifest "$shape" "$derive" 1)" |
+    jq -r 'select(.reason == "compiler-artifact" and .target.kind == ["proc-macro"]) |
+      .filenames[0]' | tail -n1
+}
+
+# LOAD_SAMPLES fresh processes per derive library, interleaved, each timing one dlopen in a
+# process linked like rustc (load_time.c).
+measure_load() {
+  local sysroot driver derive r samples=${LOAD_SAMPLES:-101}
+  sysroot=$(rustc --print sysroot)/lib
+  driver=$(basename "$(ls "$sysroot"/librustc_driver-*.so)")
+  cc -std=c11 -O1 -Wall -Wextra -Wpedantic "$here/load_time.c" -o "$work/load-time" -ldl \
+    -Wl,--no-as-needed -L"$sysroot" -l:"$driver" -Wl,-rpath,"$sysroot"
+  declare -A library
+  for derive in "${derives[@]}"; do
+    library[$derive]=$(derive_library "$derive")
+  done
+  printf 'sample\tderive\tmicroseconds\n' >"$work/load.tsv"
+  for ((r = 0; r < samples; r++)); do
+    for derive in "${derives[@]}"; do
+      printf '%d\t%s\t%s\n' "$r" "$derive" "$("$work/load-time" "${library[$derive]}")" >>"$work/load.tsv"
+    done
+  done
+  echo "## Loading the derive library: one dlopen in a fresh process linked like rustc"
+  echo
+  echo "| derive | library | size | median µs | min µs |"
+  echo "|---|---|---|---|---|"
+  for derive in "${derives[@]}"; do
+    awk -F'\t' -v d="$derive" '$2 == d { print $3 }' "$work/load.tsv" | sort -n |
+      awk -v d="$derive" -v lib="$(basename "${library[$derive]}")" \
+        -v size="$(stat -c %s "${library[$derive]}")" \
+        '{ v[NR] = $1 } END { printf "| %s | %s | %.1f MB | %.0f | %.0f |\n", d, lib, size / 1e6, v[int((NR + 1) / 2)], v[1] }'
+  done
+  echo
+}
+
 # ---- report ---------------------------------------------------------------------------------
 
 report() {
@@ -434,16 +488,17 @@ report() {
 
 main() {
   local stages=("$@")
-  ((${#stages[@]} > 0)) || stages=(setup check measure report)
+  ((${#stages[@]} > 0)) || stages=(setup check measure load report)
   local stage
   for stage in "${stages[@]}"; do
     case $stage in
       setup) setup ;;
       check) check ;;
       measure) measure ;;
+      load) measure_load ;;
       report) report ;;
       *)
-        echo "unknown stage: $stage (setup, check, measure, report)" >&2
+        echo "unknown stage: $stage (setup, check, measure, load, report)" >&2
         exit 2
         ;;
     esac

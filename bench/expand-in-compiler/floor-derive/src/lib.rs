@@ -1,12 +1,12 @@
 //! Derives named like velto's whose whole work is `input.to_string()` and
-//! `str::parse::<TokenStream>()` of velto's expansion of the same item, which velto-dump wrote
-//! into `generated/expansions.rs` at setup (looked up by derive and item name). What the
+//! `str::parse::<TokenStream>()` of velto's expansion of the same item, looked up by derive and
+//! item name in the table that velto-dump wrote at setup (the file `$BENCH_EXPANSIONS`). What the
 //! compiler spends here is what it spends on velto's text whatever produced it.
 
 use proc_macro::TokenStream;
 
 mod generated {
-    include!("../generated/expansions.rs");
+    include!(env!("BENCH_EXPANSIONS"));
 }
 
 /// Answers velto's `Message` expansion of the item.

@@ -65,7 +65,7 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
             let builder = {
                 let wrapper = #wrapper;
                 builder.field(stringify!(#ident), &wrapper)
-            };
+            };;
         }
     });
     let methods: Vec<TokenStream> = fields

@@ -99,10 +99,6 @@ impl Ty {
     fn is_numeric(&self) -> bool {
         !matches!(self, Ty::String | Ty::Bytes { .. })
     }
-
-    fn is_float(&self) -> bool {
-        matches!(self, Ty::Double | Ty::Float)
-    }
 }
 
 /// A field's default value.
@@ -383,13 +379,17 @@ impl Field {
         quote!(::velto::encoding::#module::#function)
     }
 
-    /// The condition under which a plain field differs from its default.
+    /// The condition under which a plain field differs from its default: floats compare by
+    /// bit pattern, so that -0.0 is written and a NaN default is not.
     fn differs(&self, place: &TokenStream, default: &DefaultValue) -> TokenStream {
         let value = default.typed();
-        if self.ty.is_float() {
-            quote!(#place.to_bits() != #value.to_bits())
-        } else {
-            quote!(#place != #value)
+        let float = match self.ty {
+            Ty::Double => quote!(f64),
+            Ty::Float => quote!(f32),
+            _ => return quote!(#place != #value),
+        };
+        quote! {
+            ::core::primitive::#float::to_bits(#place) != ::core::primitive::#float::to_bits(#value)
         }
     }
 
@@ -576,7 +576,7 @@ impl Field {
                     #[doc = #get_doc]
                     pub fn #ident(&self) -> ::core::iter::FilterMap<
                         ::core::iter::Cloned<::core::slice::Iter<i32>>,
-                        fn(i32) -> ::core::option::Option<#path>,
+                        fn(i32) -> ::core::option::Option<#path>
                     > {
                         self.#ident.iter().cloned().filter_map(|x| {
                             let result: ::core::result::Result<#path, _> =
