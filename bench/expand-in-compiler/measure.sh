@@ -25,7 +25,9 @@
 #            every variant's crate expands to the same code as velto's (`-Z unpretty=expanded`,
 #            the `use` line aside). Setup has type-checked every crate.
 #   measure  ROUNDS interleaved rounds: each round rebuilds every crate once, in a rotating
-#            derive order, and records the expand_crate seconds
+#            derive order, and records the expand_crate seconds; and, where perf can count,
+#            the instructions and cycles of the whole compiler process (perf-rustc.sh), which
+#            the machine's load barely moves
 #   load     how long loading each derive library takes: one dlopen in a fresh process linked
 #            like rustc (load_time.c), LOAD_SAMPLES (default 101) interleaved samples
 #   report   median and minimum per shape and derive, per item and per crate, with ratios
@@ -388,15 +390,26 @@ check() {
 
 # ---- measure --------------------------------------------------------------------------------
 
-# Rebuilds one crate and prints the seconds of its expand_crate pass.
+# Whether perf can count this process's instructions here.
+perf_works() {
+  perf stat -x, -e instructions:u -o /dev/null -- true 2>/dev/null
+}
+
+# Rebuilds one crate; prints the seconds of its expand_crate pass and, where perf works, the
+# user-space instructions and cycles of the whole compiler process (NA otherwise).
 expand_seconds() {
-  local shape=$1 derive=$2 count=$3 log
+  local shape=$1 derive=$2 count=$3 log seconds counters=(NA NA)
   log="$work/last-build.log"
   touch "$(crate_dir "$shape" "$derive" "$count")/src/lib.rs"
+  rm -f "$work/last-perf.csv"
   cargo_for "$derive" rustc --offline --quiet --lib --profile check \
     --manifest-path "$(manifest "$shape" "$derive" "$count")" -- \
     -Z no-analysis -Z time-passes -Z time-passes-format=json 2>"$log" >/dev/null
-  grep -o '{"pass":"expand_crate"[^}]*}' "$log" | jq -r '.time'
+  seconds=$(grep -o '{"pass":"expand_crate"[^}]*}' "$log" | jq -r '.time')
+  if [[ -s $work/last-perf.csv ]]; then
+    mapfile -t counters < <(awk -F, '/instructions|cycles/ { print $1 }' "$work/last-perf.csv")
+  fi
+  printf '%s\t%s\t%s\n' "$seconds" "${counters[0]}" "${counters[1]}"
 }
 
 # The derives in the order of round `r`: rotated by one each round, so that no derive always
@@ -410,10 +423,13 @@ rotation() {
 
 measure() {
   all_variants=("${derives[@]}" none)
+  if perf_works; then
+    export RUSTC_WORKSPACE_WRAPPER="$here/perf-rustc.sh" BENCH_PERF_OUT="$work/last-perf.csv"
+  fi
   echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)" | tee "$work/load"
   date -u '+%Y-%m-%d %H:%M UTC' >>"$work/load"
-  printf 'round\tshape\tderive\tcount\tseconds\n' >"$times"
-  local r shape count derive seconds
+  printf 'round\tshape\tderive\tcount\tseconds\tinstructions\tcycles\n' >"$times"
+  local r shape count derive measured
   for shape in $(measured_shapes); do
     for count in "${counts[@]}"; do
       for derive in "${all_variants[@]}"; do
@@ -425,8 +441,8 @@ measure() {
     for shape in $(measured_shapes); do
       for count in "${counts[@]}"; do
         for derive in $(rotation "$r"); do
-          seconds=$(expand_seconds "$shape" "$derive" "$count")
-          printf '%d\t%s\t%s\t%d\t%s\n' "$r" "$shape" "$derive" "$count" "$seconds" >>"$times"
+          measured=$(expand_seconds "$shape" "$derive" "$count")
+          printf '%d\t%s\t%s\t%d\t%s\n' "$r" "$shape" "$derive" "$count" "$measured" >>"$times"
         done
       done
     done

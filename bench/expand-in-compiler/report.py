@@ -10,14 +10,17 @@ ORDER = ["velto", "velto-static", "floor", "syn"]
 
 
 def read_times(path):
-    """seconds[(shape, derive, count)][round]"""
-    seconds = defaultdict(dict)
+    """Three tables value[(shape, derive, count)][round]: the expand_crate seconds, and the
+    instructions and cycles of the whole compiler process (empty where not counted)."""
+    tables = [defaultdict(dict) for _ in range(3)]
     with open(path) as f:
         next(f)
         for line in f:
-            r, shape, derive, count, value = line.split("\t")
-            seconds[(shape, derive, int(count))][int(r)] = float(value)
-    return seconds
+            r, shape, derive, count, *values = line.rstrip("\n").split("\t")
+            for table, value in zip(tables, values):
+                if value not in ("", "NA"):
+                    table[(shape, derive, int(count))][int(r)] = float(value)
+    return tables
 
 
 def per_item(seconds, shape, derive):
@@ -33,6 +36,17 @@ def fixed(seconds, shape, derive):
     return [one[r] - control[r] - item for r in sorted(one) if r in control]
 
 
+def round_ratios(seconds, shape, derive, base):
+    """The per-item ratio of `derive` to `base` within each round: both measured minutes apart
+    at most, so that a busier period of the machine weighs on both alike."""
+    return [a / b for a, b in zip(per_item(seconds, shape, derive), per_item(seconds, shape, base))]
+
+
+def quartiles(values):
+    q1, q2, q3 = statistics.quantiles(values, n=4)
+    return f"{q2:.2f} [{q1:.2f}–{q3:.2f}]"
+
+
 def us(value):
     return f"{value * 1e6:,.0f}"
 
@@ -41,8 +55,28 @@ def ms(value):
     return f"{value * 1e3:.2f}"
 
 
+def counters_table(instructions, cycles, shapes, derives):
+    """Per item, whole compiler process: instructions and cycles, and velto's own share."""
+    print("\nWhole compiler process (perf stat, user space), per item as above: median of the "
+          "rounds. \"over control\" subtracts the no-derive crate's per-item figure (parsing "
+          "and resolving the item itself).\n")
+    print("| shape | " + " | ".join(f"{d} M instr. (over control)" for d in derives) +
+          " | velto − floor, M instr. | velto / floor, cycles over control |")
+    print("|---" * (len(derives) + 3) + "|")
+    for shape in shapes:
+        control = statistics.median(per_item(instructions, shape, "none"))
+        medians = {d: statistics.median(per_item(instructions, shape, d)) for d in derives}
+        cells = [f"{medians[d] / 1e6:.2f} ({(medians[d] - control) / 1e6:.2f})" for d in derives]
+        control_cycles = statistics.median(per_item(cycles, shape, "none"))
+        velto_cycles = statistics.median(per_item(cycles, shape, "velto")) - control_cycles
+        floor_cycles = statistics.median(per_item(cycles, shape, "floor")) - control_cycles
+        print(f"| {shape} | " + " | ".join(cells) +
+              f" | {(medians['velto'] - medians['floor']) / 1e6:.2f} |"
+              f" {velto_cycles / floor_cycles:.2f} |")
+
+
 def main():
-    seconds = read_times(sys.argv[1])
+    seconds, instructions, cycles = read_times(sys.argv[1])
     shapes = sorted({shape for shape, _, _ in seconds}, key=["enum50", "empty", "fields20"].index)
     derives = [d for d in ORDER if any((s, d, MANY) in seconds for s in shapes)]
     rounds = len(next(iter(seconds.values())))
@@ -62,13 +96,16 @@ def main():
         ratios = [medians[(shape, "velto")] / medians[(shape, base)] for base in ("floor", "syn")]
         print(f"| {shape} | " + " | ".join(cells) + " | " +
               " | ".join(f"{r:.2f}" for r in ratios) + " |")
-    if "velto-static" in derives:
-        print()
-        print("velto-static / velto per item: " + ", ".join(
-            f"{shape} {medians[(shape, 'velto-static')] / medians[(shape, 'velto')]:.3f}"
-            for shape in shapes))
+    comparisons = [("velto", "floor"), ("velto", "syn"), ("velto-static", "velto")]
+    comparisons = [(a, b) for a, b in comparisons if a in derives and b in derives]
+    print("\nThe same ratios taken within each round: median [quartiles] over the rounds.\n")
+    print("| shape | " + " | ".join(f"{a} / {b}" for a, b in comparisons) + " |")
+    print("|---" * (len(comparisons) + 1) + "|")
+    for shape in shapes:
+        cells = [quartiles(round_ratios(seconds, shape, a, b)) for a, b in comparisons]
+        print(f"| {shape} | " + " | ".join(cells) + " |")
 
-    print(f"\nWhole crate of 300 copies: expand_crate, median (min) in ms.\n")
+    print("\nWhole crate of 300 copies: expand_crate, median (min) in ms.\n")
     print("| shape | " + " | ".join(derives + ["no derive"]) + " |")
     print("|---" * (len(derives) + 2) + "|")
     for shape in shapes:
@@ -88,6 +125,9 @@ def main():
             values = fixed(seconds, shape, derive)
             cells.append(f"{ms(statistics.median(values))} ({ms(min(values))})")
         print(f"| {shape} | " + " | ".join(cells) + " |")
+
+    if instructions:
+        counters_table(instructions, cycles, shapes, derives)
 
 
 main()
