@@ -261,7 +261,7 @@ cargo_for() {
   local derive=$1
   shift
   if [[ $derive == velto-static ]]; then
-    CXXSTDLIB= RUSTFLAGS="-C link-arg=-Wl,--push-state,-Bstatic,-lstdc++,--pop-state" \
+    CXXSTDLIB='' RUSTFLAGS="-C link-arg=-Wl,--push-state,-Bstatic,-lstdc++,--pop-state" \
       CARGO_TARGET_DIR="$work/target-static" RUSTC_BOOTSTRAP=1 cargo "$@"
   else
     CARGO_TARGET_DIR="$work/target" RUSTC_BOOTSTRAP=1 cargo "$@"
@@ -330,11 +330,11 @@ setup() {
     capture_inputs "$shape"
   done
   expandable_shapes >"$work/shapes"
-  for shape in $(cat "$work/shapes"); do
+  for shape in $(measured_shapes); do
     mapfile -t -O "${#arguments[@]}" arguments < <(dump_arguments "$shape")
   done
   "$work/velto-dump" "$BENCH_EXPANSIONS" "${arguments[@]}"
-  for shape in $(cat "$work/shapes"); do
+  for shape in $(measured_shapes); do
     for count in "${counts[@]}"; do
       for derive in "${derives[@]}" none; do
         write_crate "$shape" "$derive" "$count"
@@ -346,8 +346,9 @@ setup() {
   done
 }
 
+# The shapes that setup found velto able to expand, one word each.
 measured_shapes() {
-  cat "$work/shapes"
+  tr '\n' ' ' <"$work/shapes"
 }
 
 # ---- check ----------------------------------------------------------------------------------

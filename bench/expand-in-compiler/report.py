@@ -55,28 +55,26 @@ def ms(value):
     return f"{value * 1e3:.2f}"
 
 
-def counters_table(instructions, cycles, shapes, derives):
-    """Per item, whole compiler process: instructions and cycles, and velto's own share."""
-    print("\nWhole compiler process (perf stat, user space), per item as above: median of the "
-          "rounds. \"over control\" subtracts the no-derive crate's per-item figure (parsing "
-          "and resolving the item itself).\n")
-    print("| shape | " + " | ".join(f"{d} M instr. (over control)" for d in derives) +
-          " | velto − floor, M instr. | velto / floor, cycles over control |")
-    print("|---" * (len(derives) + 3) + "|")
+def counters_table(instructions, shapes, derives):
+    """Per item, whole compiler process: instructions, and velto's own share."""
+    print("\nInstructions of the whole compiler process (perf stat, user space), per item as "
+          "above: median of the rounds, in millions. \"over control\" subtracts the no-derive "
+          "crate's per-item figure (parsing and resolving the item itself). Unlike times, these "
+          "hardly move with the machine's load.\n")
+    print("| shape | " + " | ".join(f"{d} (over control)" for d in derives) +
+          " | velto − floor | velto / floor, over control | velto / syn, over control |")
+    print("|---" * (len(derives) + 4) + "|")
     for shape in shapes:
         control = statistics.median(per_item(instructions, shape, "none"))
-        medians = {d: statistics.median(per_item(instructions, shape, d)) for d in derives}
-        cells = [f"{medians[d] / 1e6:.2f} ({(medians[d] - control) / 1e6:.2f})" for d in derives]
-        control_cycles = statistics.median(per_item(cycles, shape, "none"))
-        velto_cycles = statistics.median(per_item(cycles, shape, "velto")) - control_cycles
-        floor_cycles = statistics.median(per_item(cycles, shape, "floor")) - control_cycles
+        over = {d: statistics.median(per_item(instructions, shape, d)) - control for d in derives}
+        cells = [f"{(over[d] + control) / 1e6:.2f} ({over[d] / 1e6:.2f})" for d in derives]
         print(f"| {shape} | " + " | ".join(cells) +
-              f" | {(medians['velto'] - medians['floor']) / 1e6:.2f} |"
-              f" {velto_cycles / floor_cycles:.2f} |")
+              f" | {(over['velto'] - over['floor']) / 1e6:.2f} |"
+              f" {over['velto'] / over['floor']:.2f} | {over['velto'] / over['syn']:.2f} |")
 
 
 def main():
-    seconds, instructions, cycles = read_times(sys.argv[1])
+    seconds, instructions, _cycles = read_times(sys.argv[1])
     shapes = sorted({shape for shape, _, _ in seconds}, key=["enum50", "empty", "fields20"].index)
     derives = [d for d in ORDER if any((s, d, MANY) in seconds for s in shapes)]
     rounds = len(next(iter(seconds.values())))
@@ -127,7 +125,7 @@ def main():
         print(f"| {shape} | " + " | ".join(cells) + " |")
 
     if instructions:
-        counters_table(instructions, cycles, shapes, derives)
+        counters_table(instructions, shapes, derives)
 
 
 main()

@@ -21,17 +21,22 @@ bool read_file(const std::string& path, std::string& out) {
   if (in == nullptr) return false;
   char chunk[65536];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) out.append(chunk, n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+    out.append(chunk, n);
   bool ok = std::ferror(in) == 0;
   std::fclose(in);
   return ok;
 }
 
 bool derive_of(const std::string& name, velto_derive& derive) {
-  if (name == "Message") derive = VELTO_DERIVE_MESSAGE;
-  else if (name == "Enumeration") derive = VELTO_DERIVE_ENUMERATION;
-  else if (name == "Oneof") derive = VELTO_DERIVE_ONEOF;
-  else return false;
+  if (name == "Message")
+    derive = VELTO_DERIVE_MESSAGE;
+  else if (name == "Enumeration")
+    derive = VELTO_DERIVE_ENUMERATION;
+  else if (name == "Oneof")
+    derive = VELTO_DERIVE_ONEOF;
+  else
+    return false;
   return true;
 }
 
@@ -52,7 +57,8 @@ std::string expand(velto_derive derive, const std::string& key, const std::strin
 // A raw string literal with enough hashes that `text` cannot end it.
 std::string raw_literal(const std::string& text) {
   std::string hashes = "#";
-  while (text.find("\"" + hashes) != std::string::npos) hashes += '#';
+  while (text.find("\"" + hashes) != std::string::npos)
+    hashes += '#';
   return "r" + hashes + "\"" + text + "\"" + hashes;
 }
 
