@@ -43,6 +43,8 @@ def round_ratios(seconds, shape, derive, base):
 
 
 def quartiles(values):
+    if len(values) < 2:
+        return f"{values[0]:.2f}"
     q1, q2, q3 = statistics.quantiles(values, n=4)
     return f"{q2:.2f} [{q1:.2f}–{q3:.2f}]"
 
