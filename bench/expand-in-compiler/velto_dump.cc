@@ -16,6 +16,9 @@
 
 namespace {
 
+// The type in which velto_expand takes the derive: the interface's constants have it.
+using Derive = decltype(VELTO_DERIVE_MESSAGE);
+
 bool read_file(const std::string& path, std::string& out) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) return false;
@@ -28,7 +31,7 @@ bool read_file(const std::string& path, std::string& out) {
   return ok;
 }
 
-bool derive_of(const std::string& name, velto_derive& derive) {
+bool derive_of(const std::string& name, Derive& derive) {
   if (name == "Message")
     derive = VELTO_DERIVE_MESSAGE;
   else if (name == "Enumeration")
@@ -41,7 +44,7 @@ bool derive_of(const std::string& name, velto_derive& derive) {
 }
 
 // The expansion of one item, or an empty text with a message on standard error.
-std::string expand(velto_derive derive, const std::string& key, const std::string& input) {
+std::string expand(Derive derive, const std::string& key, const std::string& input) {
   char* out = nullptr;
   size_t out_len = 0;
   velto_status status = velto_expand(derive, input.data(), input.size(), &out, &out_len);
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     std::size_t first = arg.find(':');
     std::size_t second = first == std::string::npos ? first : arg.find(':', first + 1);
-    velto_derive derive;
+    Derive derive;
     std::string input;
     if (second == std::string::npos || !derive_of(arg.substr(0, first), derive) ||
         !read_file(arg.substr(second + 1), input)) {
