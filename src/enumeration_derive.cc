@@ -53,16 +53,13 @@ Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVaria
   EnumArms arms;
   for (const EnumVariant& v : variants) {
     TokenStream variant = syntax::single(v.ident);
-    VELTO_TRY(valid_arm, fill(valid, {{"discriminant", v.discriminant}}));
-    VELTO_TRY(from_arm, fill(from, {{"discriminant", v.discriminant},
-                                    {"ident", ident},
-                                    {"variant", variant}}));
-    VELTO_TRY(tried_arm, fill(tried, {{"discriminant", v.discriminant},
-                                      {"ident", ident},
-                                      {"variant", std::move(variant)}}));
-    syntax::append(arms.is_valid, std::move(valid_arm));
-    syntax::append(arms.from_i32, std::move(from_arm));
-    syntax::append(arms.try_from, std::move(tried_arm));
+    VELTO_CHECK(syntax::fill_into(valid, arms.is_valid, {{"discriminant", v.discriminant}}));
+    VELTO_CHECK(syntax::fill_into(from, arms.from_i32, {{"discriminant", v.discriminant},
+                                                       {"ident", ident},
+                                                       {"variant", variant}}));
+    VELTO_CHECK(syntax::fill_into(tried, arms.try_from, {{"discriminant", v.discriminant},
+                                                         {"ident", ident},
+                                                         {"variant", std::move(variant)}}));
   }
   return arms;
 }

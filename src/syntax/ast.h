@@ -74,10 +74,11 @@ struct Meta {
   TokenStream tokens;                            // the whole item as written
 };
 
-// An outer attribute `#[...]`. `meta` is its contents read as one item; `tokens` the tokens
-// between the brackets. Doc comments arrive here as `#[doc = "..."]`. Contents that do not
-// read as one item (`#[foo bar]`) leave `meta` a word with an empty path, which matches no
-// key, so such an attribute is kept but never mistaken for one that a derive reads.
+// An outer attribute `#[...]`. `tokens` are the tokens between the brackets; doc comments
+// arrive here as `#[doc = "..."]`. `meta` is the contents of a `velto` attribute read as one
+// item. Any other attribute, and contents that do not read as one item (`#[velto x y]`),
+// leave `meta` a word with an empty path, which matches no key, so such an attribute is kept
+// but never mistaken for one that a derive reads.
 struct Attribute {
   Meta meta;
   TokenStream tokens;

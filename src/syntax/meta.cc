@@ -64,12 +64,19 @@ Status read_whole_meta(const TokenStream& tokens, Meta& meta) {
   return success();
 }
 
-// Fills `attr` from the contents of one attribute. Contents that are no item give a word with
-// an empty path, so that no derive takes the attribute for one of its own.
+// Whether `contents` start with the path `velto`, the one attribute that the derives read.
+bool is_velto_attribute(const TokenStream& contents) {
+  return !contents.empty() && contents[0].is_ident("velto") &&
+         (contents.size() == 1 || !contents[1].is_punct(':'));
+}
+
+// Fills `attr` from the contents of one attribute. Only a `velto` attribute is read as an
+// item: the derives read no other, and most others are doc comments, one per documented field
+// or variant. The others, and contents that are no item, give a word with an empty path, so
+// that no derive takes the attribute for one of its own.
 void read_attribute(const TokenStream& contents, Attribute& attr) {
-  if (!read_whole_meta(contents, attr.meta).ok()) {
+  if (!is_velto_attribute(contents) || !read_whole_meta(contents, attr.meta).ok()) {
     attr.meta = Meta{};
-    attr.meta.tokens = contents;
   }
   attr.tokens = contents;
 }

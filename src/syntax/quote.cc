@@ -1,5 +1,6 @@
 #include "syntax/quote.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,9 +73,20 @@ struct Value {
   bool move = false;
 };
 
+// The number of tokens that `in` gives at its own level once its markers are replaced.
+std::size_t filled_size(const TokenStream& in, const Value* values) {
+  std::size_t size = 0;
+  for (const TokenTree& t : in)
+    size += is_marker(t) ? values[marker_index(t)].tokens->size() : 1;
+  return size;
+}
+
 // Copies `in` into `out`, replacing markers by the tokens of `values` (one per name).
-void substitute(const TokenStream& in, const std::vector<Value>& values, TokenStream& out) {
-  out.reserve(out.size() + in.size());
+void substitute(const TokenStream& in, const Value* values, TokenStream& out) {
+  // Grow geometrically: pieces filled one after another onto the same stream must not
+  // reallocate it on every fill.
+  const std::size_t needed = out.size() + filled_size(in, values);
+  if (out.capacity() < needed) out.reserve(std::max(needed, 2 * out.capacity()));
   for (const TokenTree& t : in) {
     if (is_marker(t)) {
       const Value& value = values[marker_index(t)];
@@ -128,9 +140,17 @@ Result<Template> Template::parse(std::string_view tmpl) {
                   std::move(placeholders.uses));
 }
 
-Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count,
-                                   bool consume) const {
-  std::vector<Value> values(names_.size());
+Status Template::fill_into(TokenStream& out, const Binding* bindings, std::size_t count,
+                           bool consume) const {
+  // Templates name a handful of placeholders: their values live on the stack.
+  constexpr std::size_t kInline = 16;
+  Value inline_values[kInline];
+  std::vector<Value> spilled;
+  Value* values = inline_values;
+  if (names_.size() > kInline) {
+    spilled.resize(names_.size());
+    values = spilled.data();
+  }
   for (std::size_t i = 0; i < names_.size(); ++i) {
     for (std::size_t b = 0; b < count && !values[i].tokens; ++b) {
       if (bindings[b].name == names_[i]) values[i] = {&bindings[b].tokens, consume && uses_[i] == 1};
@@ -139,9 +159,19 @@ Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count,
       return Error("internal error: template placeholder #" + names_[i] + " has no binding");
     }
   }
-  TokenStream out;
   substitute(tokens_, values, out);
+  return success();
+}
+
+Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count,
+                                   bool consume) const {
+  TokenStream out;
+  VELTO_CHECK(fill_into(out, bindings, count, consume));
   return out;
+}
+
+Status Template::fill_into(TokenStream& out, std::initializer_list<Binding> bindings) const {
+  return fill_into(out, bindings.begin(), bindings.size(), true);
 }
 
 Result<TokenStream> Template::fill(std::initializer_list<Binding> bindings) const {
@@ -169,6 +199,12 @@ Result<TokenStream> fill(const Result<Template>& tmpl, const std::vector<Binding
 Result<TokenStream> fill(const Result<Template>& tmpl, std::vector<Binding>&& bindings) {
   if (!tmpl.ok()) return tmpl.error();
   return tmpl.value().fill(std::move(bindings));
+}
+
+Status fill_into(const Result<Template>& tmpl, TokenStream& out,
+                 std::initializer_list<Binding> bindings) {
+  if (!tmpl.ok()) return tmpl.error();
+  return tmpl.value().fill_into(out, bindings);
 }
 
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {

@@ -36,6 +36,9 @@ class Template {
 
   // Fills from a braced list, moving each binding's tokens where the template uses them once.
   Result<TokenStream> fill(std::initializer_list<Binding> bindings) const;
+  // The same, appending the filled tokens to `out`, as loops that write one piece per field or
+  // variant do.
+  Status fill_into(TokenStream& out, std::initializer_list<Binding> bindings) const;
   // Fills from bindings that stay as they are.
   Result<TokenStream> fill(const std::vector<Binding>& bindings) const;
   // Fills from bindings handed over, moving their tokens where the template uses them once.
@@ -48,6 +51,8 @@ class Template {
   Template(TokenStream tokens, std::vector<std::string> names, std::vector<std::size_t> uses)
       : tokens_(std::move(tokens)), names_(std::move(names)), uses_(std::move(uses)) {}
   Result<TokenStream> fill(const Binding* bindings, std::size_t count, bool consume) const;
+  Status fill_into(TokenStream& out, const Binding* bindings, std::size_t count,
+                   bool consume) const;
 
   // The template's tokens, each placeholder replaced by a marker: a punct `#` whose text
   // holds the index of its name in `names_` after the `#`.
@@ -61,6 +66,8 @@ class Template {
 Result<TokenStream> fill(const Result<Template>& tmpl, std::initializer_list<Binding> bindings);
 Result<TokenStream> fill(const Result<Template>& tmpl, const std::vector<Binding>& bindings);
 Result<TokenStream> fill(const Result<Template>& tmpl, std::vector<Binding>&& bindings);
+Status fill_into(const Result<Template>& tmpl, TokenStream& out,
+                 std::initializer_list<Binding> bindings);
 
 // Lexes `tmpl` and fills it at once, for templates used once per expansion.
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings);

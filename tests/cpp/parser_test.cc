@@ -177,11 +177,11 @@ TEST(ParserDeriveInputTest, AttributesVisibilityAndRawNames) {
   EXPECT_TRUE(input.ident.raw);
   ASSERT_EQ(input.attrs.size(), 3u);
 
-  const Meta& doc = input.attrs[0].meta;
-  EXPECT_EQ(doc.form, Meta::Form::NameValue);
-  EXPECT_TRUE(doc.path.is_ident("doc"));
-  EXPECT_EQ(doc.value.kind, Expr::Kind::Lit);
-  EXPECT_EQ(doc.value.lit.value, " x");
+  // Attributes other than `velto` ones are kept as their tokens only.
+  const Attribute& doc = input.attrs[0];
+  expect_tokens(doc.tokens, "doc = r\" x\"");
+  EXPECT_EQ(doc.meta.form, Meta::Form::Word);
+  EXPECT_TRUE(doc.meta.path.segments.empty());
 
   const Meta& velto = input.attrs[1].meta;
   EXPECT_EQ(velto.form, Meta::Form::List);
