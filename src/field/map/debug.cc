@@ -18,10 +18,6 @@ namespace {
 
 using syntax::fill;
 
-TokenStream ident(const char* name) {
-  return syntax::single(syntax::TokenTree::ident(name));
-}
-
 // A stand-alone scalar record of `ty`: plain, with the type's zero default, tag 0, so that
 // its Debug wrapper is the one of a single value.
 scalar::Field fake_scalar(const Ty& ty) {

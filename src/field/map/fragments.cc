@@ -68,10 +68,6 @@ const Result<syntax::Template>& with_default_template(Operation operation) {
   return VELTO_TEMPLATE("");
 }
 
-TokenStream ident(const char* name) {
-  return syntax::single(syntax::TokenTree::ident(name));
-}
-
 // The variables of every row; a row uses those it names.
 std::vector<Binding> variables(const Field& field, const TokenStream& place) {
   std::vector<Binding> vars;
@@ -98,6 +94,10 @@ Result<TokenStream> fragment(const Field& field, Operation operation, const Toke
 }
 
 }  // namespace
+
+TokenStream ident(const char* name) {
+  return syntax::single(syntax::TokenTree::ident(name));
+}
 
 Result<TokenStream> Field::encode(const TokenStream& place) const {
   return fragment(*this, Operation::Encode, place);
