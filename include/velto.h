@@ -63,6 +63,23 @@ velto_status velto_expand_file(uint32_t derive, const char* name, size_t name_le
                                const char* input, size_t input_len, char** output,
                                size_t* output_len, char** errors, size_t* errors_len);
 
+/* Generating Rust from .proto files. */
+
+/* Generates the Rust source of every package in `descriptor_set` (`descriptor_set_len` bytes of
+ * a FileDescriptorSet, as `protoc --include_imports --descriptor_set_out` writes it). `options`
+ * (`options_len` bytes, no terminator needed) holds items separated by commas: `btree_map=PATH`
+ * and `bytes=PATH` for the map and bytes fields under PATH (`.` for all) to become BTreeMap and
+ * Bytes, `include_file=NAME` for a file that nests every package as `pub mod` modules.
+ *
+ * On VELTO_STATUS_OK `*output` holds the files one after another, each framed as
+ *   the name's length in bytes, 8 bytes little-endian; the name;
+ *   the content's length in bytes, 8 bytes little-endian; the content.
+ * On VELTO_STATUS_ERROR it holds the error text. Both outputs are set on every return as by
+ * velto_expand (a terminator follows the bytes); release the output with velto_free. */
+velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set_len,
+                            const char* options, size_t options_len, char** output,
+                            size_t* output_len);
+
 #ifdef __cplusplus
 }
 #endif

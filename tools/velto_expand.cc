@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "read_all.h"
 #include "tools/expand_file.h"
 
 namespace {
@@ -21,19 +22,11 @@ constexpr const char* kUsage =
     "usage: velto-expand FILE\n"
     "       velto-expand --derive Message|Enumeration|Oneof [FILE]\n";
 
-bool read_all(std::FILE* in, std::string& out) {
-  char chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-    out.append(chunk, n);
-  return std::ferror(in) == 0;
-}
-
 bool read_source(const char* path, std::string& out) {
-  if (path == nullptr) return read_all(stdin, out);
+  if (path == nullptr) return velto::tools::read_all(stdin, out);
   std::FILE* in = std::fopen(path, "rb");
   if (in == nullptr) return false;
-  bool ok = read_all(in, out);
+  bool ok = velto::tools::read_all(in, out);
   std::fclose(in);
   return ok;
 }
