@@ -33,6 +33,15 @@ extern "C" {
         errors: *mut *mut c_char,
         errors_len: *mut usize,
     ) -> i32;
+    #[cfg(feature = "codegen")]
+    fn velto_generate(
+        descriptor_set: *const u8,
+        descriptor_set_len: usize,
+        options: *const c_char,
+        options_len: usize,
+        output: *mut *mut c_char,
+        output_len: *mut usize,
+    ) -> i32;
     fn velto_free(text: *mut c_char);
 }
 
@@ -135,6 +144,31 @@ pub(crate) fn expand_file(derive: u32, name: &str, input: &[u8]) -> Result<Answe
     Ok(Answer {
         status,
         texts: [output.to_bytes(), errors.to_bytes()],
+    })
+}
+
+/// `velto_generate`: the Rust files generated from the `FileDescriptorSet` bytes
+/// `descriptor_set` with the generator's `options`, framed as `include/velto.h` describes.
+#[cfg(feature = "codegen")]
+pub(crate) fn generate(descriptor_set: &[u8], options: &str) -> Result<Answer<1>, String> {
+    check_version()?;
+    let mut output = CoreText::new();
+    // SAFETY: `descriptor_set` and `options` point to as many initialised bytes as their
+    // lengths say and outlive the call; the core only reads them. The output pointer and
+    // length are valid for writes, and the core sets both on every return.
+    let status = unsafe {
+        velto_generate(
+            descriptor_set.as_ptr(),
+            descriptor_set.len(),
+            options.as_ptr().cast(),
+            options.len(),
+            &mut output.ptr,
+            &mut output.len,
+        )
+    };
+    Ok(Answer {
+        status,
+        texts: [output.to_bytes()],
     })
 }
 

@@ -11,7 +11,11 @@ mod derive;
 #[cfg(feature = "tools")]
 mod expand_file;
 mod ffi;
+#[cfg(feature = "codegen")]
+mod generate;
 
 pub use crate::derive::{expand, Derive};
 #[cfg(feature = "tools")]
 pub use crate::expand_file::{expand_file, Printout, Selection};
+#[cfg(feature = "codegen")]
+pub use crate::generate::{generate, GeneratedFile};
