@@ -95,8 +95,16 @@ mod tests {
         for cut in [3, 8, 11, whole.len() - 1] {
             assert_eq!(unframe(&whole[..cut]), None, "cut at {cut}");
         }
-        assert_eq!(unframe(&frame(&[b"a.rs"])), None, "a name without its content");
-        assert_eq!(unframe(&frame(&[b"\xff", b""])), None, "a name that is not UTF-8");
+        assert_eq!(
+            unframe(&frame(&[b"a.rs"])),
+            None,
+            "a name without its content"
+        );
+        assert_eq!(
+            unframe(&frame(&[b"\xff", b""])),
+            None,
+            "a name that is not UTF-8"
+        );
     }
 
     #[test]
