@@ -41,8 +41,7 @@ impl Config {
         I: IntoIterator<Item = S>,
         S: AsRef<str>,
     {
-        self.btree_map
-            .extend(paths.into_iter().map(|p| p.as_ref().to_string()));
+        extend_paths(&mut self.btree_map, paths);
         self
     }
 
@@ -53,8 +52,7 @@ impl Config {
         I: IntoIterator<Item = S>,
         S: AsRef<str>,
     {
-        self.bytes
-            .extend(paths.into_iter().map(|p| p.as_ref().to_string()));
+        extend_paths(&mut self.bytes, paths);
         self
     }
 
@@ -141,6 +139,14 @@ impl Config {
             }),
         }
     }
+}
+
+fn extend_paths<I, S>(list: &mut Vec<String>, paths: I)
+where
+    I: IntoIterator<Item = S>,
+    S: AsRef<str>,
+{
+    list.extend(paths.into_iter().map(|p| p.as_ref().to_string()));
 }
 
 fn cannot_write(path: &Path, error: std::io::Error) -> Error {
