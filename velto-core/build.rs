@@ -1,5 +1,8 @@
 //! Compiles the velto core (the C++ sources in `core/src`, with the C interface's header in
-//! `core/include`) into a static library linked into this proc-macro crate.
+//! `core/include`) into a static library linked into this crate, and so into the derive crate
+//! and the build-script crate that use it. The folders of `core/src` named in
+//! `OPTIONAL_FOLDERS` are compiled only with the feature of their name: a user of the derives
+//! alone does not compile the generator.
 //!
 //! `core/src` and `core/include` are links to the repository's `src` and `include`, the one copy
 //! of the core; `cargo package` copies what they point to, so the published crate carries the
@@ -34,6 +37,9 @@ const OPT_LEVEL: &str = "1";
 /// than the parallelism repays.
 const MAX_BATCHES: usize = 4;
 
+/// The folders of `core/src` that belong to a feature of this crate, by the feature's name.
+const OPTIONAL_FOLDERS: &[&str] = &["codegen", "tools"];
+
 fn main() {
     let manifest_dir =
         PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
@@ -45,7 +51,7 @@ fn main() {
 
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
     let toolchain = Toolchain::detect();
-    let sources = core_sources(&src);
+    let sources = core_sources(&src, &left_out_folders(&src));
     let units = write_batches(&batches(&sources, parallel_jobs()), &out_dir);
     let built = compile_all(&toolchain, &units, &[&src, &include])
         .and_then(|objects| toolchain.archive(&objects, &out_dir));
@@ -70,17 +76,24 @@ fn core_root(manifest_dir: &Path) -> PathBuf {
     match manifest_dir.parent() {
         Some(repository) if repository.join("src").is_dir() => repository.to_path_buf(),
         _ => panic!(
-            "velto-derive: the velto core's sources are missing from {}",
+            "velto-core: the velto core's sources are missing from {}",
             in_crate.join("src").display()
         ),
     }
 }
 
-/// The folder of `src/` that holds the `.proto` generator, which the derives do not use.
-const GENERATOR_DIR: &str = "codegen";
+/// The optional folders whose feature is off.
+fn left_out_folders(src: &Path) -> Vec<PathBuf> {
+    OPTIONAL_FOLDERS
+        .iter()
+        .filter(|name| env::var_os(format!("CARGO_FEATURE_{}", name.to_uppercase())).is_none())
+        .map(|name| src.join(name))
+        .collect()
+}
 
-/// Every `.cc` file under `src` but the generator's, sorted so that the build is reproducible.
-fn core_sources(src: &Path) -> Vec<PathBuf> {
+/// Every `.cc` file under `src` but those under `left_out`, sorted so that the build is
+/// reproducible.
+fn core_sources(src: &Path, left_out: &[PathBuf]) -> Vec<PathBuf> {
     let mut sources = Vec::new();
     let mut pending = vec![src.to_path_buf()];
     while let Some(dir) = pending.pop() {
@@ -89,7 +102,7 @@ fn core_sources(src: &Path) -> Vec<PathBuf> {
         for entry in entries {
             let path = entry.expect("directory entry").path();
             if path.is_dir() {
-                if !path.ends_with(GENERATOR_DIR) {
+                if !left_out.contains(&path) {
                     pending.push(path);
                 }
             } else if path.extension().is_some_and(|ext| ext == "cc") {
@@ -332,7 +345,7 @@ impl Tool {
             None => "the default".to_string(),
         };
         Err(format!(
-            "velto-derive: `{}` ({origin}) {failure}\n{}, or name one in {}\ncommand: {command:?}",
+            "velto-core: `{}` ({origin}) {failure}\n{}, or name one in {}\ncommand: {command:?}",
             self.program.to_string_lossy(),
             self.install,
             self.variables
