@@ -61,9 +61,7 @@ fn main() {
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static=velto_core");
-    if let Some(stdlib) = toolchain.stdlib {
-        println!("cargo:rustc-link-lib=dylib={stdlib}");
-    }
+    toolchain.link_stdlib();
 }
 
 /// The folder that holds the core's `src` and `include`: `core` in this crate, else the
@@ -193,6 +191,8 @@ struct Toolchain {
     archiver: Tool,
     msvc: bool,
     stdlib: Option<String>,
+    /// Whether the build chose the C++ standard library itself (no `CXXSTDLIB`).
+    default_stdlib: bool,
 }
 
 impl Toolchain {
@@ -219,7 +219,9 @@ impl Toolchain {
             if msvc { "lib.exe" } else { "ar" },
             "install an archiver, such as Debian's binutils",
         );
-        let stdlib = match target_var("CXXSTDLIB", &target) {
+        let chosen_stdlib = target_var("CXXSTDLIB", &target);
+        let default_stdlib = chosen_stdlib.is_none();
+        let stdlib = match chosen_stdlib {
             Some((_, name)) => Some(name.to_string_lossy().into_owned()).filter(|n| !n.is_empty()),
             None if msvc => None,
             None if ["apple", "freebsd", "openbsd"]
@@ -236,7 +238,41 @@ impl Toolchain {
             archiver,
             msvc,
             stdlib,
+            default_stdlib,
         }
+    }
+
+    /// Links the C++ standard library. GNU's is linked statically where its archive is at
+    /// hand and the user chose no other library: the compiler loads a derive library on every
+    /// build of every crate that uses it, and a shared libstdc++, which the compiler itself
+    /// does not load, makes each of those loads map it and resolve its symbols, some
+    /// milliseconds a crate. Elsewhere the library is linked as a shared one.
+    fn link_stdlib(&self) {
+        let Some(stdlib) = &self.stdlib else { return };
+        if stdlib == "stdc++" && self.default_stdlib {
+            if let Some(dir) = self.static_stdcxx_dir() {
+                println!("cargo:rustc-link-search=native={}", dir.display());
+                println!("cargo:rustc-link-lib=static=stdc++");
+                return;
+            }
+        }
+        println!("cargo:rustc-link-lib=dylib={stdlib}");
+    }
+
+    /// The folder of the compiler's own `libstdc++.a`, which it names by an absolute path when
+    /// it has one (some distributions ship the archive in a separate package).
+    fn static_stdcxx_dir(&self) -> Option<PathBuf> {
+        let output = self
+            .compiler
+            .command()
+            .arg("-print-file-name=libstdc++.a")
+            .output()
+            .ok()?;
+        let path = PathBuf::from(String::from_utf8(output.stdout).ok()?.trim());
+        if !output.status.success() || !path.is_absolute() || !path.is_file() {
+            return None;
+        }
+        path.parent().map(Path::to_path_buf)
     }
 
     fn compile(&self, unit: &Path, include_dirs: &[&Path]) -> Result<PathBuf, String> {
