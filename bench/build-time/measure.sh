@@ -127,18 +127,21 @@ core_batches() {
 }
 
 # The core's sources as the build script compiles them with the optional folders named in
-# `with` (space-separated, as in OPTIONAL_FOLDERS of the build script), with their sizes.
+# `with` (space-separated, as in OPTIONAL_FOLDERS of the build script), each after its cost as
+# the build script reckons it (compile_cost: the calls outside line comments).
 core_sources() {
-  local with=$1 folder prune=()
+  local with=$1 folder source prune=()
   for folder in $(grep -oP 'const OPTIONAL_FOLDERS: &\[&str\] = &\[\K[^]]*' \
     "$root/velto-core/build.rs" | tr -d '",'); do
     [[ " $with " == *" $folder "* ]] || prune+=(-path "$root/src/$folder" -prune -o)
   done
-  find "$root/src" "${prune[@]}" -name '*.cc' -printf '%s %p\n'
+  find "$root/src" "${prune[@]}" -name '*.cc' -print | while read -r source; do
+    echo "$(sed 's|//.*||' "$source" | grep -o '[A-Za-z0-9_](' | wc -l) $source"
+  done
 }
 
 # Deals the core's sources (with the optional folders `with`) into `count` translation units
-# under `scratch`, as the build script does: the largest file first, each into the smallest
+# under `scratch`, as the build script does: the costliest file first, each into the cheapest
 # unit so far.
 write_batches() {
   local count=$1 scratch=$2 with=$3 i
