@@ -10,6 +10,7 @@ mod dispatch;
 mod filter;
 mod framing;
 mod protocol;
+mod test_messages;
 
 use std::io::{self, BufWriter};
 use std::process::ExitCode;
