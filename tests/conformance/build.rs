@@ -1,7 +1,8 @@
 //! Generates `TestAllTypesProto2` and `TestAllTypesProto3` from the conformance runner's test
 //! schemas, which `build-runner.sh` keeps beside the runner, and the well-known types they
 //! import from libprotobuf-dev's `/usr/include`. Every message keeps its unknown fields, which
-//! the runner expects re-emitted.
+//! the runner expects re-emitted, and every map is a `BTreeMap`, so that an encoding is the same
+//! on every run (which the fuzz target of decoding compares).
 //!
 //! The schemas' folder is `VELTO_CONFORMANCE_DIR` when it is set, else the runner's cache
 //! folder for the installed libprotobuf-dev:
@@ -27,6 +28,7 @@ fn main() -> Result<(), String> {
     let protos: Vec<PathBuf> = SCHEMAS.iter().map(|name| dir.join(name)).collect();
     velto_build::Config::new()
         .include_file("protos.rs")
+        .btree_map(["."])
         .unknown_fields(true)
         .compile_protos(&protos, &[dir, PathBuf::from("/usr/include")])
         .map_err(|error| error.to_string())

@@ -9,6 +9,7 @@
 mod dispatch;
 mod filter;
 mod framing;
+mod messages;
 mod protocol;
 mod test_messages;
 

@@ -1,17 +1,10 @@
-//! `TestAllTypesProto2` and `TestAllTypesProto3`, generated from the runner's test schemas by
-//! the build script, and the round trip that the binary tests check.
+//! The round trip that the binary tests check, through `TestAllTypesProto2` and
+//! `TestAllTypesProto3`.
 
 use velto::Message;
 
+use crate::messages::{TestAllTypesProto2, TestAllTypesProto3};
 use crate::protocol::Outcome;
-
-#[allow(clippy::all, dead_code, missing_docs)]
-mod generated {
-    include!(concat!(env!("OUT_DIR"), "/protos.rs"));
-}
-
-pub use generated::protobuf_test_messages::proto2::TestAllTypesProto2;
-pub use generated::protobuf_test_messages::proto3::TestAllTypesProto3;
 
 /// Decodes `payload` as the message type named `message_type` and encodes it again:
 /// `ProtobufPayload` with the new encoding, `ParseError` when it does not decode, `Skipped`
