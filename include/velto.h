@@ -69,7 +69,8 @@ velto_status velto_expand_file(uint32_t derive, const char* name, size_t name_le
  * a FileDescriptorSet, as `protoc --include_imports --descriptor_set_out` writes it). `options`
  * (`options_len` bytes, no terminator needed) holds items separated by commas: `btree_map=PATH`
  * and `bytes=PATH` for the map and bytes fields under PATH (`.` for all) to become BTreeMap and
- * Bytes, `include_file=NAME` for a file that nests every package as `pub mod` modules.
+ * Bytes, `include_file=NAME` for a file that nests every package as `pub mod` modules, and the
+ * bare `unknown_fields` for every message to keep the fields it does not know.
  *
  * On VELTO_STATUS_OK `*output` holds the files one after another, each framed as
  *   the name's length in bytes, 8 bytes little-endian; the name;

@@ -16,6 +16,8 @@ using syntax::Status;
 
 namespace {
 
+constexpr const char* kUnknownFields = "unknown_fields";
+
 // The fields of each oneof, in declaration order. A oneof whose one member is a proto3
 // `optional` field only marks that field's presence and is no real oneof: its list is empty.
 Result<std::vector<std::vector<std::size_t>>> oneof_members(const TypeEntry& entry) {
@@ -75,7 +77,8 @@ class MessageWriter {
     out_.separate();
     out_.doc(message_.comment);
     out_.line("#[derive(Clone, PartialEq, ::velto::Message)]");
-    if (message_.fields.empty()) {
+    bool unknown_fields = context_.options.unknown_fields;
+    if (message_.fields.empty() && !unknown_fields) {
       out_.line("pub struct " + entry_.ident + " {}");
       return syntax::success();
     }
@@ -88,6 +91,7 @@ class MessageWriter {
         write_oneof_field(static_cast<std::size_t>(oneof));
       }
     }
+    if (unknown_fields) VELTO_CHECK(write_unknown_fields());
     out_.close();
     return syntax::success();
   }
@@ -96,6 +100,24 @@ class MessageWriter {
     VELTO_TRY(code, field_code(place(entry_.module, false), field));
     write_member_head(out_, field, code);
     out_.line("pub " + snake_ident(field.name) + ": " + code.rust_type + ",");
+    return syntax::success();
+  }
+
+  // The field that keeps what the message does not know. A field or oneof of the message that
+  // takes its name would make the struct not compile, so it is refused here.
+  Status write_unknown_fields() {
+    std::vector<std::pair<const char*, std::string>> names;
+    for (const FieldDesc& field : message_.fields) names.emplace_back("field", field.name);
+    for (const OneofDesc& oneof : message_.oneofs) names.emplace_back("oneof", oneof.name);
+    for (const auto& [kind, name] : names) {
+      if (snake_ident(name) == kUnknownFields) {
+        return Error(std::string(kind) + " " + entry_.full_name + "." + name +
+                     ": the name is taken by the unknown_fields option");
+      }
+    }
+    out_.doc("The fields that this message does not know, kept as they arrived.");
+    out_.line("#[velto(unknown_fields)]");
+    out_.line(std::string("pub ") + kUnknownFields + ": ::velto::UnknownFields,");
     return syntax::success();
   }
 
@@ -163,6 +185,7 @@ class MessageWriter {
     if (holds_message) out_.line("#[allow(clippy::large_enum_variant)]");
     if (variant_names_warn(ident, variants)) out_.line("#[allow(clippy::enum_variant_names)]");
     out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");
+    if (context_.options.unknown_fields) out_.line("#[velto(tag_list)]");
     out_.open("pub enum " + ident);
     for (std::size_t k = 0; k < codes.size(); ++k) {
       write_member_head(out_, message_.fields[members_[oneof][k]], codes[k]);

@@ -23,9 +23,14 @@ syntax::Status apply_option(std::string_view item, Options& options) {
   std::size_t equals = item.find('=');
   std::string_view key = trim(item.substr(0, equals));
   std::string_view value = equals == std::string_view::npos ? "" : trim(item.substr(equals + 1));
-  if (key != "btree_map" && key != "bytes" && key != "include_file") {
+  if (key != "btree_map" && key != "bytes" && key != "include_file" && key != "unknown_fields") {
     return Error("unknown option `" + std::string(key) +
-                 "` (known: btree_map, bytes, include_file)");
+                 "` (known: btree_map, bytes, include_file, unknown_fields)");
+  }
+  if (key == "unknown_fields") {
+    if (equals != std::string_view::npos) return Error("option `unknown_fields` takes no value");
+    options.unknown_fields = true;
+    return syntax::success();
   }
   if (value.empty()) return Error("option `" + std::string(key) + "` needs a value");
   if (key == "btree_map") options.btree_map.push_back(qualified(value));

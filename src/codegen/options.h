@@ -1,10 +1,12 @@
 // The generator's options, read from the text that protoc hands a plugin as its parameter
 // (`--velto_opt=...`) and that the C interface takes: items separated by commas, each
-// `key=value`:
+// `key=value` or a bare `key`:
 //
 //   btree_map=PATH     map fields under PATH become `BTreeMap` instead of `HashMap`
 //   bytes=PATH         `bytes` fields under PATH become `Bytes` instead of `Vec<u8>`
 //   include_file=NAME  also write NAME, which nests every package as `pub mod` modules
+//   unknown_fields     every message keeps the fields it does not know, in a field
+//                      `unknown_fields: ::velto::UnknownFields`
 //
 // A PATH is a fully qualified Protocol Buffers name (`.pkg.Message.field`, `.pkg`, or `.`
 // for everything); it covers itself and everything declared inside it. Keys may repeat.
@@ -22,6 +24,7 @@ struct Options {
   std::vector<std::string> btree_map;
   std::vector<std::string> bytes;
   std::string include_file;
+  bool unknown_fields = false;
 };
 
 syntax::Result<Options> parse_options(std::string_view text);

@@ -6,6 +6,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/schemas.sh"
 generator="${1:-$here/../../build/release/protoc-gen-velto}"
-rm -rf "$here/expected"
-generate_from_set "$generator" "$here/expected"
-git -C "$here" status --short -- expected
+for case in "${VELTO_CASES[@]}"; do
+  folder=${case%%:*}
+  rm -rf "${here:?}/$folder"
+  generate_from_set "$generator" "$here/$folder" "${case#*:}"
+  git -C "$here" status --short -- "$folder"
+done

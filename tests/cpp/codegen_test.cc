@@ -123,13 +123,19 @@ TEST(CodegenOptions, ParsedAndMatched) {
   EXPECT_EQ(options.value().btree_map, std::vector<std::string>{"."});
   EXPECT_EQ(options.value().bytes, (std::vector<std::string>{".pkg.M.data", ".x"}));
   EXPECT_EQ(options.value().include_file, "mod.rs");
+  EXPECT_FALSE(options.value().unknown_fields);
+  auto unknown = parse_options("bytes=.x, unknown_fields ");
+  ASSERT_TRUE(unknown.ok()) << error_of(unknown);
+  EXPECT_TRUE(unknown.value().unknown_fields);
+  EXPECT_EQ(error_of(parse_options("unknown_fields=true")),
+            "option `unknown_fields` takes no value");
   EXPECT_TRUE(covers({"."}, ".a.B.c"));
   EXPECT_TRUE(covers({".a.B"}, ".a.B.c"));
   EXPECT_TRUE(covers({".a.B.c"}, ".a.B.c"));
   EXPECT_FALSE(covers({".a.B"}, ".a.Bc.d"));
   EXPECT_FALSE(covers({}, ".a"));
   EXPECT_EQ(error_of(parse_options("boxed=.")),
-            "unknown option `boxed` (known: btree_map, bytes, include_file)");
+            "unknown option `boxed` (known: btree_map, bytes, include_file, unknown_fields)");
   EXPECT_EQ(error_of(parse_options("bytes")), "option `bytes` needs a value");
 }
 
@@ -175,6 +181,10 @@ TEST(CodegenGenerator, ErrorsNameTheField) {
   }
   EXPECT_EQ(error_of(generate(one_field(field("x", 5)), {"b.proto"}, Options{})),
             "no descriptor of the file b.proto");
+  Options unknown_fields;
+  unknown_fields.unknown_fields = true;
+  EXPECT_EQ(error_of(generate(one_field(field("unknownFields", 5)), {}, unknown_fields)),
+            "field .pkg.M.unknownFields: the name is taken by the unknown_fields option");
 }
 
 TEST(CodegenGenerator, TargetsChooseTheirPackagesWithEveryFileInThem) {

@@ -24,6 +24,7 @@ pub struct Config {
     include_file: Option<String>,
     out_dir: Option<PathBuf>,
     protoc: Option<PathBuf>,
+    unknown_fields: bool,
 }
 
 impl Config {
@@ -62,6 +63,15 @@ impl Config {
     /// a module of its own: `include!(concat!(env!("OUT_DIR"), "/protos.rs"));`.
     pub fn include_file(&mut self, name: impl Into<String>) -> &mut Self {
         self.include_file = Some(name.into());
+        self
+    }
+
+    /// Every generated message keeps the fields that it does not know, in a field
+    /// `#[velto(unknown_fields)] pub unknown_fields: ::velto::UnknownFields`, and re-emits
+    /// them when encoded; every generated oneof enum lists its tags (`#[velto(tag_list)]`) for
+    /// it. Off by default: unknown fields are dropped.
+    pub fn unknown_fields(&mut self, keep: bool) -> &mut Self {
+        self.unknown_fields = keep;
         self
     }
 
@@ -112,7 +122,8 @@ impl Config {
         Ok(())
     }
 
-    /// The options as the generator reads them: `key=value` items separated by commas.
+    /// The options as the generator reads them: `key=value` items (the bare `unknown_fields`)
+    /// separated by commas.
     fn generator_options(&self) -> Result<String, Error> {
         let paths = self.btree_map.iter().map(|p| ("btree_map", p));
         let bytes = self.bytes.iter().map(|p| ("bytes", p));
@@ -125,6 +136,9 @@ impl Config {
                 )));
             }
             items.push(format!("{key}={value}"));
+        }
+        if self.unknown_fields {
+            items.push("unknown_fields".to_string());
         }
         Ok(items.join(","))
     }
@@ -174,11 +188,17 @@ mod tests {
         config
             .btree_map([".", ".a.B"])
             .bytes(vec![String::from(".a.C.data")])
-            .include_file("protos.rs");
+            .include_file("protos.rs")
+            .unknown_fields(true);
         assert_eq!(
             config.generator_options(),
-            Ok("btree_map=.,btree_map=.a.B,bytes=.a.C.data,include_file=protos.rs".to_string())
+            Ok(
+                "btree_map=.,btree_map=.a.B,bytes=.a.C.data,include_file=protos.rs,unknown_fields"
+                    .to_string()
+            )
         );
+        config.unknown_fields(false);
+        assert!(!config.generator_options().unwrap().contains("unknown_fields"));
         let error = Config::new()
             .bytes([".a,.b"])
             .generator_options()

@@ -45,28 +45,31 @@ fn files(dir: &Path) -> Vec<(String, String)> {
 
 #[test]
 fn writes_the_same_files_as_the_protoc_plugin() {
-    // The schemas and options of the generator's golden test (tests/codegen/schemas.sh).
+    // The schemas and the cases of the generator's golden test (tests/codegen/schemas.sh).
     let codegen = repository().join("tests/codegen");
-    let out = Scratch::new("golden");
-    Config::new()
-        .include_file("mod.rs")
-        .btree_map([".velto.shapes.Drawing.palette"])
-        .bytes([".velto.common.Leaf"])
-        .out_dir(&out.0)
-        .compile_protos(
-            &["velto/common.proto", "velto/shapes.proto", "origin.proto"],
-            &[codegen.join("proto")],
-        )
-        .unwrap();
-    let expected = files(&codegen.join("expected"));
-    assert_eq!(
-        expected.iter().map(|(name, _)| name).collect::<Vec<_>>(),
-        ["_.rs", "mod.rs", "velto.common.rs", "velto.shapes.rs"]
-    );
-    assert!(
-        files(&out.0) == expected,
-        "the files differ from tests/codegen/expected"
-    );
+    for (folder, unknown_fields) in [("expected", false), ("expected_unknown_fields", true)] {
+        let out = Scratch::new(folder);
+        Config::new()
+            .include_file("mod.rs")
+            .btree_map([".velto.shapes.Drawing.palette"])
+            .bytes([".velto.common.Leaf"])
+            .unknown_fields(unknown_fields)
+            .out_dir(&out.0)
+            .compile_protos(
+                &["velto/common.proto", "velto/shapes.proto", "origin.proto"],
+                &[codegen.join("proto")],
+            )
+            .unwrap();
+        let expected = files(&codegen.join(folder));
+        assert_eq!(
+            expected.iter().map(|(name, _)| name).collect::<Vec<_>>(),
+            ["_.rs", "mod.rs", "velto.common.rs", "velto.shapes.rs"]
+        );
+        assert!(
+            files(&out.0) == expected,
+            "the files differ from tests/codegen/{folder}"
+        );
+    }
 }
 
 #[test]

@@ -19,7 +19,8 @@ pub struct GeneratedFile {
 /// `options` holds the generator's options separated by commas: `btree_map=PATH` and
 /// `bytes=PATH` make the map and bytes fields under the fully qualified Protocol Buffers name
 /// PATH (`.pkg.Message.field`, `.pkg`, or `.` for all) `BTreeMap` and `Bytes`;
-/// `include_file=NAME` adds the file NAME, which nests every package as `pub mod` modules.
+/// `include_file=NAME` adds the file NAME, which nests every package as `pub mod` modules;
+/// the bare `unknown_fields` gives every message a field that keeps its unknown fields.
 /// The error is the generator's message.
 pub fn generate(descriptor_set: &[u8], options: &str) -> Result<Vec<GeneratedFile>, String> {
     let answer = ffi::generate(descriptor_set, options)?;

@@ -2,8 +2,8 @@
 
 use velto::Message;
 
-use crate::filter;
-use crate::protocol::{ConformanceRequest, ConformanceResponse, Outcome};
+use crate::protocol::{ConformanceRequest, ConformanceResponse, Outcome, Payload};
+use crate::{filter, test_messages};
 
 /// The message type of the first request of a run, which asks for the tests that the testee
 /// expects to fail.
@@ -26,13 +26,12 @@ fn respond(request: &ConformanceRequest) -> Outcome {
         // No expected failures: an empty FailureSet, whose encoding is no bytes at all.
         return Outcome::ProtobufPayload(Vec::new());
     }
-    if !filter::is_binary(request) {
-        return Outcome::Skipped("velto answers binary input with binary output only".to_owned());
+    match &request.payload {
+        Some(Payload::Protobuf(payload)) if filter::is_binary(request) => {
+            test_messages::round_trip(&request.message_type, payload)
+        }
+        _ => Outcome::Skipped("velto answers binary input with binary output only".to_owned()),
     }
-    Outcome::Skipped(format!(
-        "{} has no velto type in this testee",
-        request.message_type
-    ))
 }
 
 #[cfg(test)]
@@ -75,6 +74,31 @@ mod tests {
         );
         assert!(matches!(
             outcome(&answer(&json_output)),
+            Outcome::Skipped(_)
+        ));
+    }
+
+    #[test]
+    fn a_binary_request_is_decoded_and_encoded_again_or_rejected() {
+        let proto3 = "protobuf_test_messages.proto3.TestAllTypesProto3";
+        // optional_int32 = 1 written as an overlong varint comes back in its shortest form.
+        let overlong = request(
+            Payload::Protobuf(vec![0x08, 0x81, 0x80, 0x00]),
+            WireFormat::Protobuf,
+            proto3,
+        );
+        assert_eq!(
+            outcome(&answer(&overlong)),
+            Outcome::ProtobufPayload(vec![0x08, 0x01])
+        );
+        let truncated = request(Payload::Protobuf(vec![0x08]), WireFormat::Protobuf, proto3);
+        assert!(matches!(
+            outcome(&answer(&truncated)),
+            Outcome::ParseError(_)
+        ));
+        let unknown_type = request(Payload::Protobuf(Vec::new()), WireFormat::Protobuf, "a.B");
+        assert!(matches!(
+            outcome(&answer(&unknown_type)),
             Outcome::Skipped(_)
         ));
     }

@@ -9,7 +9,9 @@
 mod dispatch;
 mod filter;
 mod framing;
+mod messages;
 mod protocol;
+mod test_messages;
 
 use std::io::{self, BufWriter};
 use std::process::ExitCode;

@@ -15,6 +15,8 @@ pub struct ConformanceResponse {
 /// The members of `ConformanceResponse.result` that the testee answers with.
 #[derive(Clone, Debug, PartialEq)]
 pub enum Outcome {
+    /// Field 1: the payload does not decode as the requested message type; the text says why.
+    ParseError(String),
     /// Field 2: the testee could not handle the request itself.
     RuntimeError(String),
     /// Field 3: the parsed message, encoded again in the binary wire format.
@@ -28,6 +30,7 @@ impl Message for ConformanceResponse {
     fn encode_raw(&self, buf: &mut impl BufMut) {
         match &self.result {
             None => {}
+            Some(Outcome::ParseError(text)) => string::encode(1, text, buf),
             Some(Outcome::RuntimeError(text)) => string::encode(2, text, buf),
             Some(Outcome::ProtobufPayload(payload)) => bytes::encode(3, payload, buf),
             Some(Outcome::Skipped(text)) => string::encode(5, text, buf),
@@ -42,6 +45,7 @@ impl Message for ConformanceResponse {
         ctx: DecodeContext,
     ) -> Result<(), DecodeError> {
         let member = match tag {
+            1 => Outcome::ParseError(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
             2 => Outcome::RuntimeError(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
             3 => Outcome::ProtobufPayload(decode_member(|v| bytes::merge(wire_type, v, buf, ctx))?),
             5 => Outcome::Skipped(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
@@ -54,6 +58,7 @@ impl Message for ConformanceResponse {
     fn encoded_len(&self) -> usize {
         match &self.result {
             None => 0,
+            Some(Outcome::ParseError(text)) => string::encoded_len(1, text),
             Some(Outcome::RuntimeError(text)) => string::encoded_len(2, text),
             Some(Outcome::ProtobufPayload(payload)) => bytes::encoded_len(3, payload),
             Some(Outcome::Skipped(text)) => string::encoded_len(5, text),
@@ -72,7 +77,8 @@ mod tests {
     #[test]
     fn every_outcome_has_its_field_number_and_round_trips() {
         let cases = [
-            (Outcome::RuntimeError("no".to_owned()), &b"\x12\x02no"[..]),
+            (Outcome::ParseError("bad".to_owned()), &b"\x0a\x03bad"[..]),
+            (Outcome::RuntimeError("no".to_owned()), b"\x12\x02no"),
             (Outcome::ProtobufPayload(Vec::new()), b"\x1a\x00"),
             (Outcome::Skipped(String::new()), b"\x2a\x00"),
         ];
