@@ -65,12 +65,14 @@ struct FieldType {
 
 // The scalar types.
 constexpr FieldType kScalarTypes[] = {
-    {"double", "f64"},        {"float", "f32"},          {"int32", "i32"},
-    {"int64", "i64"},         {"uint32", "u32"},         {"uint64", "u64"},
-    {"sint32", "i32"},        {"sint64", "i64"},         {"fixed32", "u32"},
-    {"fixed64", "u64"},       {"sfixed32", "i32"},       {"sfixed64", "i64"},
-    {"bool", "bool"},         {"string", "String"},      {"bytes", "Vec<u8>"},
-    {"enumeration = \"Kind\"", "i32"},
+    {"double", "f64"},    {"float", "f32"},
+    {"int32", "i32"},     {"int64", "i64"},
+    {"uint32", "u32"},    {"uint64", "u64"},
+    {"sint32", "i32"},    {"sint64", "i64"},
+    {"fixed32", "u32"},   {"fixed64", "u64"},
+    {"sfixed32", "i32"},  {"sfixed64", "i64"},
+    {"bool", "bool"},     {"string", "String"},
+    {"bytes", "Vec<u8>"}, {"enumeration = \"Kind\"", "i32"},
 };
 
 // A struct with `count` fields that run through every scalar type and, in turn, every label:
@@ -167,8 +169,7 @@ const std::vector<Case>& cases() {
        VELTO_STATUS_OK, "encoded_len"},
       {"BM_Message50ScalarFields", VELTO_DERIVE_MESSAGE, scalar_struct(50), VELTO_STATUS_OK,
        "encode_packed"},
-      {"BM_Oneof20ScalarVariants", VELTO_DERIVE_ONEOF, scalar_oneof(20), VELTO_STATUS_OK,
-       "V20"},
+      {"BM_Oneof20ScalarVariants", VELTO_DERIVE_ONEOF, scalar_oneof(20), VELTO_STATUS_OK, "V20"},
       {"BM_Message10NestedFields", VELTO_DERIVE_MESSAGE,
        struct_with_fields(10, "message", "Option < Inner >"), VELTO_STATUS_OK,
        "message :: encoded_len (10u32 , msg )"},
@@ -202,8 +203,7 @@ Outcome check_outcome(const Case& c) {
   velto_status status = velto_expand(c.derive, c.input.data(), c.input.size(), &out, &out_len);
   std::string text(out == nullptr ? "" : out, out_len);
   velto_free(out);
-  if (status != c.expected)
-    return {"unexpected status " + std::to_string(status) + ": " + text};
+  if (status != c.expected) return {"unexpected status " + std::to_string(status) + ": " + text};
   if (text.find(c.expected_text) == std::string::npos)
     return {std::string("output lacks \"") + c.expected_text + "\": " + text};
   auto lexed = velto::syntax::lex(text);
@@ -229,9 +229,9 @@ void run_case(benchmark::State& state, const Case* c) {
   const double tokens = static_cast<double>(outcome.tokens);
   state.counters["out_tokens"] = tokens;
   // Seconds per output token, shown with its SI prefix (`n` for nanoseconds).
-  state.counters["time_per_token"] = benchmark::Counter(
-      tokens * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_token"] =
+      benchmark::Counter(tokens * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 const std::string& twenty_field_struct() {
@@ -271,8 +271,7 @@ int main(int argc, char** argv) {
   for (const Case& c : cases())
     benchmark::RegisterBenchmark(c.name, run_case, &c);
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -17,7 +17,8 @@ bool read_file(const char* path, std::string& out) {
   if (in == nullptr) return false;
   char chunk[65536];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) out.append(chunk, n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+    out.append(chunk, n);
   bool ok = std::ferror(in) == 0;
   std::fclose(in);
   return ok;

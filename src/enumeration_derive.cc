@@ -54,12 +54,12 @@ Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVaria
   for (const EnumVariant& v : variants) {
     TokenStream variant = syntax::single(v.ident);
     VELTO_CHECK(syntax::fill_into(valid, arms.is_valid, {{"discriminant", v.discriminant}}));
-    VELTO_CHECK(syntax::fill_into(from, arms.from_i32, {{"discriminant", v.discriminant},
-                                                       {"ident", ident},
-                                                       {"variant", variant}}));
-    VELTO_CHECK(syntax::fill_into(tried, arms.try_from, {{"discriminant", v.discriminant},
-                                                         {"ident", ident},
-                                                         {"variant", std::move(variant)}}));
+    VELTO_CHECK(syntax::fill_into(
+        from, arms.from_i32,
+        {{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
+    VELTO_CHECK(syntax::fill_into(
+        tried, arms.try_from,
+        {{"discriminant", v.discriminant}, {"ident", ident}, {"variant", std::move(variant)}}));
   }
   return arms;
 }
@@ -87,7 +87,8 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
   std::string name = syntax::print(item.ident);
   VELTO_TRY(arms, enum_arms(ident, variants));
   const syntax::Generics& g = item.generics;
-  return fill(VELTO_TEMPLATE(R"(
+  return fill(
+      VELTO_TEMPLATE(R"(
       impl #impl_generics #ident #type_generics #where_clause {
         #[doc = #is_valid_doc]
         pub fn is_valid(value: i32) -> bool { match value { #is_valid_arms _ => false, } }
@@ -113,18 +114,17 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
           }
         }
       })"),
-              {{"impl_generics", g.impl_generics},
-               {"ident", ident},
-               {"type_generics", g.type_generics},
-               {"where_clause", g.where_clause},
-               {"is_valid_doc",
-                doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
-               {"is_valid_arms", std::move(arms.is_valid)},
-               {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
-                                            "`, or `None` if `value` is not a valid variant.")},
-               {"from_i32_arms", std::move(arms.from_i32)},
-               {"first", syntax::single(variants.front().ident)},
-               {"try_from_arms", std::move(arms.try_from)}});
+      {{"impl_generics", g.impl_generics},
+       {"ident", ident},
+       {"type_generics", g.type_generics},
+       {"where_clause", g.where_clause},
+       {"is_valid_doc", doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
+       {"is_valid_arms", std::move(arms.is_valid)},
+       {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
+                                    "`, or `None` if `value` is not a valid variant.")},
+       {"from_i32_arms", std::move(arms.from_i32)},
+       {"first", syntax::single(variants.front().ident)},
+       {"try_from_arms", std::move(arms.try_from)}});
 }
 
 }  // namespace velto

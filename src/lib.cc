@@ -101,7 +101,8 @@ Result<TokenStream> impl_item(const syntax::DeriveInput& item, TokenStream trait
          {"body", std::move(body)}});
   }
   return syntax::fill(
-      VELTO_TEMPLATE("impl #impl_generics #trait for #ident #type_generics #where_clause { #body }"),
+      VELTO_TEMPLATE(
+          "impl #impl_generics #trait for #ident #type_generics #where_clause { #body }"),
       {{"impl_generics", g.impl_generics},
        {"trait", std::move(trait)},
        {"ident", syntax::single(item.ident)},

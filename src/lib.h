@@ -59,7 +59,6 @@ std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& va
 
 // `impl IMPL_GENERICS TRAIT for ITEM TYPE_GENERICS WHERE_CLAUSE { BODY }`, with the item's
 // generics pieces unchanged; an empty `trait` gives the inherent `impl ... ITEM ... { BODY }`.
-Result<TokenStream> impl_item(const syntax::DeriveInput& item, TokenStream trait,
-                              TokenStream body);
+Result<TokenStream> impl_item(const syntax::DeriveInput& item, TokenStream trait, TokenStream body);
 
 }  // namespace velto

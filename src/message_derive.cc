@@ -123,7 +123,7 @@ std::vector<const MessageField*> field_order(const std::vector<MessageField>& fi
 }
 
 syntax::Status check_unique_field_tags(const syntax::DeriveInput& item,
-                                 const std::vector<const MessageField*>& order) {
+                                       const std::vector<const MessageField*>& order) {
   std::vector<std::uint32_t> tags;
   for (const MessageField* f : order) {
     for (std::uint32_t tag : f->record.tags())
@@ -319,8 +319,8 @@ Result<TokenStream> message_default_impl(const syntax::DeriveInput& item,
                                          const std::vector<const MessageField*>& order) {
   VELTO_TRY(value, message_default_body(item, fields, order));
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::default::Default"), {}));
-  VELTO_TRY(body, fill(VELTO_TEMPLATE("fn default() -> Self { #value }"),
-                       {{"value", std::move(value)}}));
+  VELTO_TRY(body,
+            fill(VELTO_TEMPLATE("fn default() -> Self { #value }"), {{"value", std::move(value)}}));
   return impl_item(item, std::move(trait), std::move(body));
 }
 

@@ -45,7 +45,7 @@ Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput&
 }
 
 syntax::Status check_unique_variant_tags(const syntax::DeriveInput& item,
-                                 const std::vector<OneofVariant>& variants) {
+                                         const std::vector<OneofVariant>& variants) {
   std::vector<std::uint32_t> tags;
   tags.reserve(variants.size());
   for (const OneofVariant& v : variants)
@@ -101,13 +101,13 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
     syntax::append(arms.encoded_len, std::move(length_arm));
     if (!with_debug) continue;
     VELTO_TRY(wrapper, v.record.debug(place));
-    VELTO_TRY(debug_arm, fill(VELTO_TEMPLATE(R"(
+    VELTO_TRY(debug_arm,
+              fill(VELTO_TEMPLATE(R"(
         #ident::#variant(ref value) => {
           let wrapper = #wrapper;
           f.debug_tuple(stringify!(#variant)).field(&wrapper).finish()
         },)"),
-                              {{"ident", ident}, {"variant", v.ident},
-                               {"wrapper", std::move(wrapper)}}));
+                   {{"ident", ident}, {"variant", v.ident}, {"wrapper", std::move(wrapper)}}));
     syntax::append(arms.debug, std::move(debug_arm));
   }
   return arms;

@@ -11,8 +11,8 @@
 //       writes the files into DIR.
 //
 // OPTIONS are the generator's: `btree_map=PATH`, `bytes=PATH`, `include_file=NAME` and the bare
-// `unknown_fields`, separated by commas. A request or descriptor set that cannot be read, or a file that cannot be
-// written, makes the exit status 1; so does a failed generation in the second form.
+// `unknown_fields`, separated by commas. A request or descriptor set that cannot be read, or a file
+// that cannot be written, makes the exit status 1; so does a failed generation in the second form.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -70,7 +70,8 @@ bool write_file(const std::filesystem::path& path, std::string_view content) {
 bool take_length(std::string_view& frames, std::size_t& length) {
   if (frames.size() < 8) return false;
   std::uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(frames[i]);
+  for (int i = 7; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(frames[i]);
   frames.remove_prefix(8);
   if (value > frames.size()) return false;
   length = static_cast<std::size_t>(value);
@@ -111,9 +112,9 @@ int run_on_set(const char* set_path, const char* out_dir, std::string_view optio
   std::filesystem::create_directories(out_dir, made);
   char* output = nullptr;
   std::size_t length = 0;
-  velto_status status = velto_generate(reinterpret_cast<const std::uint8_t*>(set.data()),
-                                       set.size(), options.data(), options.size(), &output,
-                                       &length);
+  velto_status status =
+      velto_generate(reinterpret_cast<const std::uint8_t*>(set.data()), set.size(), options.data(),
+                     options.size(), &output, &length);
   std::string_view answer(output == nullptr ? "" : output, length);
   bool ok = status == VELTO_STATUS_OK && write_frames(answer, out_dir);
   if (status != VELTO_STATUS_OK) {

@@ -20,7 +20,8 @@ std::string clean_line(std::string_view line) {
     char c = line.front();
     std::size_t length = syntax::decode_utf8(line).length;
     if (c == '\t') {
-      do out.push_back(' ');
+      do
+        out.push_back(' ');
       while (++column % 4 != 0);
     } else if (length == 0) {
       out += kReplacement;
@@ -37,13 +38,15 @@ std::string clean_line(std::string_view line) {
     }
     line.remove_prefix(length == 0 ? 1 : length);
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (!out.empty() && out.back() == ' ')
+    out.pop_back();
   return out;
 }
 
 std::size_t indent_of(std::string_view line) {
   std::size_t n = 0;
-  while (n < line.size() && line[n] == ' ') ++n;
+  while (n < line.size() && line[n] == ' ')
+    ++n;
   return n;
 }
 
@@ -56,9 +59,11 @@ std::vector<std::string> clean_lines(std::string_view comment) {
     if (end == std::string_view::npos) break;
     comment.remove_prefix(end + 1);
   }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  while (!lines.empty() && lines.back().empty())
+    lines.pop_back();
   std::size_t first = 0;
-  while (first < lines.size() && lines[first].empty()) ++first;
+  while (first < lines.size() && lines[first].empty())
+    ++first;
   lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
   std::size_t common = std::string::npos;
   for (const std::string& line : lines) {
@@ -83,15 +88,17 @@ Fence fence_of(std::string_view line) {
   char marker = line[indent];
   if (marker != '`' && marker != '~') return {};
   std::size_t length = 0;
-  while (indent + length < line.size() && line[indent + length] == marker) ++length;
+  while (indent + length < line.size() && line[indent + length] == marker)
+    ++length;
   if (length < 3) return {};
   return {marker, length, indent};
 }
 
 // The words of an info string that make rustdoc test a block: `rust` and its test attributes.
 constexpr std::string_view kRustInfoWords[] = {
-    "rust",        "ignore",      "should_panic", "no_run",      "compile_fail", "test_harness",
-    "standalone_crate", "edition2015", "edition2018", "edition2021", "edition2024"};
+    "rust",         "ignore",       "should_panic",     "no_run",
+    "compile_fail", "test_harness", "standalone_crate", "edition2015",
+    "edition2018",  "edition2021",  "edition2024"};
 
 bool rust_info_word(std::string_view word) {
   for (std::string_view rust : kRustInfoWords) {
@@ -225,7 +232,8 @@ class DocLayout {
   }
 
   void flush_blanks() {
-    for (; blanks_ > 0; --blanks_) emit("");
+    for (; blanks_ > 0; --blanks_)
+      emit("");
   }
 
   void emit(std::string line) { out_.push_back(std::move(line)); }
@@ -242,7 +250,8 @@ class DocLayout {
 
 std::vector<std::string> doc_lines(std::string_view comment) {
   DocLayout layout;
-  for (const std::string& line : clean_lines(comment)) layout.add(line);
+  for (const std::string& line : clean_lines(comment))
+    layout.add(line);
   std::vector<std::string> lines = layout.take();
   for (std::string& line : lines) {
     if (!line.empty()) line.insert(line.begin(), ' ');

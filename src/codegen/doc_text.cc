@@ -6,7 +6,8 @@ namespace {
 
 std::size_t run_length(std::string_view text, std::size_t at, char c) {
   std::size_t n = 0;
-  while (at + n < text.size() && text[at + n] == c) ++n;
+  while (at + n < text.size() && text[at + n] == c)
+    ++n;
   return n;
 }
 
@@ -52,8 +53,10 @@ std::size_t url_end(std::string_view line, std::size_t at) {
   constexpr std::string_view kStops = " \t<>\"'`";
   constexpr std::string_view kSentenceEnds = ".,;:!?)";
   std::size_t end = at;
-  while (end < line.size() && kStops.find(line[end]) == std::string_view::npos) ++end;
-  while (end > at && kSentenceEnds.find(line[end - 1]) != std::string_view::npos) --end;
+  while (end < line.size() && kStops.find(line[end]) == std::string_view::npos)
+    ++end;
+  while (end > at && kSentenceEnds.find(line[end - 1]) != std::string_view::npos)
+    --end;
   return end;
 }
 

@@ -36,12 +36,12 @@ bool ends_with(std::string_view text, std::string_view suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-
 // For each value, the index of the first value with its number: its own index unless it
 // aliases an earlier value.
 std::vector<std::size_t> primaries(const EnumDesc& desc) {
   std::vector<std::size_t> order(desc.values.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&desc](std::size_t a, std::size_t b) {
     return desc.values[a].number < desc.values[b].number;
   });

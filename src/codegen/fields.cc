@@ -70,7 +70,8 @@ std::string generic(std::string_view head, std::string_view argument) {
 
 std::string join(const std::vector<std::string>& items) {
   std::string out;
-  for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+  for (const std::string& item : items)
+    out += (out.empty() ? "" : ", ") + item;
   return out;
 }
 
@@ -219,8 +220,8 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
   std::string types = std::string(key_kind->rust) + ", " + value_rust;
   std::string words = std::string(key_kind->word) + ", " + value_word;
   FieldCode code;
-  code.attribute = (btree ? "btree_map = " : "map = ") + quoted(words) + ", tag = " +
-                   quoted(std::to_string(site.field.number));
+  code.attribute = (btree ? "btree_map = " : "map = ") + quoted(words) +
+                   ", tag = " + quoted(std::to_string(site.field.number));
   code.rust_type = generic(
       btree ? "::velto::alloc::collections::BTreeMap" : "::std::collections::HashMap", types);
   return code;
@@ -232,8 +233,8 @@ const MessageDesc* map_entry_of(const Site& site) {
     return nullptr;
   }
   const TypeEntry* entry = site.place.index.find(site.field.type_name);
-  return entry != nullptr && entry->message != nullptr && entry->message->map_entry
-             ? entry->message : nullptr;
+  return entry != nullptr && entry->message != nullptr && entry->message->map_entry ? entry->message
+                                                                                    : nullptr;
 }
 
 // A field with presence is an `Option`: proto2 `optional` fields, proto3 `optional` fields,

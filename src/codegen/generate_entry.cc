@@ -12,7 +12,8 @@ namespace velto::codegen::generate_entry {
 namespace {
 
 void append_length(std::string& out, std::size_t length) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
+  for (int i = 0; i < 8; ++i)
+    out.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
 }
 
 // The generated files framed as velto.h describes, or the error's text.

@@ -28,7 +28,8 @@ std::string output_name(const std::string& package) {
 
 std::string listed(const std::vector<std::string>& names) {
   std::string out;
-  for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+  for (const std::string& name : names)
+    out += (out.empty() ? "" : ", ") + name;
   return out;
 }
 
@@ -58,8 +59,10 @@ Result<std::vector<std::string>> chosen_packages(const std::vector<FileDesc>& fi
 void add_extensions(const MessageDesc& message, const std::string& scope,
                     std::vector<std::string>& names) {
   std::string inner = scope + message.name + ".";
-  for (const std::string& name : message.extensions) names.push_back(inner + name);
-  for (const MessageDesc& nested : message.nested) add_extensions(nested, inner, names);
+  for (const std::string& name : message.extensions)
+    names.push_back(inner + name);
+  for (const MessageDesc& nested : message.nested)
+    add_extensions(nested, inner, names);
 }
 
 // What the file declares that is not generated, said once.
@@ -68,7 +71,8 @@ void write_notes(RustWriter& out, const FileDesc& file) {
     out.line("// " + file.name + ": services are not generated (" + listed(file.services) + ").");
   }
   std::vector<std::string> extensions = file.extensions;
-  for (const MessageDesc& message : file.messages) add_extensions(message, "", extensions);
+  for (const MessageDesc& message : file.messages)
+    add_extensions(message, "", extensions);
   if (!extensions.empty()) {
     out.line("// " + file.name + ": extensions are not generated (" + listed(extensions) + ").");
   }
@@ -82,7 +86,8 @@ Status write_items(const TypeIndex& index, const Options& options, const FileDes
   for (const MessageDesc& message : file.messages) {
     VELTO_CHECK(write_message(context, *index.find(scope + message.name)));
   }
-  for (const EnumDesc& desc : file.enums) write_enum(out, *index.find(scope + desc.name));
+  for (const EnumDesc& desc : file.enums)
+    write_enum(out, *index.find(scope + desc.name));
   return syntax::success();
 }
 
@@ -130,7 +135,8 @@ OutputFile include_file(const std::string& name, const std::vector<std::string>&
     }
     out.line("include!(\"" + output_name(package) + "\");");
   }
-  for (; !open.empty(); open.pop_back()) out.close();
+  for (; !open.empty(); open.pop_back())
+    out.close();
   return OutputFile{name, out.take()};
 }
 

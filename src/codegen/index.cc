@@ -23,7 +23,8 @@ Status add_enum(std::vector<TypeEntry>& entries, const EnumDesc& desc, const std
                 const ModulePath& module) {
   VELTO_CHECK(check_ident(desc.name, "enumeration"));
   if (desc.values.empty()) return Error("enumeration " + desc.name + " has no values");
-  for (const EnumValueDesc& value : desc.values) VELTO_CHECK(check_ident(value.name, "value"));
+  for (const EnumValueDesc& value : desc.values)
+    VELTO_CHECK(check_ident(value.name, "value"));
   TypeEntry entry;
   entry.full_name = scope + "." + desc.name;
   entry.module = module;
@@ -66,7 +67,8 @@ Status add_file(std::vector<TypeEntry>& entries, const FileDesc& file) {
   for (const MessageDesc& message : file.messages) {
     VELTO_CHECK(add_message(entries, message, scope, module));
   }
-  for (const EnumDesc& desc : file.enums) VELTO_CHECK(add_enum(entries, desc, scope, module));
+  for (const EnumDesc& desc : file.enums)
+    VELTO_CHECK(add_enum(entries, desc, scope, module));
   return syntax::success();
 }
 
@@ -133,12 +135,12 @@ bool holds_directly(const FieldDesc& field) {
 
 Result<TypeIndex> TypeIndex::build(const std::vector<FileDesc>& files) {
   TypeIndex index;
-  for (const FileDesc& file : files) VELTO_CHECK(add_file(index.entries_, file));
+  for (const FileDesc& file : files)
+    VELTO_CHECK(add_file(index.entries_, file));
   std::sort(index.entries_.begin(), index.entries_.end(), by_name);
-  auto twice = std::adjacent_find(index.entries_.begin(), index.entries_.end(),
-                                  [](const TypeEntry& a, const TypeEntry& b) {
-                                    return a.full_name == b.full_name;
-                                  });
+  auto twice = std::adjacent_find(
+      index.entries_.begin(), index.entries_.end(),
+      [](const TypeEntry& a, const TypeEntry& b) { return a.full_name == b.full_name; });
   if (twice != index.entries_.end()) return Error("type " + twice->full_name + " defined twice");
   index.assign_components();
   return index;
@@ -163,7 +165,8 @@ void TypeIndex::assign_components() {
     }
   }
   std::vector<std::size_t> component = components(edges);
-  for (std::size_t v = 0; v < entries_.size(); ++v) entries_[v].component = component[v];
+  for (std::size_t v = 0; v < entries_.size(); ++v)
+    entries_[v].component = component[v];
 }
 
 std::vector<std::string_view> package_segments(std::string_view package) {
@@ -191,8 +194,10 @@ std::string relative_path(const ModulePath& from, const TypeEntry& to) {
     ++shared;
   }
   std::string path;
-  for (std::size_t i = shared; i < from.size(); ++i) path += "super::";
-  for (std::size_t i = shared; i < to.module.size(); ++i) path += to.module[i] + "::";
+  for (std::size_t i = shared; i < from.size(); ++i)
+    path += "super::";
+  for (std::size_t i = shared; i < to.module.size(); ++i)
+    path += to.module[i] + "::";
   return path + to.ident;
 }
 

@@ -107,8 +107,10 @@ class MessageWriter {
   // takes its name would make the struct not compile, so it is refused here.
   Status write_unknown_fields() {
     std::vector<std::pair<const char*, std::string>> names;
-    for (const FieldDesc& field : message_.fields) names.emplace_back("field", field.name);
-    for (const OneofDesc& oneof : message_.oneofs) names.emplace_back("oneof", oneof.name);
+    for (const FieldDesc& field : message_.fields)
+      names.emplace_back("field", field.name);
+    for (const OneofDesc& oneof : message_.oneofs)
+      names.emplace_back("oneof", oneof.name);
     for (const auto& [kind, name] : names) {
       if (snake_ident(name) == kUnknownFields) {
         return Error(std::string(kind) + " " + entry_.full_name + "." + name +
@@ -156,7 +158,8 @@ class MessageWriter {
       if (nested.map_entry) continue;
       VELTO_CHECK(write_message(context_, *nested_entry(nested.name)));
     }
-    for (const EnumDesc& desc : message_.enums) write_enum(out_, *nested_entry(desc.name));
+    for (const EnumDesc& desc : message_.enums)
+      write_enum(out_, *nested_entry(desc.name));
     for (std::size_t oneof = 0; oneof < members_.size(); ++oneof) {
       if (!members_[oneof].empty()) VELTO_CHECK(write_oneof_enum(oneof));
     }

@@ -47,14 +47,14 @@ bool one_of(std::string_view text, std::initializer_list<std::string_view> words
 
 // Every strict and reserved keyword of the 2015 to 2024 editions.
 bool is_rust_keyword(std::string_view word) {
-  return one_of(word, {"as",     "async",   "await",  "break",  "const",    "continue", "crate",
-                       "dyn",    "else",    "enum",   "extern", "false",    "fn",       "for",
-                       "if",     "impl",    "in",     "let",    "loop",     "match",    "mod",
-                       "move",   "mut",     "pub",    "ref",    "return",   "self",     "Self",
-                       "static", "struct",  "super",  "trait",  "true",     "type",     "unsafe",
-                       "use",    "where",   "while",  "abstract", "become", "box",      "do",
-                       "final",  "gen",     "macro",  "override", "priv",   "try",      "typeof",
-                       "unsized", "virtual", "yield"});
+  return one_of(
+      word, {"as",     "async",   "await",   "break", "const",  "continue", "crate",    "dyn",
+             "else",   "enum",    "extern",  "false", "fn",     "for",      "if",       "impl",
+             "in",     "let",     "loop",    "match", "mod",    "move",     "mut",      "pub",
+             "ref",    "return",  "self",    "Self",  "static", "struct",   "super",    "trait",
+             "true",   "type",    "unsafe",  "use",   "where",  "while",    "abstract", "become",
+             "box",    "do",      "final",   "gen",   "macro",  "override", "priv",     "try",
+             "typeof", "unsized", "virtual", "yield"});
 }
 
 }  // namespace
@@ -65,7 +65,8 @@ std::string snake_case(std::string_view name) {
   std::string out;
   out.reserve(name.size() + 4);
   std::size_t lead = 0;
-  while (lead < name.size() && name[lead] == '_') ++lead;
+  while (lead < name.size() && name[lead] == '_')
+    ++lead;
   out.append(lead, '_');
   std::size_t tail = name.find_last_not_of('_') + 1;  // where the trailing underscores start
   for (std::size_t i = lead; i < name.size(); ++i) {
@@ -107,11 +108,13 @@ std::string_view strip_enum_prefix(std::string_view enum_name, std::string_view 
   std::size_t i = 0;
   for (char c : enum_name) {
     if (c == '_') continue;
-    while (i < value.size() && value[i] == '_') ++i;
+    while (i < value.size() && value[i] == '_')
+      ++i;
     if (i == value.size() || to_lower(value[i]) != to_lower(c)) return value;
     ++i;
   }
-  while (i < value.size() && value[i] == '_') ++i;
+  while (i < value.size() && value[i] == '_')
+    ++i;
   std::string_view rest = value.substr(i);
   if (rest.empty() || !(is_upper(rest[0]) || is_lower(rest[0]))) return value;
   return rest;

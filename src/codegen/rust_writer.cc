@@ -30,7 +30,8 @@ void RustWriter::separate() {
 }
 
 void RustWriter::doc(std::string_view comment) {
-  for (const std::string& text : doc_lines(comment)) line("///" + text);
+  for (const std::string& text : doc_lines(comment))
+    line("///" + text);
 }
 
 }  // namespace velto::codegen

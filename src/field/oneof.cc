@@ -77,8 +77,8 @@ Result<TokenStream> Field::clear(const TokenStream& place) const {
 }
 
 Result<std::optional<TokenStream>> Field::merge_guard() const {
-  VELTO_TRY(guard, syntax::fill(VELTO_TEMPLATE("#ty::TAGS.contains(&tag)"),
-                                {{"ty", ty_.to_tokens()}}));
+  VELTO_TRY(guard,
+            syntax::fill(VELTO_TEMPLATE("#ty::TAGS.contains(&tag)"), {{"ty", ty_.to_tokens()}}));
   return std::optional<TokenStream>(std::move(guard));
 }
 

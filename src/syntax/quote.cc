@@ -153,7 +153,8 @@ Status Template::fill_into(TokenStream& out, const Binding* bindings, std::size_
   }
   for (std::size_t i = 0; i < names_.size(); ++i) {
     for (std::size_t b = 0; b < count && !values[i].tokens; ++b) {
-      if (bindings[b].name == names_[i]) values[i] = {&bindings[b].tokens, consume && uses_[i] == 1};
+      if (bindings[b].name == names_[i])
+        values[i] = {&bindings[b].tokens, consume && uses_[i] == 1};
     }
     if (!values[i].tokens) {
       return Error("internal error: template placeholder #" + names_[i] + " has no binding");
@@ -163,8 +164,7 @@ Status Template::fill_into(TokenStream& out, const Binding* bindings, std::size_
   return success();
 }
 
-Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count,
-                                   bool consume) const {
+Result<TokenStream> Template::fill(const Binding* bindings, std::size_t count, bool consume) const {
   TokenStream out;
   VELTO_CHECK(fill_into(out, bindings, count, consume));
   return out;

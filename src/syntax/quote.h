@@ -102,9 +102,9 @@ TokenStream ident_stream(std::string name);
 
 // The template `text` (a string literal), lexed on first use and kept for the life of the
 // process: an expression of type `const Result<Template>&`.
-#define VELTO_TEMPLATE(text)                                                              \
-  ([]() -> const ::velto::syntax::Result<::velto::syntax::Template>& {                    \
-    static const ::velto::syntax::Result<::velto::syntax::Template> parsed_template_ =    \
-        ::velto::syntax::Template::parse(text);                                           \
-    return parsed_template_;                                                              \
+#define VELTO_TEMPLATE(text)                                                           \
+  ([]() -> const ::velto::syntax::Result<::velto::syntax::Template>& {                 \
+    static const ::velto::syntax::Result<::velto::syntax::Template> parsed_template_ = \
+        ::velto::syntax::Template::parse(text);                                        \
+    return parsed_template_;                                                           \
   }())

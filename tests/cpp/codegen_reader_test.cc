@@ -83,7 +83,8 @@ TEST(CodegenReader, ReadsTheDescriptorMembersThatTheGeneratorUses) {
 std::string nested_messages(int depth) {
   Proto inner;
   inner.text(1, "M");
-  for (int i = 1; i < depth; ++i) inner = Proto().text(1, "M").message(3, inner);
+  for (int i = 1; i < depth; ++i)
+    inner = Proto().text(1, "M").message(3, inner);
   return Proto().message(1, Proto().message(4, inner)).bytes();
 }
 
@@ -100,7 +101,9 @@ TEST(CodegenReader, MalformedBytesAreAClearError) {
   };
   const Case cases[] = {
       {raw("\x0a"), "file[0]: truncated varint"},
-      {raw("\x0a\x05" "ab"), "file[0]: length past the end of the input"},
+      {raw("\x0a\x05"
+           "ab"),
+       "file[0]: length past the end of the input"},
       {raw("\x0a\x85\x80\x80\x80\x80\x80\x80\x80\x80\x80\x01"),
        "file[0]: varint longer than 10 bytes"},
       {raw("\x02\x00"), "invalid field number 0"},

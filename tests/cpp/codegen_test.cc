@@ -65,16 +65,11 @@ TEST(CodegenNames, EnumerationPrefixes) {
     const char* stripped;
   };
   const Case cases[] = {
-      {"Color", "COLOR_RED", "RED"},
-      {"Color", "color_red", "red"},
-      {"Color", "ColorRed", "Red"},
-      {"FooBar", "FOO_BAR_BAZ", "BAZ"},
-      {"FooBar", "FOOBAR_BAZ", "BAZ"},
-      {"Color", "COLOR_2D", "COLOR_2D"},
-      {"Color", "COLOR", "COLOR"},
-      {"Color", "COLOR__", "COLOR__"},
-      {"Color", "COLORS", "S"},
-      {"Color", "RED", "RED"},
+      {"Color", "COLOR_RED", "RED"},   {"Color", "color_red", "red"},
+      {"Color", "ColorRed", "Red"},    {"FooBar", "FOO_BAR_BAZ", "BAZ"},
+      {"FooBar", "FOOBAR_BAZ", "BAZ"}, {"Color", "COLOR_2D", "COLOR_2D"},
+      {"Color", "COLOR", "COLOR"},     {"Color", "COLOR__", "COLOR__"},
+      {"Color", "COLORS", "S"},        {"Color", "RED", "RED"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(strip_enum_prefix(c.enumeration, c.value), c.stripped) << c.value;
@@ -106,9 +101,9 @@ TEST(CodegenDoc, CodeBlocksBecomeText) {
   EXPECT_EQ(doc_lines(" > quoted\n more\n\n after"), (Lines{" > quoted", " > more", "", " after"}));
   EXPECT_EQ(doc_lines(" -1 is no item\n more"), (Lines{" -1 is no item", " more"}));
   // Text is no link to a Rust item and no bare URL; code stays as it is.
-  EXPECT_EQ(doc_lines(" See [Foo][] and [a](b), a[i], `x[i]`, \\[y].\n ```\n [z]\n ```"),
-            (Lines{" See \\[Foo]\\[] and [a](b), a\\[i], `x[i]`, \\[y].", " ```text", " [z]",
-                   " ```"}));
+  EXPECT_EQ(
+      doc_lines(" See [Foo][] and [a](b), a[i], `x[i]`, \\[y].\n ```\n [z]\n ```"),
+      (Lines{" See \\[Foo]\\[] and [a](b), a\\[i], `x[i]`, \\[y].", " ```text", " [z]", " ```"}));
   EXPECT_EQ(doc_lines(" At https://a.b/c?d=1. Or <http://x>, (http://y)."),
             (Lines{" At <https://a.b/c?d=1>. Or <http://x>, (http://y)."}));
   EXPECT_EQ(doc_lines(" ``a`b`` ` [c]"), (Lines{" ``a`b`` ` \\[c]"}));
@@ -150,8 +145,11 @@ std::vector<FileDesc> one_field(const Proto& field, const std::string& syntax = 
 }
 
 Proto field(const std::string& name, int type, int label = 1) {
-  return Proto().text(1, name).number(3, 1).number(4, static_cast<std::uint64_t>(label)).number(
-      5, static_cast<std::uint64_t>(type));
+  return Proto()
+      .text(1, name)
+      .number(3, 1)
+      .number(4, static_cast<std::uint64_t>(label))
+      .number(5, static_cast<std::uint64_t>(type));
 }
 
 TEST(CodegenGenerator, ErrorsNameTheField) {
@@ -231,8 +229,8 @@ Generated call_generate(const std::string& set, const std::string& options) {
   char* output = nullptr;
   size_t length = 0;
   velto_status status =
-      velto_generate(reinterpret_cast<const std::uint8_t*>(set.data()), set.size(),
-                     options.data(), options.size(), &output, &length);
+      velto_generate(reinterpret_cast<const std::uint8_t*>(set.data()), set.size(), options.data(),
+                     options.size(), &output, &length);
   Generated answer{status, {}, {}};
   std::string text(output == nullptr ? "" : output, length);
   EXPECT_EQ(output == nullptr ? 1 : output[length], '\0');
@@ -243,7 +241,8 @@ Generated call_generate(const std::string& set, const std::string& options) {
   }
   auto take = [&text](std::size_t& at) {
     std::uint64_t n = 0;
-    for (int i = 7; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(text.at(at + i));
+    for (int i = 7; i >= 0; --i)
+      n = n << 8 | static_cast<unsigned char>(text.at(at + i));
     std::string part = text.substr(at + 8, n);
     at += 8 + n;
     return part;

@@ -21,7 +21,8 @@ TEST(KindScan, AttrAndFlagRaiseTheirOwnDuplicateMessages) {
 
   Attr<Label> label("duplicate label attributes");
   EXPECT_TRUE(label.set(Label::Optional).ok());
-  EXPECT_EQ(error_of(label.set(Label::Repeated)), "duplicate label attributes: optional and repeated");
+  EXPECT_EQ(error_of(label.set(Label::Repeated)),
+            "duplicate label attributes: optional and repeated");
 
   Flag boxed("duplicate boxed attribute");
   EXPECT_FALSE(boxed.get());
@@ -41,8 +42,9 @@ TEST(KindScan, UnknownItemsAreWrittenBackInOrder) {
 TEST(KindScan, TagIsExplicitElseInferredElseTheKindsError) {
   EXPECT_EQ(resolve_tag(7u, 3u, "missing").value(), 7u);
   EXPECT_EQ(resolve_tag(std::nullopt, 3u, "missing").value(), 3u);
-  EXPECT_EQ(error_of(resolve_tag(std::nullopt, std::nullopt, "message field is missing a tag "
-                                                             "attribute")),
+  EXPECT_EQ(error_of(resolve_tag(std::nullopt, std::nullopt,
+                                 "message field is missing a tag "
+                                 "attribute")),
             "message field is missing a tag attribute");
 }
 

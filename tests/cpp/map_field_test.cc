@@ -54,7 +54,8 @@ TEST(MapScan, ReadsContainerKeyValueAndTag) {
     EXPECT_EQ(field->value_ty.is_message(), c.message_value);
     EXPECT_EQ(field->tag, c.tag);
   }
-  std::shared_ptr<const Field> enum_valued = record(new_field(items(R"m(map = "uint32, enumeration<a::Color>")m"), 1u));
+  std::shared_ptr<const Field> enum_valued =
+      record(new_field(items(R"m(map = "uint32, enumeration<a::Color>")m"), 1u));
   ASSERT_NE(enum_valued, nullptr);
   EXPECT_TRUE(enum_valued->value_ty.is_enumeration());
   expect_tokens(enum_valued->value_ty.scalar_ty().enum_path().to_tokens(), "a::Color");
@@ -253,36 +254,46 @@ TEST(MapDebug, WrappersForEachValueCase) {
           "  MapWrapper(&self.m) }");
 }
 
-std::string accessors(const char* key, const char* key_ref, const char* take_ref,
-                      const char* name, const char* field) {
+std::string accessors(const char* key, const char* key_ref, const char* take_ref, const char* name,
+                      const char* field) {
   std::string n = name;
   std::string f = field;
   return std::string("#[doc = \"Returns the enum value for the corresponding key in `") + n +
          "`, or `None` if the entry does not exist or it is not a valid enum value.\"]"
-         "pub fn get_" + n + "(&self, key: " + key_ref +
+         "pub fn get_" +
+         n + "(&self, key: " + key_ref +
          ") -> ::core::option::Option<Color> {"
-         "  self." + f + ".get(" + take_ref + "key).cloned().and_then(|x| {"
+         "  self." +
+         f + ".get(" + take_ref +
+         "key).cloned().and_then(|x| {"
          "    let result: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(x);"
          "    result.ok() })"
          "}"
-         "#[doc = \"Inserts a key value pair into `" + n + "`.\"]"
-         "pub fn insert_" + n + "(&mut self, key: " + key +
+         "#[doc = \"Inserts a key value pair into `" +
+         n +
+         "`.\"]"
+         "pub fn insert_" +
+         n + "(&mut self, key: " + key +
          ", value: Color) -> ::core::option::Option<Color> {"
-         "  self." + f + ".insert(key, value as i32).and_then(|x| {"
+         "  self." +
+         f +
+         ".insert(key, value as i32).and_then(|x| {"
          "    let result: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(x);"
          "    result.ok() })"
          "}";
 }
 
 TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
-  std::shared_ptr<const Field> by_string = record(new_field(items(R"m(map = "string, enumeration(Color)")m"), 1u));
+  std::shared_ptr<const Field> by_string =
+      record(new_field(items(R"m(map = "string, enumeration(Color)")m"), 1u));
   ASSERT_NE(by_string, nullptr);
   Result<std::optional<TokenStream>> named = by_string->methods(tokens("colors"));
   ASSERT_TRUE(named.ok() && named.value());
-  expect_tokens(*named.value(), accessors("::velto::alloc::string::String", "&str", "", "colors",
-                                          "colors"));
+  expect_tokens(*named.value(),
+                accessors("::velto::alloc::string::String", "&str", "", "colors", "colors"));
 
-  std::shared_ptr<const Field> by_number = record(new_field(items(R"m(map = "uint32, enumeration(Color)")m"), 1u));
+  std::shared_ptr<const Field> by_number =
+      record(new_field(items(R"m(map = "uint32, enumeration(Color)")m"), 1u));
   ASSERT_NE(by_number, nullptr);
   Result<std::optional<TokenStream>> positional = by_number->methods(tokens("0"));
   ASSERT_TRUE(positional.ok() && positional.value());

@@ -132,8 +132,9 @@ TEST(Template, StaticTemplateIsLexedOnceAndSharedByEveryCall) {
   Result<TokenStream> filled = fill(*first, bindings);
   ASSERT_TRUE(filled.ok());
   EXPECT_EQ(print(filled.value()), "y + 1");
-  EXPECT_EQ(error_of(fill(VELTO_TEMPLATE("f("), {})).rfind("internal error: template does not lex", 0),
-            0u);
+  EXPECT_EQ(
+      error_of(fill(VELTO_TEMPLATE("f("), {})).rfind("internal error: template does not lex", 0),
+      0u);
 }
 
 TEST(Template, BindingsKeptInAVectorSurviveEveryFill) {

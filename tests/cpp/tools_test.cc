@@ -1,8 +1,8 @@
 // velto-expand's pieces: finding derived items in a source file, and laying out code without
 // changing its tokens.
+#include "test_util.h"
 #include "tools/pretty.h"
 #include "tools/source_items.h"
-#include "test_util.h"
 
 namespace velto::tools {
 namespace {

@@ -40,7 +40,8 @@ Result<TokenStream> value_wrapper(const ValueTy& value_ty) {
 Result<TokenStream> entries_fmt(const Field& field) {
   VELTO_TRY(key_wrapper, scalar_wrapper(field.key_ty, "KeyWrapper"));
   VELTO_TRY(value_wrapper_def, value_wrapper(field.value_ty));
-  return fill(VELTO_TEMPLATE(R"(
+  return fill(
+      VELTO_TEMPLATE(R"(
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         #key_wrapper
         #value_wrapper
@@ -50,15 +51,15 @@ Result<TokenStream> entries_fmt(const Field& field) {
         }
         builder.finish()
       })"),
-              {{"key_wrapper", std::move(key_wrapper)},
-               {"value_wrapper", std::move(value_wrapper_def)}});
+      {{"key_wrapper", std::move(key_wrapper)}, {"value_wrapper", std::move(value_wrapper_def)}});
 }
 
 // `::LIB::collections::MAP_TYPE`, the container's full path.
 Result<TokenStream> container_path(const Field& field) {
   VELTO_TRY(lib, syntax::lex(field.map_ty.lib()));
-  return fill(VELTO_TEMPLATE("::#lib::collections::#map_type"),
-              {{"lib", std::move(lib)}, {"map_type", syntax::ident_stream(field.map_ty.type_name())}});
+  return fill(
+      VELTO_TEMPLATE("::#lib::collections::#map_type"),
+      {{"lib", std::move(lib)}, {"map_type", syntax::ident_stream(field.map_ty.type_name())}});
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ Result<std::optional<EntryTexts>> texts_of_string(const Meta& item) {
   if (value.find(',') != std::string_view::npos) {
     return Error("invalid map attribute: " + syntax::print(item.tokens));
   }
-  return std::optional<EntryTexts>(EntryTexts{std::string(text.substr(0, first)),
-                                              std::string(value)});
+  return std::optional<EntryTexts>(
+      EntryTexts{std::string(text.substr(0, first)), std::string(value)});
 }
 
 Result<std::optional<EntryTexts>> entry_texts(const Meta& item) {
