@@ -1,0 +1,3 @@
+//! Helpers shared by the tests of the generated code.
+
+pub mod protoc;
