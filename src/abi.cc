@@ -33,8 +33,8 @@ extern "C" velto_status velto_expand(std::uint32_t derive, const char* input, si
                                      char** output, size_t* output_len) {
   return velto::abi::guarded(output, output_len, [&] {
     velto::Expansion expansion = velto::expand(derive, velto::abi::caller_text(input, input_len));
-    return velto::abi::answer(expansion.ok ? VELTO_STATUS_OK : VELTO_STATUS_ERROR,
-                              expansion.text, {}, output, output_len);
+    return velto::abi::answer(expansion.ok ? VELTO_STATUS_OK : VELTO_STATUS_ERROR, expansion.text,
+                              {}, output, output_len);
   });
 }
 

@@ -15,10 +15,9 @@ Printout run(std::uint32_t derive, std::string_view name, std::string_view sourc
 }  // namespace
 }  // namespace velto::tools::expand_file_entry
 
-extern "C" velto_status velto_expand_file(std::uint32_t derive, const char* name,
-                                          size_t name_len, const char* input, size_t input_len,
-                                          char** output, size_t* output_len, char** errors,
-                                          size_t* errors_len) {
+extern "C" velto_status velto_expand_file(std::uint32_t derive, const char* name, size_t name_len,
+                                          const char* input, size_t input_len, char** output,
+                                          size_t* output_len, char** errors, size_t* errors_len) {
   using velto::abi::answer;
   using velto::abi::caller_text;
   *output = nullptr;

@@ -105,8 +105,7 @@ Printed expand_file(std::uint32_t derive, const std::string& name, const std::st
   size_t output_len = 0;
   size_t errors_len = 0;
   velto_status status = velto_expand_file(derive, name.data(), name.size(), input.data(),
-                                          input.size(), &output, &output_len, &errors,
-                                          &errors_len);
+                                          input.size(), &output, &output_len, &errors, &errors_len);
   Printed printed{status, std::string(output, output_len), std::string(errors, errors_len)};
   velto_free(output);
   velto_free(errors);
