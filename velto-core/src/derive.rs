@@ -7,8 +7,11 @@ use crate::ffi;
 #[repr(u32)]
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Derive {
+    /// `#[derive(Message)]` on a struct.
     Message = 0,
+    /// `#[derive(Enumeration)]` on a field-less enum.
     Enumeration = 1,
+    /// `#[derive(Oneof)]` on an enum whose variants hold one field each.
     Oneof = 2,
 }
 

@@ -21,7 +21,6 @@ extern "C" {
         output_len: *mut usize,
     ) -> i32;
     #[cfg(feature = "tools")]
-    #[allow(clippy::too_many_arguments)]
     fn velto_expand_file(
         derive: u32,
         name: *const c_char,
