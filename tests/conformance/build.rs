@@ -56,9 +56,11 @@ fn source_version() -> Result<String, String> {
         .map_err(|error| format!("cannot run dpkg-query: {error}"))?;
     let version = String::from_utf8_lossy(&output.stdout).trim().to_owned();
     if !output.status.success() || version.is_empty() {
-        return Err("libprotobuf-dev is not installed: run tests/conformance/build-runner.sh, \
+        return Err(
+            "libprotobuf-dev is not installed: run tests/conformance/build-runner.sh, \
                     or set VELTO_CONFORMANCE_DIR to the folder of the test schemas"
-            .to_owned());
+                .to_owned(),
+        );
     }
     Ok(version)
 }

@@ -198,7 +198,10 @@ mod tests {
             )
         );
         config.unknown_fields(false);
-        assert!(!config.generator_options().unwrap().contains("unknown_fields"));
+        assert!(!config
+            .generator_options()
+            .unwrap()
+            .contains("unknown_fields"));
         let error = Config::new()
             .bytes([".a,.b"])
             .generator_options()

@@ -73,14 +73,16 @@ const CASES: &[Case] = &[
     Case {
         bin: "scalar_unknown_attribute",
         read: panic_texts,
-        expected: "called `Result::unwrap()` on an `Err` value: invalid message field Reading.depth\n\
+        expected:
+            "called `Result::unwrap()` on an `Err` value: invalid message field Reading.depth\n\
                    \n\
                    Caused by:\n    unknown attribute(s): #[velto(units = \"mm\", repeeted)]",
     },
     Case {
         bin: "scalar_packed_string",
         read: panic_texts,
-        expected: "called `Result::unwrap()` on an `Err` value: invalid message field Names.names\n\
+        expected:
+            "called `Result::unwrap()` on an `Err` value: invalid message field Names.names\n\
                    \n\
                    Caused by:\n    packed attribute may only be applied to numeric types",
     },

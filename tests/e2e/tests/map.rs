@@ -76,7 +76,11 @@ pub struct Values {
 
 fn keys() -> Keys {
     Keys {
-        int32: HashMap::from([(i32::MIN, "min".into()), (0, String::new()), (7, "ü".into())]),
+        int32: HashMap::from([
+            (i32::MIN, "min".into()),
+            (0, String::new()),
+            (7, "ü".into()),
+        ]),
         int64: BTreeMap::from([(i64::MIN, i64::MAX), (-1, 1)]),
         uint32: HashMap::from([(u32::MAX, 0), (1, u32::MAX)]),
         uint64: BTreeMap::from([(u64::MAX, u64::MAX), (0, 0)]),
@@ -130,9 +134,15 @@ fn entries_missing_a_key_or_value_take_the_defaults() {
     let decoded = Values::decode(&bytes[..]).unwrap();
     assert_eq!(
         decoded.colors,
-        HashMap::from([(String::new(), Color::Blue as i32), ("k".into(), Color::Red as i32)])
+        HashMap::from([
+            (String::new(), Color::Blue as i32),
+            ("k".into(), Color::Red as i32)
+        ])
     );
-    assert_eq!(decoded.points, HashMap::from([(String::new(), Point { x: 0, y: 0 })]));
+    assert_eq!(
+        decoded.points,
+        HashMap::from([(String::new(), Point { x: 0, y: 0 })])
+    );
     assert_eq!(decoded.vec_bytes, HashMap::from([(String::new(), vec![])]));
 }
 
@@ -140,7 +150,8 @@ fn entries_missing_a_key_or_value_take_the_defaults() {
 fn a_later_entry_replaces_an_earlier_one_and_unknown_entry_fields_are_skipped() {
     let bytes = [
         0x3a, 0x04, 0x08, 0x03, 0x10, 0x01, // r#type: 3 => Green
-        0x3a, 0x07, 0x18, 0x63, 0x08, 0x03, 0x10, 0x02, 0x20, // 3 => Blue, with field 3 inside
+        0x3a, 0x07, 0x18, 0x63, 0x08, 0x03, 0x10, 0x02,
+        0x20, // 3 => Blue, with field 3 inside
     ];
     // The second entry ends inside its trailing key: a malformed entry is an error.
     assert!(Values::decode(&bytes[..]).is_err());
@@ -197,7 +208,10 @@ fn enumeration_maps_get_typed_accessors() {
     assert_eq!(values.get_colors("sky"), Some(Color::Blue));
     assert_eq!(values.get_colors("odd"), None, "9 names no variant");
     assert_eq!(values.get_colors("absent"), None);
-    assert_eq!(values.insert_colors("sky".into(), Color::Green), Some(Color::Blue));
+    assert_eq!(
+        values.insert_colors("sky".into(), Color::Green),
+        Some(Color::Blue)
+    );
     assert_eq!(values.get_colors("sky"), Some(Color::Green));
     assert_eq!(values.insert_colors("new".into(), Color::Red), None);
     assert_eq!(values.colors["new"], 0);

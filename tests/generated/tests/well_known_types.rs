@@ -55,7 +55,10 @@ fn protocs_descriptor_set_of_descriptor_proto_round_trips() {
         decode_text(WELL_KNOWN_INCLUDE, DESCRIPTOR, SET, &ours),
         expected
     );
-    assert_eq!(FileDescriptorSet::decode(&ours[..]).expect("ours decodes"), set);
+    assert_eq!(
+        FileDescriptorSet::decode(&ours[..]).expect("ours decodes"),
+        set
+    );
 }
 
 /// Checks `value` against protoc both ways: protoc encodes `text` to bytes that decode as
@@ -66,8 +69,17 @@ fn assert_interop<M: Message + Default + PartialEq + std::fmt::Debug>(
     text: &str,
     value: &M,
 ) {
-    let encoded = protoc(WELL_KNOWN_INCLUDE, proto, "--encode", message, text.as_bytes());
-    assert_eq!(&M::decode(&encoded[..]).expect("protoc's bytes decode"), value);
+    let encoded = protoc(
+        WELL_KNOWN_INCLUDE,
+        proto,
+        "--encode",
+        message,
+        text.as_bytes(),
+    );
+    assert_eq!(
+        &M::decode(&encoded[..]).expect("protoc's bytes decode"),
+        value
+    );
     let ours = value.encode_to_vec();
     assert_eq!(decode_text(WELL_KNOWN_INCLUDE, proto, message, &ours), text);
 }

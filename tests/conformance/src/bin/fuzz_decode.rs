@@ -24,14 +24,25 @@ fn round_trip<M: Message + Default + PartialEq + std::fmt::Debug>(data: &[u8]) {
         return;
     };
     let encoded = message.encode_to_vec();
-    assert_eq!(message.encoded_len(), encoded.len(), "encoded_len of {message:?}");
+    assert_eq!(
+        message.encoded_len(),
+        encoded.len(),
+        "encoded_len of {message:?}"
+    );
     let again = M::decode(&encoded[..]).expect("the encoding decodes");
     assert!(
         again == message || !equals_itself(&message),
         "the round trip changes {message:?}"
     );
-    assert_eq!(again.encoded_len(), encoded.len(), "encoded_len after the round trip");
-    assert!(again.encode_to_vec() == encoded, "the second encoding differs: {message:?}");
+    assert_eq!(
+        again.encoded_len(),
+        encoded.len(),
+        "encoded_len after the round trip"
+    );
+    assert!(
+        again.encode_to_vec() == encoded,
+        "the second encoding differs: {message:?}"
+    );
 }
 
 /// False for a message that holds a NaN, which equals nothing, not even itself; the byte

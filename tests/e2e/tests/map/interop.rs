@@ -63,7 +63,11 @@ fn our_encoding_decodes_in_protoc_to_the_same_text() {
         ("Keys", KEYS_TEXT, keys().encode_to_vec()),
         ("Values", VALUES_TEXT, values().encode_to_vec()),
     ] {
-        let expected = protoc("--decode", message, &protoc("--encode", message, text.as_bytes()));
+        let expected = protoc(
+            "--decode",
+            message,
+            &protoc("--encode", message, text.as_bytes()),
+        );
         let decoded = protoc("--decode", message, &ours);
         assert_eq!(
             String::from_utf8(decoded).unwrap(),

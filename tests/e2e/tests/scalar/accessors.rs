@@ -41,39 +41,57 @@ struct Positional(
 #[test]
 fn enumeration_fields_read_and_write_in_the_enums_type() {
     let mut token = Token::default();
-    assert_eq!((token.r#type(), token.required(), token.kind()), (Color::Red, Color::Green, Color::Blue));
+    assert_eq!(
+        (token.r#type(), token.required(), token.kind()),
+        (Color::Red, Color::Green, Color::Blue)
+    );
     token.set_type(Color::Blue);
     token.set_required(Color::Red);
     token.set_kind(Color::Green);
     assert_eq!((token.r#type, token.required, token.kind), (2, 0, Some(1)));
-    assert_eq!((token.r#type(), token.required(), token.kind()), (Color::Blue, Color::Red, Color::Green));
+    assert_eq!(
+        (token.r#type(), token.required(), token.kind()),
+        (Color::Blue, Color::Red, Color::Green)
+    );
 
     // Numbers that name no variant read as the default.
     token.r#type = 7;
     token.required = -1;
     token.kind = Some(9);
-    assert_eq!((token.r#type(), token.required(), token.kind()), (Color::Red, Color::Green, Color::Blue));
+    assert_eq!(
+        (token.r#type(), token.required(), token.kind()),
+        (Color::Red, Color::Green, Color::Blue)
+    );
 
     token.push_kinds(Color::Green);
     token.push_loose(Color::Blue);
     token.kinds.push(7);
     token.push_kinds(Color::Red);
     assert_eq!(token.kinds, [1, 7, 0]);
-    assert_eq!(token.kinds().collect::<Vec<_>>(), [Color::Green, Color::Red]);
+    assert_eq!(
+        token.kinds().collect::<Vec<_>>(),
+        [Color::Green, Color::Red]
+    );
     assert_eq!(token.loose().collect::<Vec<_>>(), [Color::Blue]);
 }
 
 #[test]
 fn optional_fields_read_as_their_default_while_unset() {
     let mut token = Token::default();
-    assert_eq!((token.name(), token.data(), token.shared()), ("abc", &b""[..], &b"xy"[..]));
+    assert_eq!(
+        (token.name(), token.data(), token.shared()),
+        ("abc", &b""[..], &b"xy"[..])
+    );
     assert_eq!((token.ratio(), token.count()), (f32::INFINITY, 0));
     token.name = Some("set".into());
     token.data = Some(vec![1]);
     token.shared = Some(Bytes::from_static(b"z"));
     token.ratio = Some(-0.5);
     token.count = Some(u64::MAX);
-    assert_eq!((token.name(), token.data(), token.shared()), ("set", &[1u8][..], &b"z"[..]));
+    assert_eq!(
+        (token.name(), token.data(), token.shared()),
+        ("set", &[1u8][..], &b"z"[..])
+    );
     assert_eq!((token.ratio(), token.count()), (-0.5, u64::MAX));
 }
 

@@ -61,7 +61,10 @@ fn unset_optional_fields_read_as_their_declared_defaults() {
 
     // A field without a `default` reads as the type's zero.
     let s = Scalars::default();
-    assert_eq!((s.opt_double(), s.opt_bool(), s.opt_string()), (0.0, false, ""));
+    assert_eq!(
+        (s.opt_double(), s.opt_bool(), s.opt_string()),
+        (0.0, false, "")
+    );
     assert_eq!((s.opt_bytes(), s.opt_color()), (&b""[..], Color::Red));
 }
 

@@ -113,7 +113,11 @@ fn unset_proto2_fields_decode_to_the_declared_defaults() {
         "defaults2.proto",
         "velto.scalar2.Defaults",
         "--encode",
-        DEFAULTS_SET_TEXT.split("opt_double").next().unwrap().as_bytes(),
+        DEFAULTS_SET_TEXT
+            .split("opt_double")
+            .next()
+            .unwrap()
+            .as_bytes(),
     );
     let decoded = Defaults::decode(&required_only[..]).unwrap();
     assert_eq!(
@@ -123,5 +127,8 @@ fn unset_proto2_fields_decode_to_the_declared_defaults() {
             ..Defaults::default()
         })
     );
-    assert_eq!((decoded.opt_string(), decoded.opt_color()), ("abc", Color::Green));
+    assert_eq!(
+        (decoded.opt_string(), decoded.opt_color()),
+        ("abc", Color::Green)
+    );
 }

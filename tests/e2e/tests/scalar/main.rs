@@ -4,9 +4,9 @@
 
 mod accessors;
 mod debug;
+mod defaults;
 mod interop;
 mod malformed;
-mod defaults;
 mod messages;
 mod oneof;
 mod round_trip;

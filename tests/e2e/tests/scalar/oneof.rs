@@ -23,7 +23,12 @@ enum Value {
     Big(i64),
 }
 
-fn merge(field: &mut Option<Value>, tag: u32, wire_type: WireType, bytes: &[u8]) -> Result<(), velto::DecodeError> {
+fn merge(
+    field: &mut Option<Value>,
+    tag: u32,
+    wire_type: WireType,
+    bytes: &[u8],
+) -> Result<(), velto::DecodeError> {
     let mut buf = bytes;
     Value::merge(field, tag, wire_type, &mut buf, DecodeContext::default())
 }
@@ -34,7 +39,10 @@ fn every_variant_is_written_even_at_zero() {
         (Value::Int(0), vec![0x08, 0x00]),
         (Value::Text(String::new()), vec![0x12, 0x00]),
         (Value::Color(Color::Blue as i32), vec![0x18, 0x02]),
-        (Value::Blob(Bytes::from_static(b"\xff")), vec![0x22, 0x01, 0xff]),
+        (
+            Value::Blob(Bytes::from_static(b"\xff")),
+            vec![0x22, 0x01, 0xff],
+        ),
         (Value::Real(1.5), {
             let mut bytes = vec![0x29];
             bytes.extend_from_slice(&1.5f64.to_le_bytes());
