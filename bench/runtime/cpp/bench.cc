@@ -37,6 +37,7 @@ std::size_t largest_encoding(const std::vector<M>& messages) {
 
 void report(benchmark::State& state, const Dataset& dataset) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * dataset.wire_bytes));
+  state.counters["wire_bytes"] = static_cast<double>(dataset.wire_bytes);
 }
 
 template <class M>

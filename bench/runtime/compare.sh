@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the three peers of the run-time benchmark (velto and rust-protobuf in one criterion
+# binary, libprotobuf C++ with Google Benchmark), runs them ROUNDS times in turn on the datasets,
+# measures the peak heap of decoding each dataset, and prints the table of MB/s of wire bytes,
+# dataset × operation × library, with velto's ratios to each peer. The table also replaces the
+# run-time section of bench/RESULTS.md.
+#
+#   bench/runtime/compare.sh
+#
+# Environment: ROUNDS (default 5), SECONDS_PER_BENCH (measurement time of one benchmark in one
+# round, default 2), VELTO_BENCH_DATA (the dataset folder, default ../shared/bench beside the
+# repository), PROTOC_GEN_VELTO (a protoc-gen-velto to use instead of building the repository's),
+# OUT (the folder of raw results, default target/compare here).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+data=$(cd "${VELTO_BENCH_DATA:-$root/../shared/bench}" && pwd)
+rounds=${ROUNDS:-5}
+seconds=${SECONDS_PER_BENCH:-2}
+out=${OUT:-$here/target/compare}
+jobs=6
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
+started=$(date -u '+%Y-%m-%d %H:%M UTC')
+
+export VELTO_BENCH_DATA=$data CARGO_BUILD_JOBS=$jobs
+rm -rf "$out" && mkdir -p "$out"
+
+build_plugin() {
+  if [[ -n ${PROTOC_GEN_VELTO:-} ]]; then
+    return
+  fi
+  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$root/build/release" -j "$jobs" --target protoc-gen-velto
+  export PROTOC_GEN_VELTO=$root/build/release/protoc-gen-velto
+}
+
+build_all() {
+  cmake -S "$here/cpp" -B "$here/target/cpp" -G Ninja -DSCHEMA_DIR="$data" >/dev/null
+  cmake --build "$here/target/cpp" -j "$jobs"
+  build_plugin
+  cargo build --release --quiet --manifest-path "$here/Cargo.toml" --bin peak_heap
+  cargo bench --quiet --manifest-path "$here/Cargo.toml" --bench runtime --no-run
+}
+
+run_round() {
+  local round=$1
+  "$here/target/cpp/cpp_bench" "$data"/dataset.*.pb --benchmark_min_time="$seconds" \
+    --benchmark_format=json --benchmark_out="$out/cpp-$round.json" >/dev/null
+  rm -rf "$here/target/criterion"
+  cargo bench --quiet --manifest-path "$here/Cargo.toml" --bench runtime -- \
+    --warm-up-time 1 --measurement-time "$seconds" --noplot >"$out/rust-$round.log" 2>&1
+  cp -r "$here/target/criterion" "$out/rust-$round"
+}
+
+build_all
+for round in $(seq 1 "$rounds"); do
+  echo "round $round of $rounds" >&2
+  run_round "$round"
+done
+"$here/target/cpp/cpp_peak_heap" "$data"/dataset.*.pb >"$out/cpp-heap.txt"
+"$here/target/release/peak_heap" >"$out/rust-heap.txt"
+
+python3 "$here/report.py" --out "$out" --rounds "$rounds" --seconds "$seconds" \
+  --load "$load_at_start" --started "$started" >"$out/table.md"
+cat "$out/table.md"
+python3 "$here/report.py" --splice "$root/bench/RESULTS.md" "$out/table.md"
