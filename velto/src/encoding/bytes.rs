@@ -42,8 +42,7 @@ mod sealed {
 
         fn replace_from(&mut self, buf: &mut impl Buf, len: usize) {
             self.clear();
-            self.reserve(len);
-            self.put(Buf::take(buf, len));
+            super::copy_into(self, buf, len);
         }
     }
 
@@ -101,6 +100,18 @@ pub fn merge_repeated<A: BytesAdapter>(
     merge(wire_type, &mut value, buf, ctx)?;
     values.push(value);
     Ok(())
+}
+
+/// Appends the next `len` bytes of `buf`, which holds at least that many, to `vec`.
+#[inline]
+pub(crate) fn copy_into(vec: &mut Vec<u8>, buf: &mut impl Buf, len: usize) {
+    if let Some(bytes) = buf.chunk().get(..len) {
+        vec.extend_from_slice(bytes);
+        buf.advance(len);
+    } else {
+        vec.reserve(len);
+        vec.put(Buf::take(buf, len));
+    }
 }
 
 /// The number of bytes that [`encode`] writes.

@@ -6,6 +6,7 @@ use alloc::format;
 use alloc::vec::Vec;
 
 use super::key::{decode_key, encode_key, key_len};
+use super::repeated::merge_new_element;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
 use crate::{DecodeError, Message};
@@ -41,10 +42,8 @@ pub fn merge_repeated<M: Message + Default>(
     buf: &mut impl Buf,
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
-    let mut msg = M::default();
-    merge(tag, wire_type, &mut msg, buf, ctx)?;
-    messages.push(msg);
-    Ok(())
+    check_wire_type(WireType::StartGroup, wire_type)?;
+    merge_new_element(messages, |msg| merge(tag, wire_type, msg, buf, ctx))
 }
 
 /// The number of bytes that [`encode`] writes.

@@ -6,6 +6,7 @@ use alloc::vec::Vec;
 use super::group::unmatched_end_group;
 use super::key::{decode_key, encode_key, key_len};
 use super::length_delimited::{self, decode_end, read_until};
+use super::repeated::merge_new_element;
 use super::varint::encode_varint;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
@@ -42,10 +43,10 @@ pub fn merge_repeated<M: Message + Default>(
     buf: &mut impl Buf,
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
-    let mut msg = M::default();
-    merge(wire_type, &mut msg, buf, ctx)?;
-    messages.push(msg);
-    Ok(())
+    check_wire_type(WireType::LengthDelimited, wire_type)?;
+    let ctx = ctx.enter_recursion()?;
+    let end = decode_end(buf)?;
+    merge_new_element(messages, |msg| merge_fields(msg, buf, end, ctx))
 }
 
 /// The number of bytes that [`encode`] writes.

@@ -14,6 +14,7 @@ mod key;
 pub(crate) mod length_delimited;
 mod map;
 mod numeric;
+mod repeated;
 mod skip;
 mod varint;
 

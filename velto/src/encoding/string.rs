@@ -7,7 +7,7 @@ use core::mem;
 
 use super::bytes;
 use super::key::{encode_key, key_len};
-use super::length_delimited;
+use super::length_delimited::{self, decode_length};
 use super::varint::encode_varint;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
@@ -38,15 +38,27 @@ pub fn merge(
     wire_type: WireType,
     value: &mut String,
     buf: &mut impl Buf,
-    ctx: DecodeContext,
+    _ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
     check_wire_type(WireType::LengthDelimited, wire_type)?;
-    // Decode into the string's own allocation, then check it before handing it back.
+    let len = decode_length(buf)?;
+    value.clear();
+    if let Some(bytes) = buf.chunk().get(..len) {
+        // The whole value lies in one chunk: check it there and copy it once.
+        value.push_str(core::str::from_utf8(bytes).map_err(|_| not_utf8())?);
+        buf.advance(len);
+        return Ok(());
+    }
+    // Across chunks: gather the bytes in the string's own allocation, then check them.
     let mut bytes = mem::take(value).into_bytes();
-    bytes::merge(wire_type, &mut bytes, buf, ctx)?;
-    *value = String::from_utf8(bytes)
-        .map_err(|_| DecodeError::new("invalid string value: data is not UTF-8 encoded"))?;
+    bytes::copy_into(&mut bytes, buf, len);
+    *value = String::from_utf8(bytes).map_err(|_| not_utf8())?;
     Ok(())
+}
+
+#[cold]
+fn not_utf8() -> DecodeError {
+    DecodeError::new("invalid string value: data is not UTF-8 encoded")
 }
 
 /// Appends one occurrence of a repeated field to `values`.

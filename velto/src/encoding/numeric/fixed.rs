@@ -16,10 +16,12 @@ macro_rules! fixed_layout {
             type Value = $ty;
             const WIRE_TYPE: WireType = WireType::$wire_type;
 
+            #[inline]
             fn put(value: $ty, buf: &mut impl BufMut) {
                 buf.$put(value);
             }
 
+            #[inline]
             fn get(buf: &mut impl Buf) -> Result<$ty, DecodeError> {
                 if buf.remaining() < $size {
                     return Err(DecodeError::new(concat!(
@@ -31,6 +33,7 @@ macro_rules! fixed_layout {
                 Ok(buf.$get())
             }
 
+            #[inline]
             fn len(_value: $ty) -> usize {
                 $size
             }

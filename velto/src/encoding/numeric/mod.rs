@@ -33,11 +33,13 @@ pub(crate) trait Numeric {
     fn len(value: Self::Value) -> usize;
 }
 
+#[inline]
 pub(crate) fn encode<N: Numeric>(tag: u32, value: N::Value, buf: &mut impl BufMut) {
     encode_key(tag, N::WIRE_TYPE, buf);
     N::put(value, buf);
 }
 
+#[inline]
 pub(crate) fn merge<N: Numeric>(
     wire_type: WireType,
     value: &mut N::Value,
@@ -48,6 +50,7 @@ pub(crate) fn merge<N: Numeric>(
     Ok(())
 }
 
+#[inline]
 pub(crate) fn encode_repeated<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut impl BufMut) {
     for &value in values {
         encode::<N>(tag, value, buf);
@@ -55,6 +58,7 @@ pub(crate) fn encode_repeated<N: Numeric>(tag: u32, values: &[N::Value], buf: &m
 }
 
 /// An empty list is not written at all, like an absent field.
+#[inline]
 pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut impl BufMut) {
     if values.is_empty() {
         return;
@@ -68,6 +72,7 @@ pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut
 
 /// Accepts both layouts, so that a field declared packed reads unpacked input and the other
 /// way round, as the encoding rules require.
+#[inline]
 pub(crate) fn merge_repeated<N: Numeric, B: Buf>(
     wire_type: WireType,
     values: &mut Vec<N::Value>,
@@ -86,14 +91,17 @@ pub(crate) fn merge_repeated<N: Numeric, B: Buf>(
     }
 }
 
+#[inline]
 pub(crate) fn encoded_len<N: Numeric>(tag: u32, value: N::Value) -> usize {
     key_len(tag) + N::len(value)
 }
 
+#[inline]
 pub(crate) fn encoded_len_repeated<N: Numeric>(tag: u32, values: &[N::Value]) -> usize {
     key_len(tag) * values.len() + packed_payload_len::<N>(values)
 }
 
+#[inline]
 pub(crate) fn encoded_len_packed<N: Numeric>(tag: u32, values: &[N::Value]) -> usize {
     if values.is_empty() {
         return 0;
@@ -102,6 +110,7 @@ pub(crate) fn encoded_len_packed<N: Numeric>(tag: u32, values: &[N::Value]) -> u
     key_len(tag) + encoded_len_varint(payload as u64) + payload
 }
 
+#[inline]
 fn packed_payload_len<N: Numeric>(values: &[N::Value]) -> usize {
     values.iter().map(|&value| N::len(value)).sum()
 }
@@ -121,23 +130,27 @@ macro_rules! numeric_module {
             use crate::DecodeError;
 
             /// Writes `value` as field `tag`.
+            #[inline]
             pub fn encode(tag: u32, value: &$ty, buf: &mut impl BufMut) {
                 numeric::encode::<$layout>(tag, *value, buf);
             }
 
             /// Writes each value as its own occurrence of field `tag`.
+            #[inline]
             pub fn encode_repeated(tag: u32, values: &[$ty], buf: &mut impl BufMut) {
                 numeric::encode_repeated::<$layout>(tag, values, buf);
             }
 
             /// Writes the values as one packed, length-delimited occurrence of field `tag`;
             /// nothing for an empty list.
+            #[inline]
             pub fn encode_packed(tag: u32, values: &[$ty], buf: &mut impl BufMut) {
                 numeric::encode_packed::<$layout>(tag, values, buf);
             }
 
             /// Reads one value into `value`, replacing what it held: the last occurrence of
             /// a field wins.
+            #[inline]
             pub fn merge(
                 wire_type: WireType,
                 value: &mut $ty,
@@ -149,6 +162,7 @@ macro_rules! numeric_module {
 
             /// Appends one occurrence of a repeated field to `values`: a single value, or a
             /// packed run of them.
+            #[inline]
             pub fn merge_repeated(
                 wire_type: WireType,
                 values: &mut Vec<$ty>,
@@ -159,16 +173,19 @@ macro_rules! numeric_module {
             }
 
             /// The number of bytes that [`encode`] writes.
+            #[inline]
             pub fn encoded_len(tag: u32, value: &$ty) -> usize {
                 numeric::encoded_len::<$layout>(tag, *value)
             }
 
             /// The number of bytes that [`encode_repeated`] writes.
+            #[inline]
             pub fn encoded_len_repeated(tag: u32, values: &[$ty]) -> usize {
                 numeric::encoded_len_repeated::<$layout>(tag, values)
             }
 
             /// The number of bytes that [`encode_packed`] writes.
+            #[inline]
             pub fn encoded_len_packed(tag: u32, values: &[$ty]) -> usize {
                 numeric::encoded_len_packed::<$layout>(tag, values)
             }
