@@ -63,6 +63,7 @@ mod sealed {
 }
 
 /// Writes `value` as field `tag`.
+#[inline]
 pub fn encode<A: BytesAdapter>(tag: u32, value: &A, buf: &mut impl BufMut) {
     encode_key(tag, WireType::LengthDelimited, buf);
     encode_varint(value.byte_len() as u64, buf);
@@ -70,6 +71,7 @@ pub fn encode<A: BytesAdapter>(tag: u32, value: &A, buf: &mut impl BufMut) {
 }
 
 /// Writes each value as its own occurrence of field `tag`.
+#[inline]
 pub fn encode_repeated<A: BytesAdapter>(tag: u32, values: &[A], buf: &mut impl BufMut) {
     for value in values {
         encode(tag, value, buf);
@@ -77,6 +79,7 @@ pub fn encode_repeated<A: BytesAdapter>(tag: u32, values: &[A], buf: &mut impl B
 }
 
 /// Reads one value into `value`, replacing what it held: the last occurrence wins.
+#[inline]
 pub fn merge<A: BytesAdapter>(
     wire_type: WireType,
     value: &mut A,
@@ -90,6 +93,7 @@ pub fn merge<A: BytesAdapter>(
 }
 
 /// Appends one occurrence of a repeated field to `values`.
+#[inline]
 pub fn merge_repeated<A: BytesAdapter>(
     wire_type: WireType,
     values: &mut Vec<A>,
@@ -115,11 +119,13 @@ pub(crate) fn copy_into(vec: &mut Vec<u8>, buf: &mut impl Buf, len: usize) {
 }
 
 /// The number of bytes that [`encode`] writes.
+#[inline]
 pub fn encoded_len<A: BytesAdapter>(tag: u32, value: &A) -> usize {
     key_len(tag) + length_delimited::encoded_len(value.byte_len())
 }
 
 /// The number of bytes that [`encode_repeated`] writes.
+#[inline]
 pub fn encoded_len_repeated<A: BytesAdapter>(tag: u32, values: &[A]) -> usize {
     values.iter().map(|value| encoded_len(tag, value)).sum()
 }

@@ -13,6 +13,7 @@ use super::DecodeContext;
 use crate::{DecodeError, Message};
 
 /// Writes `msg` as field `tag`.
+#[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
     encode_key(tag, WireType::LengthDelimited, buf);
     encode_varint(msg.encoded_len() as u64, buf);
@@ -24,6 +25,7 @@ pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
 /// an embedded message combine as the encoding rules require.
 ///
 /// The nested fields are read straight from `buf`, one recursion level deeper.
+#[inline]
 pub fn merge<M: Message>(
     wire_type: WireType,
     msg: &mut M,
@@ -37,6 +39,7 @@ pub fn merge<M: Message>(
 }
 
 /// Decodes one occurrence of a repeated field as a new message and appends it.
+#[inline]
 pub fn merge_repeated<M: Message + Default>(
     wire_type: WireType,
     messages: &mut Vec<M>,
@@ -50,16 +53,19 @@ pub fn merge_repeated<M: Message + Default>(
 }
 
 /// The number of bytes that [`encode`] writes.
+#[inline]
 pub fn encoded_len<M: Message>(tag: u32, msg: &M) -> usize {
     key_len(tag) + length_delimited::encoded_len(msg.encoded_len())
 }
 
 /// The number of bytes that writing every message as field `tag` takes.
+#[inline]
 pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
     messages.iter().map(|msg| encoded_len(tag, msg)).sum()
 }
 
 /// Merges fields into `msg` until `buf` is down to `end` remaining bytes.
+#[inline]
 pub(crate) fn merge_fields<M: Message + ?Sized, B: Buf>(
     msg: &mut M,
     buf: &mut B,

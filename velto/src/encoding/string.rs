@@ -17,6 +17,7 @@ use crate::DecodeError;
 // `&String` rather than `&str`, so that the function can be handed to the map codecs as a
 // function value over `String` keys and values, where no deref coercion applies.
 #[allow(clippy::ptr_arg)]
+#[inline]
 pub fn encode(tag: u32, value: &String, buf: &mut impl BufMut) {
     encode_key(tag, WireType::LengthDelimited, buf);
     encode_varint(value.len() as u64, buf);
@@ -24,6 +25,7 @@ pub fn encode(tag: u32, value: &String, buf: &mut impl BufMut) {
 }
 
 /// Writes each value as its own occurrence of field `tag`.
+#[inline]
 pub fn encode_repeated(tag: u32, values: &[String], buf: &mut impl BufMut) {
     for value in values {
         encode(tag, value, buf);
@@ -34,6 +36,7 @@ pub fn encode_repeated(tag: u32, values: &[String], buf: &mut impl BufMut) {
 ///
 /// Input that is not UTF-8 is an error and leaves `value` empty, so that a `String` never
 /// holds invalid UTF-8.
+#[inline]
 pub fn merge(
     wire_type: WireType,
     value: &mut String,
@@ -62,6 +65,7 @@ fn not_utf8() -> DecodeError {
 }
 
 /// Appends one occurrence of a repeated field to `values`.
+#[inline]
 pub fn merge_repeated(
     wire_type: WireType,
     values: &mut Vec<String>,
@@ -77,11 +81,13 @@ pub fn merge_repeated(
 /// The number of bytes that [`encode`] writes.
 // `&String` for the same reason as `encode`.
 #[allow(clippy::ptr_arg)]
+#[inline]
 pub fn encoded_len(tag: u32, value: &String) -> usize {
     key_len(tag) + length_delimited::encoded_len(value.len())
 }
 
 /// The number of bytes that [`encode_repeated`] writes.
+#[inline]
 pub fn encoded_len_repeated(tag: u32, values: &[String]) -> usize {
     values.iter().map(|value| encoded_len(tag, value)).sum()
 }

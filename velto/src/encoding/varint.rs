@@ -80,7 +80,9 @@ fn next_byte(buf: &mut impl Buf) -> Result<u8, DecodeError> {
 /// The number of bytes that [`encode_varint`] writes for `value`.
 #[inline]
 pub fn encoded_len_varint(value: u64) -> usize {
-    // Seven significant bits per byte, and at least one byte for zero.
+    // Seven significant bits per byte, and at least one byte for zero: the rounded-up
+    // `bits / 7`, as `(bits * 9 + 64) / 64`, which equals it for 1 to 64 bits and needs no
+    // division.
     let significant_bits = 64 - (value | 1).leading_zeros() as usize;
-    (significant_bits + 6) / 7
+    (significant_bits * 9 + 64) / 64
 }
