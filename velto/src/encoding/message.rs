@@ -5,6 +5,7 @@ use alloc::vec::Vec;
 
 use super::group::unmatched_end_group;
 use super::key::{decode_key, encode_key, key_len};
+use super::length_cache;
 use super::length_delimited::{self, decode_end, read_until};
 use super::repeated::merge_new_element;
 use super::varint::encode_varint;
@@ -16,8 +17,8 @@ use crate::{DecodeError, Message};
 #[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
     encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(msg.encoded_len() as u64, buf);
-    msg.encode_raw(buf);
+    encode_varint(length_cache::recall(msg) as u64, buf);
+    length_cache::write_nested(msg, |msg| msg.encode_raw(buf));
 }
 
 /// Merges one occurrence of the field into `msg`: fields that it sets replace scalars,
@@ -55,7 +56,7 @@ pub fn merge_repeated<M: Message + Default>(
 /// The number of bytes that [`encode`] writes.
 #[inline]
 pub fn encoded_len<M: Message>(tag: u32, msg: &M) -> usize {
-    key_len(tag) + length_delimited::encoded_len(msg.encoded_len())
+    key_len(tag) + length_delimited::encoded_len(length_cache::measure(msg))
 }
 
 /// The number of bytes that writing every message as field `tag` takes.

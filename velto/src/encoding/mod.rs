@@ -11,6 +11,7 @@
 
 mod context;
 mod key;
+pub(crate) mod length_cache;
 pub(crate) mod length_delimited;
 mod map;
 mod numeric;
