@@ -3,9 +3,9 @@
 use ::bytes::{Buf, BufMut, Bytes};
 use alloc::vec::Vec;
 
-use super::key::{encode_key, key_len};
+use super::field_head::FieldHead;
+use super::key::key_len;
 use super::length_delimited::{self, decode_length};
-use super::varint::encode_varint;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
 use crate::DecodeError;
@@ -65,8 +65,7 @@ mod sealed {
 /// Writes `value` as field `tag`.
 #[inline]
 pub fn encode<A: BytesAdapter>(tag: u32, value: &A, buf: &mut impl BufMut) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(value.byte_len() as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(value.byte_len() as u64, buf);
     value.write_to(buf);
 }
 

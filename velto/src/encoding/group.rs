@@ -5,7 +5,8 @@ use ::bytes::{Buf, BufMut};
 use alloc::format;
 use alloc::vec::Vec;
 
-use super::key::{decode_key, encode_key, key_len};
+use super::field_head::FieldHead;
+use super::key::{decode_key, key_len};
 use super::repeated::merge_new_element;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
@@ -14,9 +15,9 @@ use crate::{DecodeError, Message};
 /// Writes `msg` as group field `tag`.
 #[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
-    encode_key(tag, WireType::StartGroup, buf);
+    FieldHead::new(tag, WireType::StartGroup).put(buf);
     msg.encode_raw(buf);
-    encode_key(tag, WireType::EndGroup, buf);
+    FieldHead::new(tag, WireType::EndGroup).put(buf);
 }
 
 /// Merges one occurrence of group field `tag` into `msg`, reading up to and including its

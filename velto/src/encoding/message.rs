@@ -4,11 +4,11 @@ use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
 use super::group::unmatched_end_group;
-use super::key::{decode_key, encode_key, key_len};
+use super::field_head::FieldHead;
+use super::key::{decode_key, key_len};
 use super::length_cache;
 use super::length_delimited::{self, decode_end, read_until};
 use super::repeated::merge_new_element;
-use super::varint::encode_varint;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
 use crate::{DecodeError, Message};
@@ -16,8 +16,8 @@ use crate::{DecodeError, Message};
 /// Writes `msg` as field `tag`.
 #[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(length_cache::recall(msg) as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited)
+        .put_with_varint(length_cache::recall(msg) as u64, buf);
     length_cache::write_nested(msg, |msg| msg.encode_raw(buf));
 }
 

@@ -10,6 +10,7 @@
 //! as function values.
 
 mod context;
+mod field_head;
 mod key;
 pub(crate) mod length_cache;
 pub(crate) mod length_delimited;

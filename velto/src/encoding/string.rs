@@ -6,9 +6,9 @@ use alloc::vec::Vec;
 use core::mem;
 
 use super::bytes;
-use super::key::{encode_key, key_len};
+use super::field_head::FieldHead;
+use super::key::key_len;
 use super::length_delimited::{self, decode_length};
-use super::varint::encode_varint;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
 use crate::DecodeError;
@@ -19,8 +19,7 @@ use crate::DecodeError;
 #[allow(clippy::ptr_arg)]
 #[inline]
 pub fn encode(tag: u32, value: &String, buf: &mut impl BufMut) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(value.len() as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(value.len() as u64, buf);
     buf.put_slice(value.as_bytes());
 }
 

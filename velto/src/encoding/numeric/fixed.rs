@@ -3,6 +3,7 @@
 use ::bytes::{Buf, BufMut};
 
 use super::Numeric;
+use crate::encoding::field_head::FieldHead;
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
 
@@ -19,6 +20,11 @@ macro_rules! fixed_layout {
             #[inline]
             fn put(value: $ty, buf: &mut impl BufMut) {
                 buf.$put(value);
+            }
+
+            #[inline]
+            fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {
+                head.with_bytes(value.to_le_bytes()).put(buf);
             }
 
             #[inline]

@@ -13,9 +13,10 @@ pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
-use super::key::{encode_key, key_len};
+use super::field_head::FieldHead;
+use super::key::key_len;
 use super::length_delimited::{decode_end, read_until};
-use super::varint::{encode_varint, encoded_len_varint};
+use super::varint::encoded_len_varint;
 use super::wire_type::{check_wire_type, WireType};
 use crate::DecodeError;
 
@@ -27,6 +28,8 @@ pub(crate) trait Numeric {
     const WIRE_TYPE: WireType;
     /// Writes one value without a key.
     fn put(value: Self::Value, buf: &mut impl BufMut);
+    /// Writes `head` followed by one value.
+    fn put_after(head: FieldHead, value: Self::Value, buf: &mut impl BufMut);
     /// Reads one value written by `put`.
     fn get(buf: &mut impl Buf) -> Result<Self::Value, DecodeError>;
     /// The number of bytes that `put` writes.
@@ -35,8 +38,7 @@ pub(crate) trait Numeric {
 
 #[inline]
 pub(crate) fn encode<N: Numeric>(tag: u32, value: N::Value, buf: &mut impl BufMut) {
-    encode_key(tag, N::WIRE_TYPE, buf);
-    N::put(value, buf);
+    N::put_after(FieldHead::new(tag, N::WIRE_TYPE), value, buf);
 }
 
 #[inline]
@@ -63,8 +65,8 @@ pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut
     if values.is_empty() {
         return;
     }
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(packed_payload_len::<N>(values) as u64, buf);
+    let payload_len = packed_payload_len::<N>(values);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(payload_len as u64, buf);
     for &value in values {
         N::put(value, buf);
     }

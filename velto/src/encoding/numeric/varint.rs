@@ -3,6 +3,7 @@
 use ::bytes::{Buf, BufMut};
 
 use super::Numeric;
+use crate::encoding::field_head::FieldHead;
 use crate::encoding::varint::{decode_varint, encode_varint, encoded_len_varint};
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
@@ -20,6 +21,11 @@ macro_rules! varint_layout {
             #[inline]
             fn put(value: $ty, buf: &mut impl BufMut) {
                 encode_varint($to_wire(value), buf);
+            }
+
+            #[inline]
+            fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {
+                head.put_with_varint($to_wire(value), buf);
             }
 
             #[inline]

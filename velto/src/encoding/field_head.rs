@@ -1,0 +1,71 @@
+//! A field's key and the first bytes of its value, gathered so that a buffer takes them in one
+//! write.
+//!
+//! A buffer checks its room on every write. Generated code passes constant field numbers, so the
+//! length of a key, and of a key followed by a fixed-width value or a one-byte varint, is known
+//! at compile time: written as one slice it costs one check and a few stores, where writing it
+//! byte by byte costs a check and a length update per byte.
+
+use ::bytes::BufMut;
+
+use super::varint::encode_varint;
+use super::wire_type::WireType;
+
+/// A key takes at most five bytes, a value's head at most eight (a fixed64).
+const CAPACITY: usize = 13;
+
+pub(crate) struct FieldHead {
+    bytes: [u8; CAPACITY],
+    len: usize,
+}
+
+impl FieldHead {
+    /// The key that starts field `tag` with the given wire type.
+    #[inline(always)]
+    pub(crate) fn new(tag: u32, wire_type: WireType) -> FieldHead {
+        let mut head = FieldHead {
+            bytes: [0; CAPACITY],
+            len: 0,
+        };
+        let mut key = u64::from(tag) << 3 | wire_type as u64;
+        while key >= 0x80 {
+            head = head.with_byte((key as u8) | 0x80);
+            key >>= 7;
+        }
+        head.with_byte(key as u8)
+    }
+
+    /// The head followed by `byte`.
+    #[inline(always)]
+    pub(crate) fn with_byte(mut self, byte: u8) -> FieldHead {
+        self.bytes[self.len] = byte;
+        self.len += 1;
+        self
+    }
+
+    /// The head followed by a fixed-width value's bytes.
+    #[inline(always)]
+    pub(crate) fn with_bytes<const N: usize>(mut self, bytes: [u8; N]) -> FieldHead {
+        self.bytes[self.len..self.len + N].copy_from_slice(&bytes);
+        self.len += N;
+        self
+    }
+
+    /// Writes the head and then `value` as a varint: one write for a value below 128, which
+    /// most lengths and small numbers are.
+    #[inline(always)]
+    pub(crate) fn put_with_varint(self, value: u64, buf: &mut impl BufMut) {
+        if value < 0x80 {
+            self.with_byte(value as u8).put(buf);
+        } else {
+            self.put(buf);
+            encode_varint(value, buf);
+        }
+    }
+
+    /// Writes the head.
+    #[inline(always)]
+    pub(crate) fn put(self, buf: &mut impl BufMut) {
+        buf.put_slice(&self.bytes[..self.len]);
+    }
+}
