@@ -46,8 +46,14 @@ pub fn merge(
     let len = decode_length(buf)?;
     value.clear();
     if let Some(bytes) = buf.chunk().get(..len) {
-        // The whole value lies in one chunk: check it there and copy it once.
-        value.push_str(core::str::from_utf8(bytes).map_err(|_| not_utf8())?);
+        // The whole value lies in one chunk: check it there and copy it once, into the string's
+        // own allocation where that is large enough, else into one of exactly its size.
+        let text = core::str::from_utf8(bytes).map_err(|_| not_utf8())?;
+        if value.capacity() >= len {
+            value.push_str(text);
+        } else {
+            *value = String::from(text);
+        }
         buf.advance(len);
         return Ok(());
     }

@@ -22,16 +22,30 @@ pub fn encode_varint(mut value: u64, buf: &mut impl BufMut) {
 
 /// Reads a varint; an error when the input ends inside it, when it runs past ten bytes,
 /// or when its tenth byte carries bits beyond the 64th.
-#[inline]
+#[inline(always)]
 pub fn decode_varint(buf: &mut impl Buf) -> Result<u64, DecodeError> {
+    // Keys, lengths and most numbers take one or two bytes: read those where they are used.
     let chunk = buf.chunk();
-    if let Some(&byte) = chunk.first() {
-        if byte < 0x80 {
+    if let Some(&first) = chunk.first() {
+        if first < 0x80 {
             buf.advance(1);
-            return Ok(u64::from(byte));
+            return Ok(u64::from(first));
+        }
+        if let Some(&second) = chunk.get(1) {
+            if second < 0x80 {
+                buf.advance(2);
+                return Ok(u64::from(first & 0x7f) | u64::from(second) << 7);
+            }
         }
     }
+    decode_varint_long(buf)
+}
+
+/// Reads a varint of any length.
+#[inline]
+fn decode_varint_long(buf: &mut impl Buf) -> Result<u64, DecodeError> {
     // A contiguous run of ten bytes holds any varint: read it without a check per byte.
+    let chunk = buf.chunk();
     if let Some(bytes) = chunk.get(..MAX_VARINT_LEN) {
         let bytes: &[u8; MAX_VARINT_LEN] = bytes.try_into().expect("ten bytes");
         let (value, len) = decode_varint_with(|index| Ok(bytes[index]))?;
