@@ -15,7 +15,9 @@ pub(crate) fn merge_new_element<T: Default>(
     merge: impl FnOnce(&mut T) -> Result<(), DecodeError>,
 ) -> Result<(), DecodeError> {
     let index = values.len();
-    values.push(T::default());
+    // `resize_with` builds the element where it lies; `push` would build it on the stack and
+    // copy it, which costs a call to copy a large message.
+    values.resize_with(index + 1, T::default);
     let result = merge(&mut values[index]);
     if result.is_err() {
         values.pop();
