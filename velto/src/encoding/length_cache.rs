@@ -102,7 +102,12 @@ mod record {
     #[inline]
     pub(super) fn with_entries<T>(f: impl FnOnce(&mut Vec<Entry>) -> T) -> Option<T> {
         ENTRIES
-            .try_with(|entries| entries.try_borrow_mut().ok().map(|mut entries| f(&mut entries)))
+            .try_with(|entries| {
+                entries
+                    .try_borrow_mut()
+                    .ok()
+                    .map(|mut entries| f(&mut entries))
+            })
             .ok()
             .flatten()
     }

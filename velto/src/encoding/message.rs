@@ -3,8 +3,8 @@
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
-use super::group::unmatched_end_group;
 use super::field_head::FieldHead;
+use super::group::unmatched_end_group;
 use super::key::{decode_key, key_len};
 use super::length_cache;
 use super::length_delimited::{self, decode_end, read_until};

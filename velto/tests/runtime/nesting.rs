@@ -145,7 +145,11 @@ fn assert_encodes_to_reference(node: &Node, what: &str) {
     let mut delimited = Vec::new();
     encoding::encode_varint(expected.len() as u64, &mut delimited);
     delimited.extend_from_slice(&expected);
-    assert_eq!(node.encode_length_delimited_to_vec(), delimited, "{what}: delimited");
+    assert_eq!(
+        node.encode_length_delimited_to_vec(),
+        delimited,
+        "{what}: delimited"
+    );
     let mut buf = Vec::new();
     node.encode_length_delimited(&mut buf).unwrap();
     assert_eq!(buf, delimited, "{what}: encode_length_delimited");

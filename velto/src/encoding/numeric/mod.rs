@@ -13,7 +13,7 @@ pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
-use super::field_head::FieldHead;
+use super::field_head::{FieldHead, Staged};
 use super::key::key_len;
 use super::length_delimited::{decode_end, read_until};
 use super::varint::encoded_len_varint;
@@ -26,13 +26,21 @@ pub(crate) trait Numeric {
     type Value: Copy;
     /// The wire type of one unpacked value.
     const WIRE_TYPE: WireType;
-    /// Writes one value without a key.
-    fn put(value: Self::Value, buf: &mut impl BufMut);
     /// Writes `head` followed by one value.
     fn put_after(head: FieldHead, value: Self::Value, buf: &mut impl BufMut);
-    /// Reads one value written by `put`.
+    /// The most bytes that one value takes.
+    const MAX_LEN: usize;
+    /// `staged` followed by one value, for which it has room.
+    fn stage<const CAPACITY: usize>(
+        staged: Staged<CAPACITY>,
+        value: Self::Value,
+    ) -> Staged<CAPACITY>;
+    /// The number of values in a packed run that lies in `payload`, or more if the run is
+    /// malformed, but never more than `payload.len()`.
+    fn count(payload: &[u8]) -> usize;
+    /// Reads one value without a key.
     fn get(buf: &mut impl Buf) -> Result<Self::Value, DecodeError>;
-    /// The number of bytes that `put` writes.
+    /// The number of bytes that one value takes.
     fn len(value: Self::Value) -> usize;
 }
 
@@ -67,10 +75,20 @@ pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut
     }
     let payload_len = packed_payload_len::<N>(values);
     FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(payload_len as u64, buf);
+    // A block at a time: one room check and one copy per block in place of one per value.
+    let mut block = Staged::<PACKED_BLOCK>::empty();
     for &value in values {
-        N::put(value, buf);
+        if !block.has_room(N::MAX_LEN) {
+            block.put(buf);
+            block = Staged::empty();
+        }
+        block = N::stage(block, value);
     }
+    block.put(buf);
 }
+
+/// The bytes of a packed run gathered before each write.
+const PACKED_BLOCK: usize = 128;
 
 /// Accepts both layouts, so that a field declared packed reads unpacked input and the other
 /// way round, as the encoding rules require.
@@ -82,6 +100,11 @@ pub(crate) fn merge_repeated<N: Numeric, B: Buf>(
 ) -> Result<(), DecodeError> {
     if wire_type == WireType::LengthDelimited {
         let end = decode_end(buf)?;
+        let len = buf.remaining() - end;
+        // One reservation for the whole run when its bytes can be counted where they lie.
+        if let Some(payload) = buf.chunk().get(..len) {
+            values.reserve(N::count(payload));
+        }
         read_until(buf, end, |buf| {
             values.push(N::get(buf)?);
             Ok(())

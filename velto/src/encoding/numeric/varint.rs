@@ -3,8 +3,8 @@
 use ::bytes::{Buf, BufMut};
 
 use super::Numeric;
-use crate::encoding::field_head::FieldHead;
-use crate::encoding::varint::{decode_varint, encode_varint, encoded_len_varint};
+use crate::encoding::field_head::{FieldHead, Staged};
+use crate::encoding::varint::{decode_varint, encoded_len_varint};
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
 
@@ -19,13 +19,24 @@ macro_rules! varint_layout {
             const WIRE_TYPE: WireType = WireType::Varint;
 
             #[inline]
-            fn put(value: $ty, buf: &mut impl BufMut) {
-                encode_varint($to_wire(value), buf);
+            fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {
+                head.put_with_varint($to_wire(value), buf);
+            }
+
+            const MAX_LEN: usize = 10;
+
+            #[inline]
+            fn stage<const CAPACITY: usize>(
+                staged: Staged<CAPACITY>,
+                value: $ty,
+            ) -> Staged<CAPACITY> {
+                staged.with_varint($to_wire(value))
             }
 
             #[inline]
-            fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {
-                head.put_with_varint($to_wire(value), buf);
+            fn count(payload: &[u8]) -> usize {
+                // Every varint ends in the one byte of it that is below 128.
+                payload.iter().filter(|&&byte| byte < 0x80).count()
             }
 
             #[inline]
