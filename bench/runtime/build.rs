@@ -15,7 +15,10 @@ fn main() {
     let schema_dir = schema_dir();
     let out_dir = PathBuf::from(std::env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
     for schema in SCHEMAS {
-        println!("cargo:rerun-if-changed={}", schema_dir.join(schema).display());
+        println!(
+            "cargo:rerun-if-changed={}",
+            schema_dir.join(schema).display()
+        );
     }
     let rust_protobuf_dir = out_dir.join("rust_protobuf");
     std::fs::create_dir_all(&rust_protobuf_dir).expect("a writable OUT_DIR");
@@ -34,13 +37,18 @@ fn generate_velto(schema_dir: &Path, out: &Path) {
     println!("cargo:rerun-if-env-changed=PROTOC_GEN_VELTO");
     let plugin = match std::env::var_os("PROTOC_GEN_VELTO") {
         Some(path) => PathBuf::from(path),
-        None => PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../../build/release/protoc-gen-velto"),
+        None => {
+            PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../../build/release/protoc-gen-velto")
+        }
     };
     println!("cargo:rerun-if-changed={}", plugin.display());
     std::fs::create_dir_all(out).expect("a writable OUT_DIR");
     let status = Command::new("protoc")
         .arg(format!("--plugin=protoc-gen-velto={}", plugin.display()))
-        .arg(format!("--velto_out=include_file=protos.rs:{}", out.display()))
+        .arg(format!(
+            "--velto_out=include_file=protos.rs:{}",
+            out.display()
+        ))
         .arg("-I")
         .arg(schema_dir)
         .args(SCHEMAS)

@@ -50,7 +50,9 @@ impl<M: protobuf::Message> Codec for RustProtobuf<M> {
     }
 
     fn encode(message: &M, buf: &mut Vec<u8>) {
-        message.write_to_vec(buf).expect("rust-protobuf encodes the message");
+        message
+            .write_to_vec(buf)
+            .expect("rust-protobuf encodes the message");
     }
 
     fn encoded_len(message: &M) -> usize {

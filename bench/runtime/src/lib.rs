@@ -58,7 +58,10 @@ pub fn load_datasets() -> Vec<Dataset> {
         .unwrap_or_else(|error| panic!("cannot list {}: {error}", dir.display()))
         .map(|entry| entry.expect("a readable folder entry").path())
         .filter(|path| {
-            let name = path.file_name().and_then(|name| name.to_str()).unwrap_or("");
+            let name = path
+                .file_name()
+                .and_then(|name| name.to_str())
+                .unwrap_or("");
             name.starts_with("dataset.") && name.ends_with(".pb")
         })
         .collect();
@@ -72,7 +75,10 @@ fn load_dataset(path: &std::path::Path) -> Dataset {
         .unwrap_or_else(|error| panic!("cannot read {}: {error}", path.display()));
     let file = rust_protobuf::benchmarks::BenchmarkDataset::parse_from_bytes(&bytes)
         .unwrap_or_else(|error| panic!("{} is not a BenchmarkDataset: {error}", path.display()));
-    let file_name = path.file_name().and_then(|name| name.to_str()).unwrap_or_default();
+    let file_name = path
+        .file_name()
+        .and_then(|name| name.to_str())
+        .unwrap_or_default();
     let name = file_name
         .trim_start_matches("dataset.")
         .trim_end_matches(".pb")

@@ -17,7 +17,10 @@ fn velto_round_trip<M: velto::Message + Default + PartialEq>(payload: &[u8]) -> 
 
 fn rust_protobuf_round_trip<M: protobuf::Message>(payload: &[u8]) -> usize {
     let message = M::parse_from_bytes(payload).expect("rust-protobuf decodes the payload");
-    message.write_to_bytes().expect("rust-protobuf encodes").len()
+    message
+        .write_to_bytes()
+        .expect("rust-protobuf encodes")
+        .len()
 }
 
 #[test]
@@ -30,24 +33,31 @@ fn the_peers_re_encode_every_payload_to_the_expected_length() {
             match dataset.payload_type {
                 PayloadType::Message1Proto2 => {
                     let velto = velto_round_trip::<vs::benchmarks::proto2::GoogleMessage1>(payload);
-                    let peer = rust_protobuf_round_trip::<rp::benchmark_message1_proto2::GoogleMessage1>(
-                        payload,
-                    );
+                    let peer = rust_protobuf_round_trip::<
+                        rp::benchmark_message1_proto2::GoogleMessage1,
+                    >(payload);
                     assert_eq!((velto, peer), (payload.len(), payload.len()), "{name}");
                 }
                 PayloadType::Message1Proto3 => {
                     let velto = velto_round_trip::<vs::benchmarks::proto3::GoogleMessage1>(payload);
-                    let peer = rust_protobuf_round_trip::<rp::benchmark_message1_proto3::GoogleMessage1>(
-                        payload,
-                    );
+                    let peer = rust_protobuf_round_trip::<
+                        rp::benchmark_message1_proto3::GoogleMessage1,
+                    >(payload);
                     assert_eq!(velto, peer, "{name}");
-                    assert!(velto < payload.len(), "{name}: the payload writes zero values");
+                    assert!(
+                        velto < payload.len(),
+                        "{name}: the payload writes zero values"
+                    );
                 }
                 PayloadType::Message2 => {
                     let velto = velto_round_trip::<vs::benchmarks::proto2::GoogleMessage2>(payload);
-                    let peer = rust_protobuf_round_trip::<rp::benchmark_message2::GoogleMessage2>(payload);
+                    let peer =
+                        rust_protobuf_round_trip::<rp::benchmark_message2::GoogleMessage2>(payload);
                     assert_eq!(velto, payload.len(), "{name}");
-                    assert!(peer < payload.len() / 10, "{name}: rust-protobuf drops the groups");
+                    assert!(
+                        peer < payload.len() / 10,
+                        "{name}: rust-protobuf drops the groups"
+                    );
                 }
             }
         }

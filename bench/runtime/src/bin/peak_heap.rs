@@ -78,15 +78,24 @@ fn main() {
         let (velto_peak, rust_protobuf_peak) = match dataset.payload_type {
             PayloadType::Message1Proto2 => (
                 peak_of(&dataset, velto::<vs::benchmarks::proto2::GoogleMessage1>),
-                peak_of(&dataset, rust_protobuf::<rp::benchmark_message1_proto2::GoogleMessage1>),
+                peak_of(
+                    &dataset,
+                    rust_protobuf::<rp::benchmark_message1_proto2::GoogleMessage1>,
+                ),
             ),
             PayloadType::Message1Proto3 => (
                 peak_of(&dataset, velto::<vs::benchmarks::proto3::GoogleMessage1>),
-                peak_of(&dataset, rust_protobuf::<rp::benchmark_message1_proto3::GoogleMessage1>),
+                peak_of(
+                    &dataset,
+                    rust_protobuf::<rp::benchmark_message1_proto3::GoogleMessage1>,
+                ),
             ),
             PayloadType::Message2 => (
                 peak_of(&dataset, velto::<vs::benchmarks::proto2::GoogleMessage2>),
-                peak_of(&dataset, rust_protobuf::<rp::benchmark_message2::GoogleMessage2>),
+                peak_of(
+                    &dataset,
+                    rust_protobuf::<rp::benchmark_message2::GoogleMessage2>,
+                ),
             ),
         };
         println!("{} velto {velto_peak}", dataset.name);

@@ -37,7 +37,11 @@ fn rust_protobuf<M: protobuf::Message>() -> Codec<M> {
 
 #[inline(never)]
 fn run<M>(codec: Codec<M>, operation: &str, dataset: &Dataset, passes: usize) {
-    let messages: Vec<M> = dataset.payloads.iter().map(|payload| (codec.decode)(payload)).collect();
+    let messages: Vec<M> = dataset
+        .payloads
+        .iter()
+        .map(|payload| (codec.decode)(payload))
+        .collect();
     let largest = messages.iter().map(codec.encoded_len).max().unwrap_or(0);
     let mut buf = Vec::with_capacity(largest);
     for _ in 0..passes {
@@ -84,15 +88,24 @@ fn main() {
         .unwrap_or_else(|| panic!("no dataset {name}"));
     let (op, data) = (operation.as_str(), &dataset);
     match (library.as_str(), dataset.payload_type) {
-        ("velto", PayloadType::Message1Proto2) => {
-            run(velto::<vs::benchmarks::proto2::GoogleMessage1>(), op, data, passes)
-        }
-        ("velto", PayloadType::Message1Proto3) => {
-            run(velto::<vs::benchmarks::proto3::GoogleMessage1>(), op, data, passes)
-        }
-        ("velto", PayloadType::Message2) => {
-            run(velto::<vs::benchmarks::proto2::GoogleMessage2>(), op, data, passes)
-        }
+        ("velto", PayloadType::Message1Proto2) => run(
+            velto::<vs::benchmarks::proto2::GoogleMessage1>(),
+            op,
+            data,
+            passes,
+        ),
+        ("velto", PayloadType::Message1Proto3) => run(
+            velto::<vs::benchmarks::proto3::GoogleMessage1>(),
+            op,
+            data,
+            passes,
+        ),
+        ("velto", PayloadType::Message2) => run(
+            velto::<vs::benchmarks::proto2::GoogleMessage2>(),
+            op,
+            data,
+            passes,
+        ),
         ("rust-protobuf", PayloadType::Message1Proto2) => run(
             rust_protobuf::<rp::benchmark_message1_proto2::GoogleMessage1>(),
             op,
