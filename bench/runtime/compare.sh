@@ -31,7 +31,10 @@ build_plugin() {
     return
   fi
   cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$root/build/release" -j "$jobs" --target protoc-gen-velto
+  if ! cmake --build "$root/build/release" -j "$jobs" --target protoc-gen-velto; then
+    echo "compare.sh: cannot build protoc-gen-velto here; set PROTOC_GEN_VELTO to one" >&2
+    exit 1
+  fi
   export PROTOC_GEN_VELTO=$root/build/release/protoc-gen-velto
 }
 
@@ -43,13 +46,30 @@ build_all() {
   cargo bench --quiet --manifest-path "$here/Cargo.toml" --bench runtime --no-run
 }
 
-run_round() {
-  local round=$1
-  "$here/target/cpp/cpp_bench" "$data"/dataset.*.pb --benchmark_min_time="$seconds" \
-    --benchmark_format=json --benchmark_out="$out/cpp-$round.json" >/dev/null
-  rm -rf "$here/target/criterion"
+# The criterion benchmarks whose names match `filter`, appending to the round's log.
+run_rust() {
+  local round=$1 filter=$2
   cargo bench --quiet --manifest-path "$here/Cargo.toml" --bench runtime -- \
-    --warm-up-time 1 --measurement-time "$seconds" --noplot >"$out/rust-$round.log" 2>&1
+    --warm-up-time 1 --measurement-time "$seconds" --noplot "$filter" >>"$out/rust-$round.log" 2>&1
+}
+
+# One round: each dataset and operation in turn, the C++ peer and then the Rust peers, so that
+# the peers compared in a cell run within seconds of each other; then the nesting benchmark.
+run_round() {
+  local round=$1 file dataset operation
+  rm -rf "$here/target/criterion"
+  for file in "$data"/dataset.*.pb; do
+    dataset=$(basename "$file" .pb)
+    dataset=${dataset#dataset.}
+    for operation in decode encode encoded_len decode_encode; do
+      "$here/target/cpp/cpp_bench" "$file" --benchmark_min_time="$seconds" \
+        --benchmark_filter="^cpp/${operation}(_arena)?/${dataset}\$" \
+        --benchmark_format=json --benchmark_out="$out/cpp-$round-$dataset-$operation.json" \
+        >/dev/null
+      run_rust "$round" "^${dataset}/${operation}/"
+    done
+  done
+  run_rust "$round" "^nesting/"
   cp -r "$here/target/criterion" "$out/rust-$round"
 }
 

@@ -28,6 +28,8 @@ LIBRARY_NAMES = {
 # rust-protobuf 3 does not model proto2 groups: it skips them when decoding, so on
 # google_message2 it decodes and encodes a small part of the payload.
 NOT_COMPARABLE = {("google_message2", "rust-protobuf")}
+# The criterion group of velto's encoding of ever deeper chains of nested messages.
+NESTING = "nesting"
 BEGIN = "<!-- runtime-results:begin -->"
 END = "<!-- runtime-results:end -->"
 
@@ -60,10 +62,10 @@ def rust_round(folder):
 def collect(out, rounds):
     samples = {}
     for round_number in range(1, rounds + 1):
-        for key, value in {
-            **cpp_round(out / f"cpp-{round_number}.json"),
-            **rust_round(out / f"rust-{round_number}"),
-        }.items():
+        results = rust_round(out / f"rust-{round_number}")
+        for path in sorted(out.glob(f"cpp-{round_number}-*.json")):
+            results.update(cpp_round(path))
+        for key, value in results.items():
             samples.setdefault(key, []).append(value)
     return samples
 
@@ -114,7 +116,7 @@ def command_line(*command):
 def section(args):
     out = pathlib.Path(args.out)
     samples = collect(out, args.rounds)
-    datasets = sorted({dataset for dataset, _, _ in samples})
+    datasets = sorted({dataset for dataset, _, _ in samples if dataset != NESTING})
     cpu = "unknown"
     for line in pathlib.Path("/proc/cpuinfo").read_text().split("\n"):
         if line.startswith("model name"):
@@ -126,7 +128,8 @@ def section(args):
         f"Measured on {args.started}; load average {args.load} at start, {load_at_end} at end.",
         f"{args.rounds} rounds, each running every benchmark for {args.seconds} s "
         "(criterion: 1 s warm-up, then the median of its samples; Google Benchmark: the mean "
-        "over its iterations).",
+        "over its iterations); within a round the peers of one dataset and operation run one "
+        "after the other.",
         "",
         f"- machine: {cpu}, {command_line('nproc')} cores; {platform.platform()}",
         f"- {command_line('rustc', '--version')}; {command_line('c++', '--version')}",
@@ -160,11 +163,31 @@ def section(args):
         "|---|---|---|",
     ]
     for lib in LIBRARIES:
-        spreads = [spread(v) for (_, _, library), v in samples.items() if library == lib]
+        spreads = [
+            spread(v)
+            for (dataset, _, library), v in samples.items()
+            if library == lib and dataset != NESTING
+        ]
         if spreads:
             lines.append(
                 f"| {LIBRARY_NAMES[lib]} | {statistics.median(spreads):.1%} | {max(spreads):.1%} |"
             )
+    depths = sorted(
+        (int(library.removeprefix("depth_")), values)
+        for (dataset, _, library), values in samples.items()
+        if dataset == NESTING
+    )
+    if depths:
+        lines += [
+            "",
+            "velto encoding a chain of nested messages (`nesting` in the criterion binary), MB/s "
+            "of wire bytes, median [best round]; a level figure means that encoding costs the "
+            "same per byte however deep the messages nest:",
+            "",
+            "| depth | " + " | ".join(str(depth) for depth, _ in depths) + " |",
+            "|---|" + "---|" * len(depths),
+            "| encode | " + " | ".join(cell(values, NESTING, "velto") for _, values in depths) + " |",
+        ]
     sizes = heap(out)
     lines += [
         "",

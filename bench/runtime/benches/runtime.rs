@@ -2,7 +2,8 @@
 //! encode into a pre-reserved buffer, the encoded length, and decode + encode. Each iteration
 //! works through every payload of a dataset; throughput counts its wire bytes.
 //!
-//! Results land in `target/criterion/DATASET/OPERATION/LIBRARY/`.
+//! Results land in `target/criterion/DATASET/OPERATION/LIBRARY/`, and those of velto's encoding
+//! of ever deeper nested messages in `target/criterion/nesting/encode/depth_N/`.
 
 use std::hint::black_box;
 use std::marker::PhantomData;
@@ -121,10 +122,34 @@ fn bench_dataset(c: &mut Criterion, dataset: &Dataset) {
     }
 }
 
+/// velto's encoding of chains of nested messages: with each nested length measured once per
+/// encoding, the throughput should stay level as the chain deepens.
+fn nesting(c: &mut Criterion) {
+    use velto::Message as _;
+    let mut group = c.benchmark_group("nesting");
+    for depth in NESTING_DEPTHS {
+        let chain = velto_runtime_bench::nesting::chain(depth);
+        let mut buf = Vec::with_capacity(chain.encoded_len());
+        group.throughput(Throughput::Bytes(chain.encoded_len() as u64));
+        group.bench_function(BenchmarkId::new("encode", format!("depth_{depth}")), |b| {
+            b.iter(|| {
+                buf.clear();
+                black_box(&chain).encode(&mut buf).expect("a growable buffer");
+                black_box(&buf);
+            })
+        });
+    }
+    group.finish();
+}
+
+/// The depths of the nesting benchmark.
+const NESTING_DEPTHS: [usize; 4] = [1, 8, 32, 100];
+
 fn runtime(c: &mut Criterion) {
     for dataset in load_datasets() {
         bench_dataset(c, &dataset);
     }
+    nesting(c);
 }
 
 criterion_group!(benches, runtime);

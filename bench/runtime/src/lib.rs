@@ -14,6 +14,40 @@ pub mod velto_structs {
     include!(concat!(env!("OUT_DIR"), "/velto/protos.rs"));
 }
 
+/// A chain of nested messages, for the cost of encoding as nesting deepens.
+pub mod nesting {
+    /// One link of the chain: a number, a name and the next link.
+    #[derive(Clone, PartialEq, velto::Message)]
+    pub struct Node {
+        /// A number that differs between links.
+        #[velto(int32, tag = "1")]
+        pub value: i32,
+        /// A short name.
+        #[velto(string, tag = "2")]
+        pub name: String,
+        /// The next link.
+        #[velto(message, optional, boxed, tag = "3")]
+        pub child: Option<Box<Node>>,
+    }
+
+    /// A chain of `depth` links above a last one.
+    pub fn chain(depth: usize) -> Node {
+        let mut node = Node {
+            value: -1,
+            name: "last".into(),
+            child: None,
+        };
+        for level in 0..depth {
+            node = Node {
+                value: level as i32 * 1000,
+                name: "link".into(),
+                child: Some(Box::new(node)),
+            };
+        }
+        node
+    }
+}
+
 /// The message type that a dataset's payloads hold.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum PayloadType {
