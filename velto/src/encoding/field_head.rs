@@ -27,7 +27,15 @@ impl FieldHead {
     /// The key that starts field `tag` with the given wire type.
     #[inline(always)]
     pub(crate) fn new(tag: u32, wire_type: WireType) -> FieldHead {
-        Staged::empty().with_varint(u64::from(tag) << 3 | wire_type as u64)
+        // Written out rather than through `with_varint`, which the compiler does not fold into
+        // constant bytes for a constant key (a third more instructions to encode a message).
+        let mut head = Staged::empty();
+        let mut key = u64::from(tag) << 3 | wire_type as u64;
+        while key >= 0x80 {
+            head = head.with_byte((key as u8) | 0x80);
+            key >>= 7;
+        }
+        head.with_byte(key as u8)
     }
 
     /// Writes the head and then `value` as a varint: one write for a value below 128, which
