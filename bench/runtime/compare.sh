@@ -7,8 +7,12 @@
 #
 #   bench/runtime/compare.sh
 #
+# Where `perf` can count, it also counts the user-mode instructions and cycles of one pass over
+# each dataset, the least cycles of COUNT_RUNS runs: a figure that the machine's other work and
+# its clock changes move far less than wall time.
+#
 # Environment: ROUNDS (default 5), SECONDS_PER_BENCH (measurement time of one benchmark in one
-# round, default 2), VELTO_BENCH_DATA (the dataset folder, default ../shared/bench beside the
+# round, default 2), COUNT_RUNS (default 5), VELTO_BENCH_DATA (the dataset folder, default ../shared/bench beside the
 # repository), PROTOC_GEN_VELTO (a protoc-gen-velto to use instead of building the repository's),
 # OUT (the folder of raw results, default target/compare here).
 set -euo pipefail
@@ -17,6 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 data=$(cd "${VELTO_BENCH_DATA:-$root/../shared/bench}" && pwd)
 rounds=${ROUNDS:-5}
+count_runs=${COUNT_RUNS:-5}
 seconds=${SECONDS_PER_BENCH:-2}
 out=${OUT:-$here/target/compare}
 jobs=6
@@ -42,7 +47,7 @@ build_all() {
   cmake -S "$here/cpp" -B "$here/target/cpp" -G Ninja -DSCHEMA_DIR="$data" >/dev/null
   cmake --build "$here/target/cpp" -j "$jobs"
   build_plugin
-  cargo build --release --quiet --manifest-path "$here/Cargo.toml" --bin peak_heap
+  cargo build --release --quiet --manifest-path "$here/Cargo.toml" --bin peak_heap --bin profile_op
   cargo bench --quiet --manifest-path "$here/Cargo.toml" --bench runtime --no-run
 }
 
@@ -73,7 +78,52 @@ run_round() {
   cp -r "$here/target/criterion" "$out/rust-$round"
 }
 
+# "INSTRUCTIONS CYCLES" of one run of a profile_op command line.
+count_once() {
+  perf stat -x, -e instructions:u,cycles:u "$@" 2>&1 >/dev/null | cut -d, -f1 | paste -sd' '
+}
+
+# Instructions and cycles of one pass: a run of PASSES passes less a run of none, the least
+# cycles of COUNT_RUNS runs. The command's last argument is the number of passes.
+count_pass() {
+  local passes=$1 base full best="" run
+  shift
+  base=$(count_once "$@" 0)
+  for run in $(seq 1 "$count_runs"); do
+    full=$(count_once "$@" "$passes")
+    best=$(echo "$base $full $best" | awk -v n="$passes" \
+      '{i = ($3 - $1) / n; c = ($4 - $2) / n; if ($5 == "" || c < $6) print i, c; else print $5, $6}')
+  done
+  echo "$best"
+}
+
+# One line per dataset, operation and library: DATASET OPERATION LIBRARY INSTRUCTIONS CYCLES.
+count_all() {
+  local file dataset operation library passes
+  for file in "$data"/dataset.*.pb; do
+    dataset=$(basename "$file" .pb)
+    dataset=${dataset#dataset.}
+    passes=$((100000000 / $(stat -c %s "$file")))
+    for operation in decode encode encoded_len decode_encode; do
+      for library in velto rust-protobuf; do
+        echo "$dataset $operation $library $(count_pass "$passes" \
+          "$here/target/release/profile_op" "$library" "$operation" "$dataset")"
+      done
+      echo "$dataset $operation cpp $(count_pass "$passes" \
+        "$here/target/cpp/cpp_profile_op" "$operation" "$file")"
+      if [[ $operation == decode ]]; then
+        echo "$dataset $operation cpp_arena $(count_pass "$passes" \
+          "$here/target/cpp/cpp_profile_op" decode_arena "$file")"
+      fi
+    done
+  done
+}
+
 build_all
+if perf stat -e cycles:u true >/dev/null 2>&1; then
+  echo "counting instructions and cycles" >&2
+  count_all >"$out/counters.txt"
+fi
 for round in $(seq 1 "$rounds"); do
   echo "round $round of $rounds" >&2
   run_round "$round"

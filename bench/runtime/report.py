@@ -86,6 +86,59 @@ def heap(out):
     return result
 
 
+def counters(out):
+    """{(dataset, operation, library): (instructions, cycles)} per pass, if they were counted."""
+    path = out / "counters.txt"
+    if not path.exists():
+        return {}
+    result = {}
+    for line in path.read_text().split("\n"):
+        fields = line.split()
+        if len(fields) == 5:
+            dataset, operation, library, instructions, cycles = fields
+            result[(dataset, operation, library)] = (float(instructions), float(cycles))
+    return result
+
+
+def counter_lines(counts, datasets):
+    """The table of cycles and instructions per pass, with velto's speed ratios."""
+    if not counts:
+        return []
+    lines = [
+        "",
+        "User-mode cycles per pass over the dataset (`perf stat`, the least of the runs; "
+        "instructions in brackets), and velto's speed from them (the peer's cycles over "
+        "velto's):",
+        "",
+        "| dataset | operation | " + " | ".join(LIBRARY_NAMES[lib] for lib in LIBRARIES)
+        + " | velto / C++ | velto / rust-protobuf |",
+        "|---|---|" + "---|" * (len(LIBRARIES) + 2),
+    ]
+    for dataset in datasets:
+        for operation in OPERATIONS:
+            cells = []
+            for lib in LIBRARIES:
+                count = counts.get((dataset, operation, lib))
+                text = f"{count[1]:,.0f} [{count[0]:,.0f}]" if count else "—"
+                if count and (dataset, lib) in NOT_COMPARABLE:
+                    text += " †"
+                cells.append(text)
+            ratios = []
+            velto = counts.get((dataset, operation, "velto"))
+            for peer in ["cpp", "rust-protobuf"]:
+                count = counts.get((dataset, operation, peer))
+                if not velto or not count:
+                    ratios.append("—")
+                elif (dataset, peer) in NOT_COMPARABLE:
+                    ratios.append("n/c")
+                else:
+                    ratios.append(f"{count[1] / velto[1]:.2f}×")
+            lines.append(
+                f"| {dataset} | {operation} | " + " | ".join(cells) + " | " + " | ".join(ratios) + " |"
+            )
+    return lines
+
+
 def cell(values, dataset, library):
     if not values:
         return "—"
@@ -116,7 +169,8 @@ def command_line(*command):
 def section(args):
     out = pathlib.Path(args.out)
     samples = collect(out, args.rounds)
-    datasets = sorted({dataset for dataset, _, _ in samples if dataset != NESTING})
+    counts = counters(out)
+    datasets = sorted({key[0] for key in [*samples, *counts] if key[0] != NESTING})
     cpu = "unknown"
     for line in pathlib.Path("/proc/cpuinfo").read_text().split("\n"):
         if line.startswith("model name"):
@@ -172,6 +226,7 @@ def section(args):
             lines.append(
                 f"| {LIBRARY_NAMES[lib]} | {statistics.median(spreads):.1%} | {max(spreads):.1%} |"
             )
+    lines += counter_lines(counts, datasets)
     depths = sorted(
         (int(library.removeprefix("depth_")), values)
         for (dataset, _, library), values in samples.items()
