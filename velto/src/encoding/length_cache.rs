@@ -48,11 +48,10 @@ mod record {
         pub(super) depth: usize,
     }
 
-    /// One nested message: its address, its type (as the address of its length function) and
-    /// its length.
+    /// One nested message: its address, its type's name and its length.
     pub(super) struct Entry {
         pub(super) address: usize,
-        pub(super) kind: usize,
+        pub(super) kind: &'static str,
         pub(super) len: usize,
     }
 
@@ -92,10 +91,13 @@ mod record {
         result
     }
 
+    /// What tells a message apart from every other one alive while it is encoded: its address,
+    /// shared only with the messages that it holds at its start, and its type's name, which
+    /// tells those apart. (The name and not the length function's address: a function inlined
+    /// into several codegen units has an address in each.)
     #[inline]
-    pub(super) fn identity<M: Message>(msg: &M) -> (usize, usize) {
-        let length_function: fn(&M) -> usize = <M as Message>::encoded_len;
-        (msg as *const M as usize, length_function as usize)
+    pub(super) fn identity<M: Message>(msg: &M) -> (usize, &'static str) {
+        (msg as *const M as usize, core::any::type_name::<M>())
     }
 
     /// Runs `f` on the entries; `None` where they cannot be reached.
@@ -124,7 +126,7 @@ mod record {
 
     /// Appends an entry for a message whose length is yet to be measured; answers its index.
     #[inline]
-    pub(super) fn push(address: usize, kind: usize) -> Option<usize> {
+    pub(super) fn push(address: usize, kind: &'static str) -> Option<usize> {
         let _ = RECORDED.try_with(|cell| cell.set(true));
         with_entries(|entries| {
             entries.push(Entry {
@@ -148,11 +150,12 @@ mod record {
     /// The length of the entry under the cursor if it is the message `(address, kind)`, moving
     /// the cursor past it.
     #[inline]
-    pub(super) fn take(address: usize, kind: usize) -> Option<usize> {
+    pub(super) fn take(address: usize, kind: &'static str) -> Option<usize> {
         let cursor = cursor();
         let len = with_entries(|entries| {
             let entry = entries.get(cursor)?;
-            (entry.address == address && entry.kind == kind).then_some(entry.len)
+            let same_kind = core::ptr::eq(entry.kind, kind) || entry.kind == kind;
+            (entry.address == address && same_kind).then_some(entry.len)
         })??;
         set_cursor(cursor + 1);
         Some(len)
