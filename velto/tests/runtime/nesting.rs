@@ -2,6 +2,8 @@
 //! the encoder measures each nested length once per encoding and takes it back when writing,
 //! which must never change a byte.
 
+use std::sync::atomic::{AtomicUsize, Ordering};
+
 use velto::bytes::{Buf, BufMut};
 use velto::encoding::{self, wire_type::WireType, DecodeContext};
 use velto::{DecodeError, Message};
@@ -9,12 +11,33 @@ use velto::{DecodeError, Message};
 /// A tree node: a number and child nodes. `measure_backwards` makes `encoded_len` visit the
 /// children last to first, unlike `encode_raw`; `measure_by_encoding` makes it encode each child
 /// to a vector and count the bytes, an encoding inside the encoding.
-#[derive(Clone, Debug, Default, PartialEq)]
+#[derive(Debug, Default)]
 struct Node {
     value: u32,
     children: Vec<Node>,
     measure_backwards: bool,
     measure_by_encoding: bool,
+    /// How often `encoded_len` ran on this node.
+    measured: AtomicUsize,
+}
+
+impl Clone for Node {
+    fn clone(&self) -> Self {
+        Node {
+            value: self.value,
+            children: self.children.clone(),
+            measure_backwards: self.measure_backwards,
+            measure_by_encoding: self.measure_by_encoding,
+            measured: AtomicUsize::new(0),
+        }
+    }
+}
+
+/// Nodes are equal when their content is; the quirks and the counter are no content.
+impl PartialEq for Node {
+    fn eq(&self, other: &Self) -> bool {
+        self.value == other.value && self.children == other.children
+    }
 }
 
 impl Message for Node {
@@ -42,6 +65,7 @@ impl Message for Node {
     }
 
     fn encoded_len(&self) -> usize {
+        self.measured.fetch_add(1, Ordering::Relaxed);
         let value = if self.value != 0 {
             encoding::uint32::encoded_len(1, &self.value)
         } else {
@@ -206,4 +230,26 @@ fn lengths_never_outlive_their_encoding() {
     encoding::encode_varint(child_bytes.len() as u64, &mut expected);
     expected.extend_from_slice(&child_bytes);
     assert_eq!(buf, expected);
+}
+
+/// The largest number of times that `encoded_len` ran on one node of the tree, resetting the
+/// counts.
+fn most_measurements(node: &Node) -> usize {
+    let own = node.measured.swap(0, Ordering::Relaxed);
+    node.children
+        .iter()
+        .map(most_measurements)
+        .fold(own, usize::max)
+}
+
+#[test]
+fn encoding_measures_every_nested_message_at_most_twice_however_deep() {
+    let node = chain(40);
+    most_measurements(&node);
+    let bytes = node.encode_to_vec();
+    assert_eq!(bytes, reference(&node));
+    // Once while measuring the whole, once more for the messages directly inside the outer one
+    // and all that they hold; measured at every level instead, the deepest would be measured 41
+    // times.
+    assert!(most_measurements(&node) <= 2);
 }
