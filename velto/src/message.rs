@@ -37,6 +37,7 @@ pub trait Message: Debug + Send + Sync {
     fn clear(&mut self);
 
     /// Writes the message to `buf`; an error, writing nothing, when `buf` has too little room.
+    #[inline]
     fn encode(&self, buf: &mut impl BufMut) -> Result<(), EncodeError> {
         let session = Session::begin();
         let required = self.encoded_len();
@@ -47,6 +48,7 @@ pub trait Message: Debug + Send + Sync {
     }
 
     /// Writes the message to a new vector of exactly its length.
+    #[inline]
     fn encode_to_vec(&self) -> Vec<u8> {
         let session = Session::begin();
         let mut buf = Vec::with_capacity(self.encoded_len());
@@ -57,6 +59,7 @@ pub trait Message: Debug + Send + Sync {
 
     /// Writes the message preceded by its length as a varint; an error, writing nothing, when
     /// `buf` has too little room.
+    #[inline]
     fn encode_length_delimited(&self, buf: &mut impl BufMut) -> Result<(), EncodeError> {
         let session = Session::begin();
         let len = self.encoded_len();
@@ -68,6 +71,7 @@ pub trait Message: Debug + Send + Sync {
     }
 
     /// Writes the message preceded by its length to a new vector.
+    #[inline]
     fn encode_length_delimited_to_vec(&self) -> Vec<u8> {
         let session = Session::begin();
         let len = self.encoded_len();
