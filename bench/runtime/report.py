@@ -119,7 +119,8 @@ def counter_lines(counts, datasets):
             cells = []
             for lib in LIBRARIES:
                 count = counts.get((dataset, operation, lib))
-                text = f"{count[1]:,.0f} [{count[0]:,.0f}]" if count else "—"
+                # A pass that does next to nothing can count below zero: its count is noise.
+                text = f"{max(count[1], 0):,.0f} [{max(count[0], 0):,.0f}]" if count else "—"
                 if count and (dataset, lib) in NOT_COMPARABLE:
                     text += " †"
                 cells.append(text)
