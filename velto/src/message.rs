@@ -4,6 +4,7 @@ use alloc::vec::Vec;
 use core::fmt::Debug;
 
 use crate::encoding::encode_varint;
+use crate::encoding::length_cache::Session;
 use crate::encoding::length_delimited::{decode_end, encoded_len};
 use crate::encoding::message::merge_fields;
 use crate::encoding::wire_type::WireType;
@@ -37,34 +38,46 @@ pub trait Message: Debug + Send + Sync {
     fn clear(&mut self);
 
     /// Writes the message to `buf`; an error, writing nothing, when `buf` has too little room.
+    #[inline]
     fn encode(&self, buf: &mut impl BufMut) -> Result<(), EncodeError> {
+        let session = Session::begin();
         let required = self.encoded_len();
         check_capacity(required, buf)?;
+        session.write();
         self.encode_raw(buf);
         Ok(())
     }
 
     /// Writes the message to a new vector of exactly its length.
+    #[inline]
     fn encode_to_vec(&self) -> Vec<u8> {
+        let session = Session::begin();
         let mut buf = Vec::with_capacity(self.encoded_len());
+        session.write();
         self.encode_raw(&mut buf);
         buf
     }
 
     /// Writes the message preceded by its length as a varint; an error, writing nothing, when
     /// `buf` has too little room.
+    #[inline]
     fn encode_length_delimited(&self, buf: &mut impl BufMut) -> Result<(), EncodeError> {
+        let session = Session::begin();
         let len = self.encoded_len();
         check_capacity(encoded_len(len), buf)?;
+        session.write();
         encode_varint(len as u64, buf);
         self.encode_raw(buf);
         Ok(())
     }
 
     /// Writes the message preceded by its length to a new vector.
+    #[inline]
     fn encode_length_delimited_to_vec(&self) -> Vec<u8> {
+        let session = Session::begin();
         let len = self.encoded_len();
         let mut buf = Vec::with_capacity(encoded_len(len));
+        session.write();
         encode_varint(len as u64, &mut buf);
         self.encode_raw(&mut buf);
         buf

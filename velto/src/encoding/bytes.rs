@@ -3,9 +3,9 @@
 use ::bytes::{Buf, BufMut, Bytes};
 use alloc::vec::Vec;
 
-use super::key::{encode_key, key_len};
+use super::field_head::FieldHead;
+use super::key::key_len;
 use super::length_delimited::{self, decode_length};
-use super::varint::encode_varint;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
 use crate::DecodeError;
@@ -42,8 +42,7 @@ mod sealed {
 
         fn replace_from(&mut self, buf: &mut impl Buf, len: usize) {
             self.clear();
-            self.reserve(len);
-            self.put(Buf::take(buf, len));
+            super::copy_into(self, buf, len);
         }
     }
 
@@ -64,13 +63,14 @@ mod sealed {
 }
 
 /// Writes `value` as field `tag`.
+#[inline]
 pub fn encode<A: BytesAdapter>(tag: u32, value: &A, buf: &mut impl BufMut) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(value.byte_len() as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(value.byte_len() as u64, buf);
     value.write_to(buf);
 }
 
 /// Writes each value as its own occurrence of field `tag`.
+#[inline]
 pub fn encode_repeated<A: BytesAdapter>(tag: u32, values: &[A], buf: &mut impl BufMut) {
     for value in values {
         encode(tag, value, buf);
@@ -78,6 +78,7 @@ pub fn encode_repeated<A: BytesAdapter>(tag: u32, values: &[A], buf: &mut impl B
 }
 
 /// Reads one value into `value`, replacing what it held: the last occurrence wins.
+#[inline]
 pub fn merge<A: BytesAdapter>(
     wire_type: WireType,
     value: &mut A,
@@ -91,6 +92,7 @@ pub fn merge<A: BytesAdapter>(
 }
 
 /// Appends one occurrence of a repeated field to `values`.
+#[inline]
 pub fn merge_repeated<A: BytesAdapter>(
     wire_type: WireType,
     values: &mut Vec<A>,
@@ -103,12 +105,26 @@ pub fn merge_repeated<A: BytesAdapter>(
     Ok(())
 }
 
+/// Appends the next `len` bytes of `buf`, which holds at least that many, to `vec`.
+#[inline]
+pub(crate) fn copy_into(vec: &mut Vec<u8>, buf: &mut impl Buf, len: usize) {
+    if let Some(bytes) = buf.chunk().get(..len) {
+        vec.extend_from_slice(bytes);
+        buf.advance(len);
+    } else {
+        vec.reserve(len);
+        vec.put(Buf::take(buf, len));
+    }
+}
+
 /// The number of bytes that [`encode`] writes.
+#[inline]
 pub fn encoded_len<A: BytesAdapter>(tag: u32, value: &A) -> usize {
     key_len(tag) + length_delimited::encoded_len(value.byte_len())
 }
 
 /// The number of bytes that [`encode_repeated`] writes.
+#[inline]
 pub fn encoded_len_repeated<A: BytesAdapter>(tag: u32, values: &[A]) -> usize {
     values.iter().map(|value| encoded_len(tag, value)).sum()
 }

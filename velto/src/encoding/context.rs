@@ -25,6 +25,7 @@ impl DecodeContext {
 
     /// The context for the fields of a nested message or group, one level deeper; an error
     /// when the recursion limit is already reached.
+    #[inline]
     pub fn enter_recursion(&self) -> Result<DecodeContext, DecodeError> {
         match self.recursion_budget.checked_sub(1) {
             Some(recursion_budget) => Ok(DecodeContext { recursion_budget }),

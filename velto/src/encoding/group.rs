@@ -5,20 +5,24 @@ use ::bytes::{Buf, BufMut};
 use alloc::format;
 use alloc::vec::Vec;
 
-use super::key::{decode_key, encode_key, key_len};
+use super::field_head::FieldHead;
+use super::key::{decode_key, key_len};
+use super::repeated::merge_new_element;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
 use crate::{DecodeError, Message};
 
 /// Writes `msg` as group field `tag`.
+#[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
-    encode_key(tag, WireType::StartGroup, buf);
+    FieldHead::new(tag, WireType::StartGroup).put(buf);
     msg.encode_raw(buf);
-    encode_key(tag, WireType::EndGroup, buf);
+    FieldHead::new(tag, WireType::EndGroup).put(buf);
 }
 
 /// Merges one occurrence of group field `tag` into `msg`, reading up to and including its
 /// end-group key, one recursion level deeper.
+#[inline]
 pub fn merge<M: Message>(
     tag: u32,
     wire_type: WireType,
@@ -34,6 +38,7 @@ pub fn merge<M: Message>(
 }
 
 /// Decodes one occurrence of a repeated group field as a new message and appends it.
+#[inline]
 pub fn merge_repeated<M: Message + Default>(
     tag: u32,
     wire_type: WireType,
@@ -41,24 +46,25 @@ pub fn merge_repeated<M: Message + Default>(
     buf: &mut impl Buf,
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
-    let mut msg = M::default();
-    merge(tag, wire_type, &mut msg, buf, ctx)?;
-    messages.push(msg);
-    Ok(())
+    check_wire_type(WireType::StartGroup, wire_type)?;
+    merge_new_element(messages, |msg| merge(tag, wire_type, msg, buf, ctx))
 }
 
 /// The number of bytes that [`encode`] writes.
+#[inline]
 pub fn encoded_len<M: Message>(tag: u32, msg: &M) -> usize {
     2 * key_len(tag) + msg.encoded_len()
 }
 
 /// The number of bytes that writing every message as group field `tag` takes.
+#[inline]
 pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
     messages.iter().map(|msg| encoded_len(tag, msg)).sum()
 }
 
 /// Hands every field of the group opened for field `tag` to `field`, and consumes the
 /// group's end-group key.
+#[inline]
 pub(crate) fn merge_group_fields<B: Buf>(
     tag: u32,
     buf: &mut B,
@@ -85,6 +91,7 @@ pub(crate) fn merge_group_fields<B: Buf>(
 }
 
 /// The error for an end-group key of field `tag` where no group is open.
+#[inline]
 pub(crate) fn unmatched_end_group(tag: u32) -> DecodeError {
     DecodeError::new(format!("end-group key of field {tag} with no group open"))
 }

@@ -12,19 +12,26 @@ use crate::DecodeError;
 
 /// Reads a length prefix and checks that the buffer holds that many bytes, so that nothing
 /// is ever reserved for bytes that the input does not have.
+#[inline]
 pub(crate) fn decode_length(buf: &mut impl Buf) -> Result<usize, DecodeError> {
     let len = decode_varint(buf)?;
     let remaining = buf.remaining();
     match usize::try_from(len) {
         Ok(len) if len <= remaining => Ok(len),
-        _ => Err(DecodeError::new(format!(
-            "length prefix {len} exceeds the {remaining} remaining bytes"
-        ))),
+        _ => Err(length_beyond_input(len, remaining)),
     }
+}
+
+#[cold]
+fn length_beyond_input(len: u64, remaining: usize) -> DecodeError {
+    DecodeError::new(format!(
+        "length prefix {len} exceeds the {remaining} remaining bytes"
+    ))
 }
 
 /// Reads a length prefix and answers where its payload ends, as the number of bytes that
 /// will remain in the buffer after it.
+#[inline]
 pub(crate) fn decode_end(buf: &mut impl Buf) -> Result<usize, DecodeError> {
     let len = decode_length(buf)?;
     Ok(buf.remaining() - len)
@@ -32,6 +39,7 @@ pub(crate) fn decode_end(buf: &mut impl Buf) -> Result<usize, DecodeError> {
 
 /// Calls `step` until the buffer is down to `end` remaining bytes; an error if a step
 /// reads past that point.
+#[inline]
 pub(crate) fn read_until<B: Buf>(
     buf: &mut B,
     end: usize,
@@ -50,6 +58,7 @@ pub(crate) fn read_until<B: Buf>(
 }
 
 /// The number of bytes that a payload of `len` bytes takes with its length prefix.
+#[inline]
 pub(crate) fn encoded_len(len: usize) -> usize {
     encoded_len_varint(len as u64) + len
 }

@@ -3,19 +3,22 @@
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
+use super::field_head::FieldHead;
 use super::group::unmatched_end_group;
-use super::key::{decode_key, encode_key, key_len};
+use super::key::{decode_key, key_len};
+use super::length_cache;
 use super::length_delimited::{self, decode_end, read_until};
-use super::varint::encode_varint;
+use super::repeated::merge_new_element;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
 use crate::{DecodeError, Message};
 
 /// Writes `msg` as field `tag`.
+#[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(msg.encoded_len() as u64, buf);
-    msg.encode_raw(buf);
+    FieldHead::new(tag, WireType::LengthDelimited)
+        .put_with_varint(length_cache::recall(msg) as u64, buf);
+    length_cache::write_nested(msg, |msg| msg.encode_raw(buf));
 }
 
 /// Merges one occurrence of the field into `msg`: fields that it sets replace scalars,
@@ -23,6 +26,7 @@ pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
 /// an embedded message combine as the encoding rules require.
 ///
 /// The nested fields are read straight from `buf`, one recursion level deeper.
+#[inline]
 pub fn merge<M: Message>(
     wire_type: WireType,
     msg: &mut M,
@@ -36,29 +40,33 @@ pub fn merge<M: Message>(
 }
 
 /// Decodes one occurrence of a repeated field as a new message and appends it.
+#[inline]
 pub fn merge_repeated<M: Message + Default>(
     wire_type: WireType,
     messages: &mut Vec<M>,
     buf: &mut impl Buf,
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
-    let mut msg = M::default();
-    merge(wire_type, &mut msg, buf, ctx)?;
-    messages.push(msg);
-    Ok(())
+    check_wire_type(WireType::LengthDelimited, wire_type)?;
+    let ctx = ctx.enter_recursion()?;
+    let end = decode_end(buf)?;
+    merge_new_element(messages, |msg| merge_fields(msg, buf, end, ctx))
 }
 
 /// The number of bytes that [`encode`] writes.
+#[inline]
 pub fn encoded_len<M: Message>(tag: u32, msg: &M) -> usize {
-    key_len(tag) + length_delimited::encoded_len(msg.encoded_len())
+    key_len(tag) + length_delimited::encoded_len(length_cache::measure(msg))
 }
 
 /// The number of bytes that writing every message as field `tag` takes.
+#[inline]
 pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
     messages.iter().map(|msg| encoded_len(tag, msg)).sum()
 }
 
 /// Merges fields into `msg` until `buf` is down to `end` remaining bytes.
+#[inline]
 pub(crate) fn merge_fields<M: Message + ?Sized, B: Buf>(
     msg: &mut M,
     buf: &mut B,

@@ -10,10 +10,13 @@
 //! as function values.
 
 mod context;
+mod field_head;
 mod key;
+pub(crate) mod length_cache;
 pub(crate) mod length_delimited;
 mod map;
 mod numeric;
+mod repeated;
 mod skip;
 mod varint;
 

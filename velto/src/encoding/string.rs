@@ -6,9 +6,9 @@ use alloc::vec::Vec;
 use core::mem;
 
 use super::bytes;
-use super::key::{encode_key, key_len};
-use super::length_delimited;
-use super::varint::encode_varint;
+use super::field_head::FieldHead;
+use super::key::key_len;
+use super::length_delimited::{self, decode_length};
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
 use crate::DecodeError;
@@ -17,13 +17,14 @@ use crate::DecodeError;
 // `&String` rather than `&str`, so that the function can be handed to the map codecs as a
 // function value over `String` keys and values, where no deref coercion applies.
 #[allow(clippy::ptr_arg)]
+#[inline]
 pub fn encode(tag: u32, value: &String, buf: &mut impl BufMut) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(value.len() as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(value.len() as u64, buf);
     buf.put_slice(value.as_bytes());
 }
 
 /// Writes each value as its own occurrence of field `tag`.
+#[inline]
 pub fn encode_repeated(tag: u32, values: &[String], buf: &mut impl BufMut) {
     for value in values {
         encode(tag, value, buf);
@@ -34,22 +35,42 @@ pub fn encode_repeated(tag: u32, values: &[String], buf: &mut impl BufMut) {
 ///
 /// Input that is not UTF-8 is an error and leaves `value` empty, so that a `String` never
 /// holds invalid UTF-8.
+#[inline]
 pub fn merge(
     wire_type: WireType,
     value: &mut String,
     buf: &mut impl Buf,
-    ctx: DecodeContext,
+    _ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
     check_wire_type(WireType::LengthDelimited, wire_type)?;
-    // Decode into the string's own allocation, then check it before handing it back.
+    let len = decode_length(buf)?;
+    value.clear();
+    if let Some(bytes) = buf.chunk().get(..len) {
+        // The whole value lies in one chunk: check it there and copy it once, into the string's
+        // own allocation where that is large enough, else into one of exactly its size.
+        let text = core::str::from_utf8(bytes).map_err(|_| not_utf8())?;
+        if value.capacity() >= len {
+            value.push_str(text);
+        } else {
+            *value = String::from(text);
+        }
+        buf.advance(len);
+        return Ok(());
+    }
+    // Across chunks: gather the bytes in the string's own allocation, then check them.
     let mut bytes = mem::take(value).into_bytes();
-    bytes::merge(wire_type, &mut bytes, buf, ctx)?;
-    *value = String::from_utf8(bytes)
-        .map_err(|_| DecodeError::new("invalid string value: data is not UTF-8 encoded"))?;
+    bytes::copy_into(&mut bytes, buf, len);
+    *value = String::from_utf8(bytes).map_err(|_| not_utf8())?;
     Ok(())
 }
 
+#[cold]
+fn not_utf8() -> DecodeError {
+    DecodeError::new("invalid string value: data is not UTF-8 encoded")
+}
+
 /// Appends one occurrence of a repeated field to `values`.
+#[inline]
 pub fn merge_repeated(
     wire_type: WireType,
     values: &mut Vec<String>,
@@ -65,11 +86,13 @@ pub fn merge_repeated(
 /// The number of bytes that [`encode`] writes.
 // `&String` for the same reason as `encode`.
 #[allow(clippy::ptr_arg)]
+#[inline]
 pub fn encoded_len(tag: u32, value: &String) -> usize {
     key_len(tag) + length_delimited::encoded_len(value.len())
 }
 
 /// The number of bytes that [`encode_repeated`] writes.
+#[inline]
 pub fn encoded_len_repeated(tag: u32, values: &[String]) -> usize {
     values.iter().map(|value| encoded_len(tag, value)).sum()
 }

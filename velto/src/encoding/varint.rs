@@ -9,32 +9,75 @@ use crate::DecodeError;
 const MAX_VARINT_LEN: usize = 10;
 
 /// Writes `value` as a varint of one to ten bytes.
+#[inline]
 pub fn encode_varint(mut value: u64, buf: &mut impl BufMut) {
-    let mut bytes = [0u8; MAX_VARINT_LEN];
-    let mut len = 0;
+    // Byte by byte: a buffer's `put_u8` is a store, where a slice of a few bytes would be
+    // copied by a call.
     while value >= 0x80 {
-        bytes[len] = (value as u8) | 0x80;
+        buf.put_u8((value as u8) | 0x80);
         value >>= 7;
-        len += 1;
     }
-    bytes[len] = value as u8;
-    buf.put_slice(&bytes[..=len]);
+    buf.put_u8(value as u8);
 }
 
 /// Reads a varint; an error when the input ends inside it, when it runs past ten bytes,
 /// or when its tenth byte carries bits beyond the 64th.
+#[inline(always)]
 pub fn decode_varint(buf: &mut impl Buf) -> Result<u64, DecodeError> {
+    // Keys, lengths and most numbers take one or two bytes: read those where they are used.
+    let chunk = buf.chunk();
+    if let Some(&first) = chunk.first() {
+        if first < 0x80 {
+            buf.advance(1);
+            return Ok(u64::from(first));
+        }
+        if let Some(&second) = chunk.get(1) {
+            if second < 0x80 {
+                buf.advance(2);
+                return Ok(u64::from(first & 0x7f) | u64::from(second) << 7);
+            }
+        }
+    }
+    decode_varint_long(buf)
+}
+
+/// Reads a varint of any length.
+#[inline]
+fn decode_varint_long(buf: &mut impl Buf) -> Result<u64, DecodeError> {
+    // A contiguous run of ten bytes holds any varint: read it without a check per byte.
+    let chunk = buf.chunk();
+    if let Some(bytes) = chunk.get(..MAX_VARINT_LEN) {
+        let bytes: &[u8; MAX_VARINT_LEN] = bytes.try_into().expect("ten bytes");
+        let (value, len) = decode_varint_with(|index| Ok(bytes[index]))?;
+        buf.advance(len);
+        return Ok(value);
+    }
+    decode_varint_slow(buf)
+}
+
+/// Reads a varint byte by byte, near the end of the buffer or across its chunks.
+#[inline(never)]
+fn decode_varint_slow(buf: &mut impl Buf) -> Result<u64, DecodeError> {
+    decode_varint_with(|_| next_byte(buf)).map(|(value, _)| value)
+}
+
+/// Decodes a varint from the bytes that `byte(0)`, `byte(1)`, ... answer, asking for each byte
+/// once and only until the varint ends; answers its value and its length.
+#[inline(always)]
+fn decode_varint_with(
+    mut byte: impl FnMut(usize) -> Result<u8, DecodeError>,
+) -> Result<(u64, usize), DecodeError> {
     let mut value = 0u64;
     for index in 0..MAX_VARINT_LEN - 1 {
-        let byte = next_byte(buf)?;
-        value |= u64::from(byte & 0x7f) << (7 * index);
-        if byte < 0x80 {
-            return Ok(value);
+        let next = byte(index)?;
+        value |= u64::from(next & 0x7f) << (7 * index);
+        if next < 0x80 {
+            return Ok((value, index + 1));
         }
     }
     // The tenth byte may only supply bit 63.
-    match next_byte(buf)? {
-        last @ (0 | 1) => Ok(value | u64::from(last) << 63),
+    match byte(MAX_VARINT_LEN - 1)? {
+        last @ (0 | 1) => Ok((value | u64::from(last) << 63, MAX_VARINT_LEN)),
         last if last >= 0x80 => Err(DecodeError::new("invalid varint: longer than ten bytes")),
         _ => Err(DecodeError::new("invalid varint: value exceeds 64 bits")),
     }
@@ -49,8 +92,11 @@ fn next_byte(buf: &mut impl Buf) -> Result<u8, DecodeError> {
 }
 
 /// The number of bytes that [`encode_varint`] writes for `value`.
+#[inline]
 pub fn encoded_len_varint(value: u64) -> usize {
-    // Seven significant bits per byte, and at least one byte for zero.
+    // Seven significant bits per byte, and at least one byte for zero: the rounded-up
+    // `bits / 7`, as `(bits * 9 + 64) / 64`, which equals it for 1 to 64 bits and needs no
+    // division.
     let significant_bits = 64 - (value | 1).leading_zeros() as usize;
-    (significant_bits + 6) / 7
+    (significant_bits * 9 + 64) / 64
 }

@@ -25,6 +25,7 @@ impl TryFrom<u32> for WireType {
     type Error = DecodeError;
 
     /// Reads the wire type from the low three bits of a key; 6 and 7 are not wire types.
+    #[inline]
     fn try_from(value: u32) -> Result<Self, DecodeError> {
         match value {
             0 => Ok(WireType::Varint),
@@ -33,20 +34,29 @@ impl TryFrom<u32> for WireType {
             3 => Ok(WireType::StartGroup),
             4 => Ok(WireType::EndGroup),
             5 => Ok(WireType::ThirtyTwoBit),
-            _ => Err(DecodeError::new(format!(
-                "invalid wire type value: {value}"
-            ))),
+            _ => Err(invalid_wire_type_value(value)),
         }
     }
 }
 
+#[cold]
+fn invalid_wire_type_value(value: u32) -> DecodeError {
+    DecodeError::new(format!("invalid wire type value: {value}"))
+}
+
 /// Fails unless a field arrived with the wire type that its declared type uses.
+#[inline]
 pub fn check_wire_type(expected: WireType, actual: WireType) -> Result<(), DecodeError> {
     if expected == actual {
         Ok(())
     } else {
-        Err(DecodeError::new(format!(
-            "invalid wire type: {actual:?} (expected {expected:?})"
-        )))
+        Err(wrong_wire_type(expected, actual))
     }
+}
+
+#[cold]
+fn wrong_wire_type(expected: WireType, actual: WireType) -> DecodeError {
+    DecodeError::new(format!(
+        "invalid wire type: {actual:?} (expected {expected:?})"
+    ))
 }

@@ -2,6 +2,7 @@
 
 mod interop;
 mod malformed;
+mod nesting;
 mod round_trip;
 mod shapes;
 mod unknown_fields;

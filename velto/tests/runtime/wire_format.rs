@@ -191,6 +191,76 @@ fn packed_field_matches_the_encoding_rules_and_reads_both_layouts() {
     assert_eq!(encoding::int32::encoded_len_packed(4, &[]), 0);
 }
 
+/// A packed run of `payload` as field 4: key, length, payload.
+fn packed_run(payload: &[u8]) -> Vec<u8> {
+    let mut run = vec![0x22];
+    encoding::encode_varint(payload.len() as u64, &mut run);
+    run.extend_from_slice(payload);
+    run
+}
+
+#[test]
+fn long_packed_runs_of_mixed_widths_match_the_encoding_rules_in_one_buffer_or_several() {
+    // Values of every varint width, in runs longer than the encoder's blocks.
+    let values: Vec<i64> = (0..300)
+        .map(|i: i64| match i % 4 {
+            0 => i,
+            1 => -i,
+            2 => i << 40,
+            _ => i64::MIN + i,
+        })
+        .collect();
+    let mut payload = Vec::new();
+    for &value in &values {
+        encoding::encode_varint(((value << 1) ^ (value >> 63)) as u64, &mut payload);
+    }
+    let expected = packed_run(&payload);
+    let mut buf = Vec::new();
+    encoding::sint64::encode_packed(4, &values, &mut buf);
+    assert_eq!(buf, expected);
+    assert_eq!(
+        encoding::sint64::encoded_len_packed(4, &values),
+        expected.len()
+    );
+
+    let doubles: Vec<f64> = (0..100).map(|i| f64::from(i) * -1.5).collect();
+    let payload: Vec<u8> = doubles
+        .iter()
+        .flat_map(|value| value.to_le_bytes())
+        .collect();
+    let expected_doubles = packed_run(&payload);
+    let mut buf = Vec::new();
+    encoding::double::encode_packed(4, &doubles, &mut buf);
+    assert_eq!(buf, expected_doubles);
+
+    // Read back from one contiguous buffer and from the same bytes split in two chunks.
+    for split in [expected.len(), 5, expected.len() / 2] {
+        let (front, back) = expected.split_at(split);
+        let mut input = velto::bytes::Buf::chain(front, back);
+        let (_, wire_type) = encoding::decode_key(&mut input).unwrap();
+        let mut decoded = Vec::new();
+        encoding::sint64::merge_repeated(
+            wire_type,
+            &mut decoded,
+            &mut input,
+            DecodeContext::default(),
+        )
+        .unwrap();
+        assert_eq!(decoded, values, "split at {split}");
+    }
+    let mut input = &expected_doubles[..];
+    let (_, wire_type) = encoding::decode_key(&mut input).unwrap();
+    let mut decoded = Vec::new();
+    encoding::double::merge_repeated(
+        wire_type,
+        &mut decoded,
+        &mut input,
+        DecodeContext::default(),
+    )
+    .unwrap();
+    assert_eq!(decoded, doubles);
+}
+
 #[test]
 fn messages_groups_and_maps_match_the_encoding_rules() {
     let inner = Inner {

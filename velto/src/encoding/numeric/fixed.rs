@@ -3,23 +3,41 @@
 use ::bytes::{Buf, BufMut};
 
 use super::Numeric;
+use crate::encoding::field_head::{FieldHead, Staged};
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
 
-/// Defines the layout `$name` for `$ty`: `$size` bytes of wire type `$wire_type`, written by
-/// `BufMut::$put` and read by `Buf::$get`.
+/// Defines the layout `$name` for `$ty`: `$size` little-endian bytes of wire type `$wire_type`,
+/// read by `Buf::$get`.
 macro_rules! fixed_layout {
-    ($name:ident, $ty:ty, $size:literal, $wire_type:ident, $put:ident, $get:ident) => {
+    ($name:ident, $ty:ty, $size:literal, $wire_type:ident, $get:ident) => {
         pub(crate) struct $name;
 
         impl Numeric for $name {
             type Value = $ty;
             const WIRE_TYPE: WireType = WireType::$wire_type;
 
-            fn put(value: $ty, buf: &mut impl BufMut) {
-                buf.$put(value);
+            #[inline]
+            fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {
+                head.with_bytes(value.to_le_bytes()).put(buf);
             }
 
+            const MAX_LEN: usize = $size;
+
+            #[inline]
+            fn stage<const CAPACITY: usize>(
+                staged: Staged<CAPACITY>,
+                value: $ty,
+            ) -> Staged<CAPACITY> {
+                staged.with_bytes(value.to_le_bytes())
+            }
+
+            #[inline]
+            fn count(payload: &[u8]) -> usize {
+                payload.len() / $size
+            }
+
+            #[inline]
             fn get(buf: &mut impl Buf) -> Result<$ty, DecodeError> {
                 if buf.remaining() < $size {
                     return Err(DecodeError::new(concat!(
@@ -31,6 +49,7 @@ macro_rules! fixed_layout {
                 Ok(buf.$get())
             }
 
+            #[inline]
             fn len(_value: $ty) -> usize {
                 $size
             }
@@ -38,9 +57,9 @@ macro_rules! fixed_layout {
     };
 }
 
-fixed_layout!(Fixed32, u32, 4, ThirtyTwoBit, put_u32_le, get_u32_le);
-fixed_layout!(Fixed64, u64, 8, SixtyFourBit, put_u64_le, get_u64_le);
-fixed_layout!(Sfixed32, i32, 4, ThirtyTwoBit, put_i32_le, get_i32_le);
-fixed_layout!(Sfixed64, i64, 8, SixtyFourBit, put_i64_le, get_i64_le);
-fixed_layout!(Float, f32, 4, ThirtyTwoBit, put_f32_le, get_f32_le);
-fixed_layout!(Double, f64, 8, SixtyFourBit, put_f64_le, get_f64_le);
+fixed_layout!(Fixed32, u32, 4, ThirtyTwoBit, get_u32_le);
+fixed_layout!(Fixed64, u64, 8, SixtyFourBit, get_u64_le);
+fixed_layout!(Sfixed32, i32, 4, ThirtyTwoBit, get_i32_le);
+fixed_layout!(Sfixed64, i64, 8, SixtyFourBit, get_i64_le);
+fixed_layout!(Float, f32, 4, ThirtyTwoBit, get_f32_le);
+fixed_layout!(Double, f64, 8, SixtyFourBit, get_f64_le);

@@ -13,9 +13,10 @@ pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
-use super::key::{encode_key, key_len};
+use super::field_head::{FieldHead, Staged};
+use super::key::key_len;
 use super::length_delimited::{decode_end, read_until};
-use super::varint::{encode_varint, encoded_len_varint};
+use super::varint::encoded_len_varint;
 use super::wire_type::{check_wire_type, WireType};
 use crate::DecodeError;
 
@@ -25,19 +26,30 @@ pub(crate) trait Numeric {
     type Value: Copy;
     /// The wire type of one unpacked value.
     const WIRE_TYPE: WireType;
-    /// Writes one value without a key.
-    fn put(value: Self::Value, buf: &mut impl BufMut);
-    /// Reads one value written by `put`.
+    /// Writes `head` followed by one value.
+    fn put_after(head: FieldHead, value: Self::Value, buf: &mut impl BufMut);
+    /// The most bytes that one value takes.
+    const MAX_LEN: usize;
+    /// `staged` followed by one value, for which it has room.
+    fn stage<const CAPACITY: usize>(
+        staged: Staged<CAPACITY>,
+        value: Self::Value,
+    ) -> Staged<CAPACITY>;
+    /// The number of values in a packed run that lies in `payload`, or more if the run is
+    /// malformed, but never more than `payload.len()`.
+    fn count(payload: &[u8]) -> usize;
+    /// Reads one value without a key.
     fn get(buf: &mut impl Buf) -> Result<Self::Value, DecodeError>;
-    /// The number of bytes that `put` writes.
+    /// The number of bytes that one value takes.
     fn len(value: Self::Value) -> usize;
 }
 
+#[inline]
 pub(crate) fn encode<N: Numeric>(tag: u32, value: N::Value, buf: &mut impl BufMut) {
-    encode_key(tag, N::WIRE_TYPE, buf);
-    N::put(value, buf);
+    N::put_after(FieldHead::new(tag, N::WIRE_TYPE), value, buf);
 }
 
+#[inline]
 pub(crate) fn merge<N: Numeric>(
     wire_type: WireType,
     value: &mut N::Value,
@@ -48,6 +60,7 @@ pub(crate) fn merge<N: Numeric>(
     Ok(())
 }
 
+#[inline]
 pub(crate) fn encode_repeated<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut impl BufMut) {
     for &value in values {
         encode::<N>(tag, value, buf);
@@ -55,19 +68,31 @@ pub(crate) fn encode_repeated<N: Numeric>(tag: u32, values: &[N::Value], buf: &m
 }
 
 /// An empty list is not written at all, like an absent field.
+#[inline]
 pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut impl BufMut) {
     if values.is_empty() {
         return;
     }
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(packed_payload_len::<N>(values) as u64, buf);
+    let payload_len = packed_payload_len::<N>(values);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(payload_len as u64, buf);
+    // A block at a time: one room check and one copy per block in place of one per value.
+    let mut block = Staged::<PACKED_BLOCK>::empty();
     for &value in values {
-        N::put(value, buf);
+        if !block.has_room(N::MAX_LEN) {
+            block.put(buf);
+            block = Staged::empty();
+        }
+        block = N::stage(block, value);
     }
+    block.put(buf);
 }
+
+/// The bytes of a packed run gathered before each write.
+const PACKED_BLOCK: usize = 128;
 
 /// Accepts both layouts, so that a field declared packed reads unpacked input and the other
 /// way round, as the encoding rules require.
+#[inline]
 pub(crate) fn merge_repeated<N: Numeric, B: Buf>(
     wire_type: WireType,
     values: &mut Vec<N::Value>,
@@ -75,6 +100,11 @@ pub(crate) fn merge_repeated<N: Numeric, B: Buf>(
 ) -> Result<(), DecodeError> {
     if wire_type == WireType::LengthDelimited {
         let end = decode_end(buf)?;
+        let len = buf.remaining() - end;
+        // One reservation for the whole run when its bytes can be counted where they lie.
+        if let Some(payload) = buf.chunk().get(..len) {
+            values.reserve(N::count(payload));
+        }
         read_until(buf, end, |buf| {
             values.push(N::get(buf)?);
             Ok(())
@@ -86,14 +116,17 @@ pub(crate) fn merge_repeated<N: Numeric, B: Buf>(
     }
 }
 
+#[inline]
 pub(crate) fn encoded_len<N: Numeric>(tag: u32, value: N::Value) -> usize {
     key_len(tag) + N::len(value)
 }
 
+#[inline]
 pub(crate) fn encoded_len_repeated<N: Numeric>(tag: u32, values: &[N::Value]) -> usize {
     key_len(tag) * values.len() + packed_payload_len::<N>(values)
 }
 
+#[inline]
 pub(crate) fn encoded_len_packed<N: Numeric>(tag: u32, values: &[N::Value]) -> usize {
     if values.is_empty() {
         return 0;
@@ -102,6 +135,7 @@ pub(crate) fn encoded_len_packed<N: Numeric>(tag: u32, values: &[N::Value]) -> u
     key_len(tag) + encoded_len_varint(payload as u64) + payload
 }
 
+#[inline]
 fn packed_payload_len<N: Numeric>(values: &[N::Value]) -> usize {
     values.iter().map(|&value| N::len(value)).sum()
 }
@@ -121,23 +155,27 @@ macro_rules! numeric_module {
             use crate::DecodeError;
 
             /// Writes `value` as field `tag`.
+            #[inline]
             pub fn encode(tag: u32, value: &$ty, buf: &mut impl BufMut) {
                 numeric::encode::<$layout>(tag, *value, buf);
             }
 
             /// Writes each value as its own occurrence of field `tag`.
+            #[inline]
             pub fn encode_repeated(tag: u32, values: &[$ty], buf: &mut impl BufMut) {
                 numeric::encode_repeated::<$layout>(tag, values, buf);
             }
 
             /// Writes the values as one packed, length-delimited occurrence of field `tag`;
             /// nothing for an empty list.
+            #[inline]
             pub fn encode_packed(tag: u32, values: &[$ty], buf: &mut impl BufMut) {
                 numeric::encode_packed::<$layout>(tag, values, buf);
             }
 
             /// Reads one value into `value`, replacing what it held: the last occurrence of
             /// a field wins.
+            #[inline]
             pub fn merge(
                 wire_type: WireType,
                 value: &mut $ty,
@@ -149,6 +187,7 @@ macro_rules! numeric_module {
 
             /// Appends one occurrence of a repeated field to `values`: a single value, or a
             /// packed run of them.
+            #[inline]
             pub fn merge_repeated(
                 wire_type: WireType,
                 values: &mut Vec<$ty>,
@@ -159,16 +198,19 @@ macro_rules! numeric_module {
             }
 
             /// The number of bytes that [`encode`] writes.
+            #[inline]
             pub fn encoded_len(tag: u32, value: &$ty) -> usize {
                 numeric::encoded_len::<$layout>(tag, *value)
             }
 
             /// The number of bytes that [`encode_repeated`] writes.
+            #[inline]
             pub fn encoded_len_repeated(tag: u32, values: &[$ty]) -> usize {
                 numeric::encoded_len_repeated::<$layout>(tag, values)
             }
 
             /// The number of bytes that [`encode_packed`] writes.
+            #[inline]
             pub fn encoded_len_packed(tag: u32, values: &[$ty]) -> usize {
                 numeric::encoded_len_packed::<$layout>(tag, values)
             }

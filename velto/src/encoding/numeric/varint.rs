@@ -3,7 +3,8 @@
 use ::bytes::{Buf, BufMut};
 
 use super::Numeric;
-use crate::encoding::varint::{decode_varint, encode_varint, encoded_len_varint};
+use crate::encoding::field_head::{FieldHead, Staged};
+use crate::encoding::varint::{decode_varint, encoded_len_varint};
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
 
@@ -17,14 +18,33 @@ macro_rules! varint_layout {
             type Value = $ty;
             const WIRE_TYPE: WireType = WireType::Varint;
 
-            fn put(value: $ty, buf: &mut impl BufMut) {
-                encode_varint($to_wire(value), buf);
+            #[inline]
+            fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {
+                head.put_with_varint($to_wire(value), buf);
             }
 
+            const MAX_LEN: usize = 10;
+
+            #[inline]
+            fn stage<const CAPACITY: usize>(
+                staged: Staged<CAPACITY>,
+                value: $ty,
+            ) -> Staged<CAPACITY> {
+                staged.with_varint($to_wire(value))
+            }
+
+            #[inline]
+            fn count(payload: &[u8]) -> usize {
+                // Every varint ends in the one byte of it that is below 128.
+                payload.iter().filter(|&&byte| byte < 0x80).count()
+            }
+
+            #[inline]
             fn get(buf: &mut impl Buf) -> Result<$ty, DecodeError> {
                 decode_varint(buf).map($from_wire)
             }
 
+            #[inline]
             fn len(value: $ty) -> usize {
                 encoded_len_varint($to_wire(value))
             }
@@ -44,19 +64,23 @@ varint_layout!(Bool, bool, u64::from, |w: u64| w != 0);
 
 /// Maps signed values to unsigned ones so that small magnitudes stay short:
 /// 0, -1, 1, -2, ... become 0, 1, 2, 3, ...
+#[inline]
 fn zigzag32(value: i32) -> u64 {
     u64::from(((value << 1) ^ (value >> 31)) as u32)
 }
 
+#[inline]
 fn unzigzag32(wire: u64) -> i32 {
     let value = wire as u32;
     ((value >> 1) as i32) ^ -((value & 1) as i32)
 }
 
+#[inline]
 fn zigzag64(value: i64) -> u64 {
     ((value << 1) ^ (value >> 63)) as u64
 }
 
+#[inline]
 fn unzigzag64(wire: u64) -> i64 {
     ((wire >> 1) as i64) ^ -((wire & 1) as i64)
 }

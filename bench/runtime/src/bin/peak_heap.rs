@@ -1,0 +1,104 @@
+//! Peak heap of decoding each dataset with velto and with rust-protobuf: every payload decoded and
+//! kept, measured as the peak of live bytes requested from the global allocator, above what was
+//! live before. Prints one line per dataset and library: `DATASET LIBRARY BYTES`.
+
+use std::alloc::{GlobalAlloc, Layout, System};
+use std::sync::atomic::{AtomicUsize, Ordering};
+
+use velto_runtime_bench::{load_datasets, Dataset, PayloadType};
+use velto_runtime_bench::{rust_protobuf as rp, velto_structs as vs};
+
+/// The system allocator, counting the live bytes and their peak.
+struct Counting;
+
+static LIVE: AtomicUsize = AtomicUsize::new(0);
+static PEAK: AtomicUsize = AtomicUsize::new(0);
+
+fn grow(bytes: usize) {
+    let live = LIVE.fetch_add(bytes, Ordering::Relaxed) + bytes;
+    PEAK.fetch_max(live, Ordering::Relaxed);
+}
+
+fn shrink(bytes: usize) {
+    LIVE.fetch_sub(bytes, Ordering::Relaxed);
+}
+
+// SAFETY: every call goes to the system allocator with the caller's layout unchanged; the
+// counters only observe the sizes.
+unsafe impl GlobalAlloc for Counting {
+    unsafe fn alloc(&self, layout: Layout) -> *mut u8 {
+        grow(layout.size());
+        System.alloc(layout)
+    }
+
+    unsafe fn alloc_zeroed(&self, layout: Layout) -> *mut u8 {
+        grow(layout.size());
+        System.alloc_zeroed(layout)
+    }
+
+    unsafe fn dealloc(&self, ptr: *mut u8, layout: Layout) {
+        shrink(layout.size());
+        System.dealloc(ptr, layout)
+    }
+
+    unsafe fn realloc(&self, ptr: *mut u8, layout: Layout, new_size: usize) -> *mut u8 {
+        shrink(layout.size());
+        grow(new_size);
+        System.realloc(ptr, layout, new_size)
+    }
+}
+
+#[global_allocator]
+static ALLOCATOR: Counting = Counting;
+
+/// The peak heap above the current live bytes while `decode` runs on every payload, keeping
+/// every message, boxed as the C++ peer's are, until all are decoded.
+fn peak_of<M>(dataset: &Dataset, decode: impl Fn(&[u8]) -> M) -> usize {
+    let mut messages = Vec::with_capacity(dataset.payloads.len());
+    let before = LIVE.load(Ordering::Relaxed);
+    PEAK.store(before, Ordering::Relaxed);
+    for payload in &dataset.payloads {
+        messages.push(Box::new(decode(payload)));
+    }
+    let peak = PEAK.load(Ordering::Relaxed) - before;
+    drop(messages);
+    peak
+}
+
+fn velto<M: velto::Message + Default>(payload: &[u8]) -> M {
+    M::decode(payload).expect("velto decodes the payload")
+}
+
+fn rust_protobuf<M: protobuf::Message>(payload: &[u8]) -> M {
+    M::parse_from_bytes(payload).expect("rust-protobuf decodes the payload")
+}
+
+fn main() {
+    for dataset in load_datasets() {
+        let (velto_peak, rust_protobuf_peak) = match dataset.payload_type {
+            PayloadType::Message1Proto2 => (
+                peak_of(&dataset, velto::<vs::benchmarks::proto2::GoogleMessage1>),
+                peak_of(
+                    &dataset,
+                    rust_protobuf::<rp::benchmark_message1_proto2::GoogleMessage1>,
+                ),
+            ),
+            PayloadType::Message1Proto3 => (
+                peak_of(&dataset, velto::<vs::benchmarks::proto3::GoogleMessage1>),
+                peak_of(
+                    &dataset,
+                    rust_protobuf::<rp::benchmark_message1_proto3::GoogleMessage1>,
+                ),
+            ),
+            PayloadType::Message2 => (
+                peak_of(&dataset, velto::<vs::benchmarks::proto2::GoogleMessage2>),
+                peak_of(
+                    &dataset,
+                    rust_protobuf::<rp::benchmark_message2::GoogleMessage2>,
+                ),
+            ),
+        };
+        println!("{} velto {velto_peak}", dataset.name);
+        println!("{} rust-protobuf {rust_protobuf_peak}", dataset.name);
+    }
+}

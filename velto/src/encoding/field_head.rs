@@ -1,0 +1,101 @@
+//! Bytes gathered on the stack so that a buffer takes them in one write.
+//!
+//! A buffer checks its room on every write. Generated code passes constant field numbers, so the
+//! length of a key, and of a key followed by a fixed-width value or a one-byte varint, is known
+//! at compile time: written as one slice it costs one check and a few stores, where writing it
+//! byte by byte costs a check and a length update per byte. Packed runs are gathered the same
+//! way, a block at a time.
+
+use ::bytes::BufMut;
+
+use super::varint::encode_varint;
+use super::wire_type::WireType;
+
+/// A key takes at most five bytes, a value's head at most eight (a fixed64).
+const HEAD_CAPACITY: usize = 13;
+
+/// Up to `CAPACITY` bytes waiting to be written.
+pub(crate) struct Staged<const CAPACITY: usize> {
+    bytes: [u8; CAPACITY],
+    len: usize,
+}
+
+/// A field's key and the first bytes of its value.
+pub(crate) type FieldHead = Staged<HEAD_CAPACITY>;
+
+impl FieldHead {
+    /// The key that starts field `tag` with the given wire type.
+    #[inline(always)]
+    pub(crate) fn new(tag: u32, wire_type: WireType) -> FieldHead {
+        // Written out rather than through `with_varint`, which the compiler does not fold into
+        // constant bytes for a constant key (a third more instructions to encode a message).
+        let mut head = Staged::empty();
+        let mut key = u64::from(tag) << 3 | wire_type as u64;
+        while key >= 0x80 {
+            head = head.with_byte((key as u8) | 0x80);
+            key >>= 7;
+        }
+        head.with_byte(key as u8)
+    }
+
+    /// Writes the head and then `value` as a varint: one write for a value below 128, which
+    /// most lengths and small numbers are.
+    #[inline(always)]
+    pub(crate) fn put_with_varint(self, value: u64, buf: &mut impl BufMut) {
+        if value < 0x80 {
+            self.with_byte(value as u8).put(buf);
+        } else {
+            self.put(buf);
+            encode_varint(value, buf);
+        }
+    }
+}
+
+impl<const CAPACITY: usize> Staged<CAPACITY> {
+    /// No bytes yet.
+    #[inline(always)]
+    pub(crate) fn empty() -> Self {
+        Staged {
+            bytes: [0; CAPACITY],
+            len: 0,
+        }
+    }
+
+    /// The bytes so far followed by `byte`.
+    #[inline(always)]
+    pub(crate) fn with_byte(mut self, byte: u8) -> Self {
+        self.bytes[self.len] = byte;
+        self.len += 1;
+        self
+    }
+
+    /// The bytes so far followed by a fixed-width value's bytes.
+    #[inline(always)]
+    pub(crate) fn with_bytes<const N: usize>(mut self, bytes: [u8; N]) -> Self {
+        self.bytes[self.len..self.len + N].copy_from_slice(&bytes);
+        self.len += N;
+        self
+    }
+
+    /// The bytes so far followed by `value` as a varint.
+    #[inline(always)]
+    pub(crate) fn with_varint(mut self, mut value: u64) -> Self {
+        while value >= 0x80 {
+            self = self.with_byte((value as u8) | 0x80);
+            value >>= 7;
+        }
+        self.with_byte(value as u8)
+    }
+
+    /// Whether `len` more bytes fit.
+    #[inline(always)]
+    pub(crate) fn has_room(&self, len: usize) -> bool {
+        self.len + len <= CAPACITY
+    }
+
+    /// Writes the bytes.
+    #[inline(always)]
+    pub(crate) fn put(self, buf: &mut impl BufMut) {
+        buf.put_slice(&self.bytes[..self.len]);
+    }
+}

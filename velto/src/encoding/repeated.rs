@@ -1,0 +1,26 @@
+//! What the repeated codecs of messages and groups share: each occurrence becomes a new
+//! element.
+
+use alloc::vec::Vec;
+
+use crate::DecodeError;
+
+/// Appends a default element to `values` and merges one occurrence into it where it lies, so
+/// that a large message is not moved after decoding; on an error the element is removed again.
+/// Called once the occurrence's key and length prefix have been checked, so that no element is
+/// made for a field that the input does not hold.
+#[inline]
+pub(crate) fn merge_new_element<T: Default>(
+    values: &mut Vec<T>,
+    merge: impl FnOnce(&mut T) -> Result<(), DecodeError>,
+) -> Result<(), DecodeError> {
+    let index = values.len();
+    // `resize_with` builds the element where it lies; `push` would build it on the stack and
+    // copy it, which costs a call to copy a large message.
+    values.resize_with(index + 1, T::default);
+    let result = merge(&mut values[index]);
+    if result.is_err() {
+        values.pop();
+    }
+    result
+}
