@@ -24,14 +24,16 @@ using google::protobuf::Arena;
 template <class M>
 std::vector<M> decode_all(const Dataset& dataset) {
   std::vector<M> messages(dataset.payloads.size());
-  for (std::size_t i = 0; i < messages.size(); ++i) messages[i].ParseFromString(dataset.payloads[i]);
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    messages[i].ParseFromString(dataset.payloads[i]);
   return messages;
 }
 
 template <class M>
 std::size_t largest_encoding(const std::vector<M>& messages) {
   std::size_t largest = 0;
-  for (const M& message : messages) largest = std::max(largest, message.ByteSizeLong());
+  for (const M& message : messages)
+    largest = std::max(largest, message.ByteSizeLong());
   return largest;
 }
 
@@ -85,7 +87,8 @@ template <class M>
 void encoded_len(benchmark::State& state, const Dataset* dataset) {
   const std::vector<M> messages = decode_all<M>(*dataset);
   for (auto _ : state) {
-    for (const M& message : messages) benchmark::DoNotOptimize(message.ByteSizeLong());
+    for (const M& message : messages)
+      benchmark::DoNotOptimize(message.ByteSizeLong());
   }
   report(state, *dataset);
 }

@@ -19,8 +19,8 @@ std::string base_name(const std::string& path) {
   const std::string prefix = "dataset.";
   const std::string suffix = ".pb";
   if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
-  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(),
-                                                  suffix) == 0)
+  if (name.size() > suffix.size() &&
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
     name.erase(name.size() - suffix.size());
   return name;
 }

@@ -68,17 +68,29 @@ void report(const Dataset& dataset) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return counted_allocate(size); }
-void* operator new[](std::size_t size) { return counted_allocate(size); }
-void operator delete(void* pointer) noexcept { counted_free(pointer); }
-void operator delete[](void* pointer) noexcept { counted_free(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { counted_free(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { counted_free(pointer); }
+void* operator new(std::size_t size) {
+  return counted_allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return counted_allocate(size);
+}
+void operator delete(void* pointer) noexcept {
+  counted_free(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+  counted_free(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+  counted_free(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept {
+  counted_free(pointer);
+}
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const Dataset dataset = load_dataset(argv[i]);
-      if (dataset.type == PayloadType::kMessage1Proto2)
+    if (dataset.type == PayloadType::kMessage1Proto2)
       report<benchmarks::proto2::GoogleMessage1>(dataset);
     else if (dataset.type == PayloadType::kMessage1Proto3)
       report<benchmarks::proto3::GoogleMessage1>(dataset);

@@ -46,13 +46,16 @@ bool run(const std::string& operation, const Dataset& dataset, long passes) {
         arena.Reset();
       }
     } else if (operation == "encode") {
-      for (const M& message : messages) sink = message.SerializeToArray(buffer.data(), capacity);
+      for (const M& message : messages)
+        sink = message.SerializeToArray(buffer.data(), capacity);
     } else if (operation == "encoded_len") {
-      for (const M& message : messages) sink = message.ByteSizeLong();
+      for (const M& message : messages)
+        sink = message.ByteSizeLong();
     } else if (operation == "decode_encode") {
       for (const std::string& payload : dataset.payloads) {
         M message;
-        sink = message.ParseFromString(payload) && message.SerializeToArray(buffer.data(), capacity);
+        sink =
+            message.ParseFromString(payload) && message.SerializeToArray(buffer.data(), capacity);
       }
     } else {
       return false;
