@@ -132,6 +132,7 @@ done
 "$here/target/release/peak_heap" >"$out/rust-heap.txt"
 
 python3 "$here/report.py" --out "$out" --rounds "$rounds" --seconds "$seconds" \
-  --load "$load_at_start" --started "$started" >"$out/table.md"
+  --load "$load_at_start" --load-end "$(cut -d' ' -f1-3 /proc/loadavg)" --started "$started" \
+  >"$out/table.md"
 cat "$out/table.md"
 python3 "$here/report.py" --splice "$root/bench/RESULTS.md" "$out/table.md"
