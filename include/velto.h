@@ -11,8 +11,8 @@
 extern "C" {
 #endif
 
-/* The version of this interface; the derive crate refuses a core of another version. */
-#define VELTO_ABI_VERSION 2u
+/* The version of this interface; the velto-core crate refuses a core of another version. */
+#define VELTO_ABI_VERSION 3u
 
 /* The derive to run, the first argument of velto_expand. It crosses the interface as a
  * uint32_t rather than an enumeration, so that any value the caller passes is defined; an
@@ -40,8 +40,45 @@ uint32_t velto_abi_version(void);
 velto_status velto_expand(uint32_t derive, const char* input, size_t input_len, char** output,
                           size_t* output_len);
 
-/* Releases a text answered by velto_expand; NULL is ignored. */
+/* Releases a text answered by any entry of this interface; NULL is ignored. */
 void velto_free(char* text);
+
+/* What the velto-expand tools print. */
+
+/* The selector of velto_expand_file for every derived item of a source file. */
+#define VELTO_EXPAND_ITEMS 0xffffffffu
+
+/* What velto-expand prints for the Rust source `input` (`input_len` bytes, UTF-8), called
+ * `name` (`name_len` bytes) in its messages. With `derive` VELTO_EXPAND_ITEMS: every item that
+ * derives Message, Enumeration or Oneof, at the top level and in inline modules, each expansion
+ * after a comment `// #[derive(NAME)] on ITEM`; with a VELTO_DERIVE_ value, that derive on the
+ * one item the source holds. The code is laid out one statement a line.
+ *
+ * Stores the text for standard output in `*output` and the text for standard error (each failed
+ * derive's panic text on a line, or why the source does not lex) in `*errors`, both as
+ * velto_expand stores its text and both to be released with velto_free. Answers
+ * VELTO_STATUS_ERROR when a derive failed or the source does not lex. On
+ * VELTO_STATUS_OUT_OF_MEMORY both texts are NULL. */
+velto_status velto_expand_file(uint32_t derive, const char* name, size_t name_len,
+                               const char* input, size_t input_len, char** output,
+                               size_t* output_len, char** errors, size_t* errors_len);
+
+/* Generating Rust from .proto files. */
+
+/* Generates the Rust source of every package in `descriptor_set` (`descriptor_set_len` bytes of
+ * a FileDescriptorSet, as `protoc --include_imports --descriptor_set_out` writes it). `options`
+ * (`options_len` bytes, no terminator needed) holds items separated by commas: `btree_map=PATH`
+ * and `bytes=PATH` for the map and bytes fields under PATH (`.` for all) to become BTreeMap and
+ * Bytes, `include_file=NAME` for a file that nests every package as `pub mod` modules.
+ *
+ * On VELTO_STATUS_OK `*output` holds the files one after another, each framed as
+ *   the name's length in bytes, 8 bytes little-endian; the name;
+ *   the content's length in bytes, 8 bytes little-endian; the content.
+ * On VELTO_STATUS_ERROR it holds the error text. Both outputs are set on every return as by
+ * velto_expand (a terminator follows the bytes); release the output with velto_free. */
+velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set_len,
+                            const char* options, size_t options_len, char** output,
+                            size_t* output_len);
 
 #ifdef __cplusplus
 }

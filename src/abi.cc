@@ -1,38 +1,15 @@
-// The C interface over the core: the only code with C linkage. Every exception that the
-// standard library may raise (exhausted memory above all) is caught here and becomes a
-// status, since an exception or abort inside the core would kill the user's compiler.
+// The C interface's derive entry, its version and velto_free; the other entries are in the
+// parts of the core they serve (src/tools/, src/codegen/) and share src/abi.h.
+#include "abi.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
-#include <string>
 
 #include "lib.h"
-#include "velto.h"
 
-// This file's helpers, in a namespace of its own: anonymous namespaces of several files merge
-// when the build script compiles them as one translation unit.
 namespace velto::abi {
-namespace {
 
-// The selector is any 32-bit value the caller passed; one that names no derive is answered
-// like a failed derive, with an error text.
-Expansion run_derive(std::uint32_t derive, std::string_view input) {
-  switch (derive) {
-    case VELTO_DERIVE_MESSAGE:
-      return message(input);
-    case VELTO_DERIVE_ENUMERATION:
-      return enumeration(input);
-    case VELTO_DERIVE_ONEOF:
-      return oneof(input);
-    default:
-      return {false, "internal error: unknown derive " + std::to_string(derive)};
-  }
-}
-
-// Stores `head` followed by `tail` in memory that velto_free releases; allocates with malloc
-// and nothing else, so that it cannot throw even inside a handler.
 velto_status answer(velto_status status, std::string_view head, std::string_view tail,
                     char** output, size_t* output_len) {
   size_t length = head.size() + tail.size();
@@ -46,7 +23,6 @@ velto_status answer(velto_status status, std::string_view head, std::string_view
   return status;
 }
 
-}  // namespace
 }  // namespace velto::abi
 
 extern "C" uint32_t velto_abi_version(void) {
@@ -55,22 +31,11 @@ extern "C" uint32_t velto_abi_version(void) {
 
 extern "C" velto_status velto_expand(std::uint32_t derive, const char* input, size_t input_len,
                                      char** output, size_t* output_len) {
-  using velto::abi::answer;
-  using velto::abi::run_derive;
-  *output = nullptr;
-  *output_len = 0;
-  try {
-    std::string_view source(input == nullptr ? "" : input, input == nullptr ? 0 : input_len);
-    velto::Expansion expansion = run_derive(derive, source);
-    return answer(expansion.ok ? VELTO_STATUS_OK : VELTO_STATUS_ERROR, expansion.text, {}, output,
-                  output_len);
-  } catch (const std::bad_alloc&) {
-    return VELTO_STATUS_OUT_OF_MEMORY;
-  } catch (const std::exception& fault) {
-    return answer(VELTO_STATUS_ERROR, "internal error: ", fault.what(), output, output_len);
-  } catch (...) {
-    return answer(VELTO_STATUS_ERROR, "internal error", {}, output, output_len);
-  }
+  return velto::abi::guarded(output, output_len, [&] {
+    velto::Expansion expansion = velto::expand(derive, velto::abi::caller_text(input, input_len));
+    return velto::abi::answer(expansion.ok ? VELTO_STATUS_OK : VELTO_STATUS_ERROR, expansion.text,
+                              {}, output, output_len);
+  });
 }
 
 extern "C" void velto_free(char* text) {

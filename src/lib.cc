@@ -6,6 +6,7 @@
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
+#include "velto.h"
 
 namespace velto {
 
@@ -39,6 +40,19 @@ Expansion enumeration(std::string_view source) {
 
 Expansion oneof(std::string_view source) {
   return entry::run(try_oneof, source);
+}
+
+Expansion expand(std::uint32_t derive, std::string_view source) {
+  switch (derive) {
+    case VELTO_DERIVE_MESSAGE:
+      return message(source);
+    case VELTO_DERIVE_ENUMERATION:
+      return enumeration(source);
+    case VELTO_DERIVE_ONEOF:
+      return oneof(source);
+    default:
+      return {false, "internal error: unknown derive " + std::to_string(derive)};
+  }
 }
 
 bool skip_debug(const std::vector<syntax::Attribute>& attrs) {

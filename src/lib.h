@@ -41,6 +41,11 @@ Expansion message(std::string_view source);
 Expansion enumeration(std::string_view source);
 Expansion oneof(std::string_view source);
 
+// The entry of the derive that `derive` names, one of the C interface's `VELTO_DERIVE_`
+// values. The selector is any 32-bit value a caller passed; one that names no derive is
+// answered like a failed derive, with an error text.
+Expansion expand(std::uint32_t derive, std::string_view source);
+
 // The `skip_debug` flag: some attribute is `#[velto(skip_debug)]`, its argument list being
 // exactly that one identifier. No other attribute counts, and none raises an error.
 bool skip_debug(const std::vector<syntax::Attribute>& attrs);

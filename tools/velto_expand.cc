@@ -6,15 +6,15 @@
 //
 // Generated code goes to standard output; a failed derive's panic text goes to standard error
 // and makes the exit status 1.
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "lib.h"
-#include "pretty.h"
-#include "source_items.h"
-#include "syntax/lexer.h"
+#include "read_all.h"
+#include "tools/expand_file.h"
 
 namespace {
 
@@ -22,49 +22,27 @@ constexpr const char* kUsage =
     "usage: velto-expand FILE\n"
     "       velto-expand --derive Message|Enumeration|Oneof [FILE]\n";
 
-bool read_all(std::FILE* in, std::string& out) {
-  char chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-    out.append(chunk, n);
-  return std::ferror(in) == 0;
-}
-
 bool read_source(const char* path, std::string& out) {
-  if (path == nullptr) return read_all(stdin, out);
+  if (path == nullptr) return velto::tools::read_all(stdin, out);
   std::FILE* in = std::fopen(path, "rb");
   if (in == nullptr) return false;
-  bool ok = read_all(in, out);
+  bool ok = velto::tools::read_all(in, out);
   std::fclose(in);
   return ok;
 }
 
-using Entry = velto::Expansion (*)(std::string_view);
-
-Entry entry_for(std::string_view derive) {
-  if (derive == "Message") return velto::message;
-  if (derive == "Enumeration") return velto::enumeration;
-  if (derive == "Oneof") return velto::oneof;
-  return nullptr;
+// Prints what the core laid out; answers the exit status.
+int print(const velto::tools::Printout& printout) {
+  std::fwrite(printout.out.data(), 1, printout.out.size(), stdout);
+  std::fwrite(printout.err.data(), 1, printout.err.size(), stderr);
+  return printout.ok ? 0 : 1;
 }
 
-// Runs one derive; prints its code or its panic text. Answers whether it succeeded.
-bool expand(Entry entry, std::string_view source) {
-  velto::Expansion expansion = entry(source);
-  if (!expansion.ok) {
-    std::fprintf(stderr, "%s\n", expansion.text.c_str());
-    return false;
-  }
-  std::string text = velto::tools::pretty(expansion.text);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return true;
-}
-
-int expand_one(std::string_view derive, const char* path) {
-  Entry entry = entry_for(derive);
-  if (entry == nullptr) {
-    std::fprintf(stderr, "velto-expand: unknown derive `%.*s`\n%s", static_cast<int>(derive.size()),
-                 derive.data(), kUsage);
+int expand_one(std::string_view derive_name, const char* path) {
+  std::optional<std::uint32_t> derive = velto::tools::derive_named(derive_name);
+  if (!derive) {
+    std::fprintf(stderr, "velto-expand: unknown derive `%.*s`\n%s",
+                 static_cast<int>(derive_name.size()), derive_name.data(), kUsage);
     return 2;
   }
   std::string source;
@@ -72,7 +50,7 @@ int expand_one(std::string_view derive, const char* path) {
     std::fprintf(stderr, "velto-expand: cannot read %s\n", path == nullptr ? "stdin" : path);
     return 2;
   }
-  return expand(entry, source) ? 0 : 1;
+  return print(velto::tools::expand_item(*derive, source));
 }
 
 int expand_file(const char* path) {
@@ -81,20 +59,7 @@ int expand_file(const char* path) {
     std::fprintf(stderr, "velto-expand: cannot read %s\n", path);
     return 2;
   }
-  velto::syntax::Result<std::vector<velto::tools::SourceItem>> items =
-      velto::tools::derived_items(source);
-  if (!items.ok()) {
-    std::fprintf(stderr, "velto-expand: %s: %s\n", path, items.error().message().c_str());
-    return 1;
-  }
-  bool all_ok = true;
-  for (const velto::tools::SourceItem& item : items.value()) {
-    for (const std::string& derive : item.derives) {
-      std::printf("// #[derive(%s)] on %s\n", derive.c_str(), item.name.c_str());
-      all_ok = expand(entry_for(derive), item.text) && all_ok;
-    }
-  }
-  return all_ok ? 0 : 1;
+  return print(velto::tools::expand_items(path, source));
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Measures what velto costs a user's build and how fast its core expands, so that the core's
-# optimisation level (OPT_LEVEL in velto-derive/build.rs) is chosen from figures.
+# optimisation level (OPT_LEVEL in velto-core/build.rs) is chosen from figures.
 #
 #   builds  clean builds of user-velto and user-syn, debug and release, with hyperfine, on all
 #           cores and on two cores (as a small CI runner has); and of velto-derive alone
-#   core    CPU seconds to compile the core as the derive crate's build script does (its
-#           sources dealt into batched translation units, with its flags), the batches one
-#           after another, at -O0, -O1, -O2 and -Os
+#   core    CPU seconds to compile the core as velto-core's build script does for the derives
+#           (its sources but the optional folders, dealt into batched translation units, with
+#           its flags), the batches one after another, at -O0, -O1, -O2 and -Os; and at -O1
+#           with the generator (src/codegen/), as velto-build asks for it
 #   expand  the expansion benchmark (bench/expand_bench.cc) built at each of those levels
 #
 # Usage: bench/build-time/measure.sh [builds] [core] [expand]   (no argument: all three)
 # Environment: RUNS (hyperfine runs, default 5), OUT (result folder, default results/ here).
-# Prints Markdown tables; the raw hyperfine and benchmark JSON stays in OUT.
+# Prints Markdown tables (clean builds: median and least of the runs); the raw hyperfine and
+# benchmark JSON stays in OUT.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -62,17 +64,17 @@ time_clean_build() {
     "$(build_command "$crate" "$profile" "$cores")" >&2
 }
 
-mean_of() {
-  jq -r '.results[0].mean' "$1"
+median_of() {
+  jq -r '.results[0].median' "$1"
 }
 
-stddev_of() {
-  jq -r '.results[0].stddev' "$1"
+min_of() {
+  jq -r '.results[0].min' "$1"
 }
 
 # Clean builds of the derive crate alone, in a target folder of its own.
 time_derive_crate() {
-  local profile=$1 target=/tmp/velto-derive-build-time flag=""
+  local profile=$1 target=$out/velto-derive-target flag=""
   [[ $profile == release ]] && flag=--release
   hyperfine --runs "$runs" --style basic \
     --export-json "$out/build-velto-derive-$profile.json" \
@@ -97,22 +99,23 @@ measure_builds() {
 }
 
 report_builds() {
-  echo "## Clean builds (wall seconds, mean ± stddev of $runs runs)"
+  echo "## Clean builds (wall seconds, median (least) of $runs runs)"
   echo
   local derive_debug="$out/build-velto-derive-debug.json" derive_release="$out/build-velto-derive-release.json"
-  printf 'velto-derive alone, all cores: debug %.2f ± %.2f s, release %.2f ± %.2f s\n\n' \
-    "$(mean_of "$derive_debug")" "$(stddev_of "$derive_debug")" \
-    "$(mean_of "$derive_release")" "$(stddev_of "$derive_release")"
-  echo "| profile | cores | user-syn | user-velto | velto / syn |"
-  echo "|---|---|---|---|---|"
+  printf 'velto-derive alone, all cores: debug %.2f (%.2f) s, release %.2f (%.2f) s\n\n' \
+    "$(median_of "$derive_debug")" "$(min_of "$derive_debug")" \
+    "$(median_of "$derive_release")" "$(min_of "$derive_release")"
+  echo "| profile | cores | user-syn | user-velto | velto / syn, medians | velto / syn, least |"
+  echo "|---|---|---|---|---|---|"
   local profile cores syn velto
   for cores in all 2; do
     for profile in "${profiles[@]}"; do
       syn="$out/build-user-syn-$profile-$cores.json"
       velto="$out/build-user-velto-$profile-$cores.json"
-      printf '| %s | %s | %.2f ± %.2f | %.2f ± %.2f | %.2f |\n' "$profile" "$cores" \
-        "$(mean_of "$syn")" "$(stddev_of "$syn")" "$(mean_of "$velto")" "$(stddev_of "$velto")" \
-        "$(jq -n "$(mean_of "$velto") / $(mean_of "$syn")")"
+      printf '| %s | %s | %.2f (%.2f) | %.2f (%.2f) | %.2f | %.2f |\n' "$profile" "$cores" \
+        "$(median_of "$syn")" "$(min_of "$syn")" "$(median_of "$velto")" "$(min_of "$velto")" \
+        "$(jq -n "$(median_of "$velto") / $(median_of "$syn")")" \
+        "$(jq -n "$(min_of "$velto") / $(min_of "$syn")")"
     done
   done
   echo
@@ -120,17 +123,32 @@ report_builds() {
 
 # The number of batches the build script compiles the core in, read from the script itself.
 core_batches() {
-  grep -oP 'const MAX_BATCHES: usize = \K[0-9]+' "$root/velto-derive/build.rs"
+  grep -oP 'const MAX_BATCHES: usize = \K[0-9]+' "$root/velto-core/build.rs"
 }
 
-# Deals the core's sources into `count` translation units under `scratch`, as the build
-# script does: the largest file first, each into the smallest unit so far.
+# The core's sources as the build script compiles them with the optional folders named in
+# `with` (space-separated, as in OPTIONAL_FOLDERS of the build script), each after its cost as
+# the build script reckons it (compile_cost: the calls outside line comments).
+core_sources() {
+  local with=$1 folder source prune=()
+  for folder in $(grep -oP 'const OPTIONAL_FOLDERS: &\[&str\] = &\[\K[^]]*' \
+    "$root/velto-core/build.rs" | tr -d '",'); do
+    [[ " $with " == *" $folder "* ]] || prune+=(-path "$root/src/$folder" -prune -o)
+  done
+  find "$root/src" "${prune[@]}" -name '*.cc' -print | while read -r source; do
+    echo "$(sed 's|//.*||' "$source" | grep -o '[A-Za-z0-9_](' | wc -l) $source"
+  done
+}
+
+# Deals the core's sources (with the optional folders `with`) into `count` translation units
+# under `scratch`, as the build script does: the costliest file first, each into the cheapest
+# unit so far.
 write_batches() {
-  local count=$1 scratch=$2 i
+  local count=$1 scratch=$2 with=$3 i
   for ((i = 0; i < count; i++)); do
     : >"$scratch/unit-$i.cc"
   done
-  find "$root/src" -name '*.cc' -printf '%s %p\n' | sort -k1,1nr -k2 |
+  core_sources "$with" | sort -k1,1nr -k2 |
     awk -v count="$count" -v dir="$scratch" '{
       best = 0
       for (i = 1; i < count; i++) if (size[i] < size[best]) best = i
@@ -158,11 +176,12 @@ compile_core_once() {
     "$scratch/times"
 }
 
-# The least of `core_reps` compilations, for each figure separately.
+# The least of `core_reps` compilations with the optional folders `with`, for each figure
+# separately.
 compile_core() {
-  local level=$1 scratch rep
+  local level=$1 with=$2 scratch rep
   scratch=$(mktemp -d)
-  write_batches "$(core_batches)" "$scratch"
+  write_batches "$(core_batches)" "$scratch" "$with"
   for ((rep = 0; rep < core_reps; rep++)); do
     compile_core_once "$level" "$scratch"
   done | awk 'NR == 1 || $1 < total { total = $1 } NR == 1 || $2 < most { most = $2 }
@@ -172,16 +191,21 @@ compile_core() {
 
 measure_core() {
   local count batches level total most
-  count=$(find "$root/src" -name '*.cc' | wc -l)
+  count=$(core_sources "" | wc -l)
   batches=$(core_batches)
   echo "## Core compilation ($count sources in $batches batches, batches one after another, least of $core_reps)"
   echo
   echo "| level | CPU s, all batches | CPU s, largest batch |"
   echo "|---|---|---|"
   for level in "${levels[@]}"; do
-    read -r total most < <(compile_core "$level")
+    read -r total most < <(compile_core "$level" "")
     printf '| -O%s | %s | %s |\n' "$level" "$total" "$most"
   done
+  if [[ -d $root/src/codegen ]]; then
+    read -r total most < <(compile_core 1 codegen)
+    printf '| -O1 with the generator (%s sources) | %s | %s |\n' \
+      "$(core_sources codegen | wc -l)" "$total" "$most"
+  fi
   echo
 }
 

@@ -93,4 +93,52 @@ TEST(Abi, LargeItemsExpand) {
                               "invalid message field Huge.f0\n\nCaused by:\n    no type attribute");
 }
 
+struct Printed {
+  velto_status status;
+  std::string out;
+  std::string err;
+};
+
+Printed expand_file(std::uint32_t derive, const std::string& name, const std::string& input) {
+  char* output = nullptr;
+  char* errors = nullptr;
+  size_t output_len = 0;
+  size_t errors_len = 0;
+  velto_status status = velto_expand_file(derive, name.data(), name.size(), input.data(),
+                                          input.size(), &output, &output_len, &errors, &errors_len);
+  Printed printed{status, std::string(output, output_len), std::string(errors, errors_len)};
+  velto_free(output);
+  velto_free(errors);
+  return printed;
+}
+
+TEST(AbiExpandFile, PrintsEveryDerivedItemLaidOutAndEachFailureOnALine) {
+  Printed printed = expand_file(VELTO_EXPAND_ITEMS, "a.rs",
+                                "#[derive(velto::Enumeration, Message)] enum E { A = 1 }\n"
+                                "mod m { #[derive(Message)] struct Ping {} }");
+  EXPECT_EQ(printed.status, VELTO_STATUS_ERROR);
+  EXPECT_EQ(printed.out.rfind("// #[derive(Enumeration)] on E\nimpl E {\n", 0), 0u);
+  EXPECT_NE(printed.out.find("\n// #[derive(Message)] on E\n// #[derive(Message)] on Ping\n"),
+            std::string::npos);
+  EXPECT_EQ(printed.err, std::string(kPrefix) + "Message can not be derived for an enum\n");
+
+  Printed clean = expand_file(VELTO_EXPAND_ITEMS, "a.rs", "#[derive(Message)] struct Ping {}");
+  EXPECT_EQ(clean.status, VELTO_STATUS_OK);
+  EXPECT_NE(clean.out.find("impl ::velto::Message for Ping {\n"), std::string::npos);
+  EXPECT_EQ(clean.err, "");
+}
+
+TEST(AbiExpandFile, OneItemOrAnError) {
+  Printed one = expand_file(VELTO_DERIVE_ENUMERATION, "", "enum E { A = 1 }");
+  EXPECT_EQ(one.status, VELTO_STATUS_OK);
+  EXPECT_EQ(one.out.rfind("impl E {\n", 0), 0u);
+  Printed unknown = expand_file(7, "", "enum E { A = 1 }");
+  EXPECT_EQ(unknown.status, VELTO_STATUS_ERROR);
+  EXPECT_EQ(unknown.err, "internal error: unknown derive 7\n");
+  Printed unlexed = expand_file(VELTO_EXPAND_ITEMS, "src/x.rs", "struct S { \"open }");
+  EXPECT_EQ(unlexed.status, VELTO_STATUS_ERROR);
+  EXPECT_EQ(unlexed.out, "");
+  EXPECT_EQ(unlexed.err.rfind("velto-expand: src/x.rs: ", 0), 0u) << unlexed.err;
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // velto-expand's pieces: finding derived items in a source file, and laying out code without
 // changing its tokens.
-#include "pretty.h"
-#include "source_items.h"
+#include "tools/pretty.h"
+#include "tools/source_items.h"
 #include "test_util.h"
 
 namespace velto::tools {

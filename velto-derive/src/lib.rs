@@ -3,15 +3,12 @@
 //!
 //! This crate is a thin shell: every decision (reading the item, validating the attributes,
 //! generating the code, wording the errors) is taken by the velto core, compiled from C++ by the
-//! build script and called through its C interface. The generated code calls the runtime crate
-//! `velto`, which re-exports these derives; depend on `velto` and write
+//! crate `velto-core` and called through its safe wrappers. The generated code calls the
+//! runtime crate `velto`, which re-exports these derives; depend on `velto` and write
 //! `#[derive(velto::Message)]`.
 
 use proc_macro::TokenStream;
-
-mod ffi;
-
-use crate::ffi::Derive;
+use velto_core::Derive;
 
 /// Implements `velto::Message`, `Default` and `Debug` (unless `#[velto(skip_debug)]`) for a
 /// struct whose fields carry `#[velto(...)]` attributes, plus accessor methods where a field
@@ -38,7 +35,7 @@ pub fn oneof(input: TokenStream) -> TokenStream {
 /// Hands the item's text to the core and returns its code, or panics with its message, which
 /// the compiler reports as the derive's error.
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    match ffi::expand(derive, &input.to_string()) {
+    match velto_core::expand(derive, &input.to_string()) {
         Ok(code) => code.parse().unwrap_or_else(|error| {
             panic!("velto: the generated code does not parse ({error}):\n{code}")
         }),

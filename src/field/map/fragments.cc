@@ -95,6 +95,10 @@ Result<TokenStream> fragment(const Field& field, Operation operation, const Toke
 
 }  // namespace
 
+TokenStream ident(const char* name) {
+  return syntax::single(syntax::TokenTree::ident(name));
+}
+
 Result<TokenStream> Field::encode(const TokenStream& place) const {
   return fragment(*this, Operation::Encode, place);
 }

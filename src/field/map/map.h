@@ -38,6 +38,9 @@ class Field : public Record {
   std::uint32_t tag;
 };
 
+// The identifier `name` as a stream of its own, for the map kind's templates.
+TokenStream ident(const char* name);
+
 // Claims the field whose items make it a map field, declines it, or fails.
 Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum, which has no inferred tag.

@@ -1,4 +1,4 @@
-#include "pretty.h"
+#include "tools/pretty.h"
 
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
@@ -8,6 +8,9 @@ namespace velto::tools {
 using syntax::TokenStream;
 using syntax::TokenTree;
 
+// This file's helpers, in a namespace of its own: anonymous namespaces of several files merge
+// when the build script compiles them as one translation unit.
+namespace pretty_layout {
 namespace {
 
 class Layout {
@@ -99,11 +102,12 @@ class Layout {
 };
 
 }  // namespace
+}  // namespace pretty_layout
 
 std::string pretty(std::string_view code) {
   syntax::Result<TokenStream> tokens = syntax::lex(code);
   if (!tokens.ok()) return std::string(code) + "\n";
-  Layout layout;
+  pretty_layout::Layout layout;
   layout.block(tokens.value(), 0);
   return layout.take();
 }

@@ -1,4 +1,4 @@
-#include "source_items.h"
+#include "tools/source_items.h"
 
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
@@ -8,6 +8,9 @@ namespace velto::tools {
 using syntax::TokenStream;
 using syntax::TokenTree;
 
+// This file's helpers, in a namespace of its own: anonymous namespaces of several files merge
+// when the build script compiles them as one translation unit.
+namespace source_items {
 namespace {
 
 bool is_attribute_at(const TokenStream& tokens, std::size_t i) {
@@ -101,11 +104,12 @@ void collect_items(const TokenStream& tokens, std::vector<SourceItem>& out) {
 }
 
 }  // namespace
+}  // namespace source_items
 
 syntax::Result<std::vector<SourceItem>> derived_items(std::string_view source) {
   VELTO_TRY(tokens, syntax::lex(source));
   std::vector<SourceItem> items;
-  collect_items(tokens, items);
+  source_items::collect_items(tokens, items);
   return items;
 }
 

@@ -1,0 +1,103 @@
+// The parts of the `descriptor.proto` schema that the generator reads: files, messages,
+// fields, oneofs, enumerations, the names of services and extensions, and the comments of
+// each element. Everything else in the bytes is skipped.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/error.h"
+
+namespace velto::codegen {
+
+// `FieldDescriptorProto.Type`.
+enum class FieldType : std::int32_t {
+  Double = 1,
+  Float = 2,
+  Int64 = 3,
+  Uint64 = 4,
+  Int32 = 5,
+  Fixed64 = 6,
+  Fixed32 = 7,
+  Bool = 8,
+  String = 9,
+  Group = 10,
+  Message = 11,
+  Bytes = 12,
+  Uint32 = 13,
+  Enum = 14,
+  Sfixed32 = 15,
+  Sfixed64 = 16,
+  Sint32 = 17,
+  Sint64 = 18,
+};
+
+// `FieldDescriptorProto.Label`.
+enum class FieldLabel : std::int32_t { Optional = 1, Required = 2, Repeated = 3 };
+
+struct FieldDesc {
+  std::string name;
+  std::int32_t number = 0;
+  std::int32_t label = 0;  // a FieldLabel, unchecked
+  std::int32_t type = 0;   // a FieldType, unchecked
+  std::string type_name;   // fully qualified, with the leading dot
+  std::optional<std::string> default_value;
+  std::optional<std::int32_t> oneof_index;
+  bool proto3_optional = false;
+  std::optional<bool> packed;
+  bool deprecated = false;
+  std::string comment;
+};
+
+struct OneofDesc {
+  std::string name;
+  std::string comment;
+};
+
+struct EnumValueDesc {
+  std::string name;
+  std::int32_t number = 0;
+  bool deprecated = false;
+  std::string comment;
+};
+
+struct EnumDesc {
+  std::string name;
+  std::vector<EnumValueDesc> values;
+  std::string comment;
+};
+
+struct MessageDesc {
+  std::string name;
+  std::vector<FieldDesc> fields;
+  std::vector<MessageDesc> nested;
+  std::vector<EnumDesc> enums;
+  std::vector<OneofDesc> oneofs;
+  std::vector<std::string> extensions;  // names of the extensions declared inside
+  bool map_entry = false;
+  std::string comment;
+};
+
+struct FileDesc {
+  std::string name;
+  std::string package;
+  std::string syntax;  // empty for proto2
+  std::vector<MessageDesc> messages;
+  std::vector<EnumDesc> enums;
+  std::vector<std::string> services;
+  std::vector<std::string> extensions;
+};
+
+// Messages may nest no deeper than this, in the bytes and so in the generator.
+constexpr int kMaxMessageDepth = 100;
+
+// A `FileDescriptorSet`.
+syntax::Result<std::vector<FileDesc>> read_descriptor_set(std::string_view bytes);
+
+// One `FileDescriptorProto`, its comments attached to the elements they describe.
+syntax::Result<FileDesc> read_file_descriptor(std::string_view bytes);
+
+}  // namespace velto::codegen

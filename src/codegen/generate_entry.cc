@@ -1,0 +1,50 @@
+// The C interface's entry for generating Rust from .proto files: velto_generate.
+#include <cstdint>
+#include <string>
+
+#include "abi.h"
+#include "codegen/descriptor.h"
+#include "codegen/generator.h"
+#include "codegen/options.h"
+#include "lib.h"
+
+namespace velto::codegen::generate_entry {
+namespace {
+
+void append_length(std::string& out, std::size_t length) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
+}
+
+// The generated files framed as velto.h describes, or the error's text.
+Expansion generate_framed(std::string_view descriptor_set, std::string_view option_text) {
+  auto files = read_descriptor_set(descriptor_set);
+  if (!files.ok()) return {false, "malformed descriptor set: " + files.error().message()};
+  auto options = parse_options(option_text);
+  if (!options.ok()) return {false, "invalid options: " + options.error().message()};
+  auto generated = generate(files.value(), {}, options.value());
+  if (!generated.ok()) return {false, generated.error().message()};
+  std::string framed;
+  for (const OutputFile& file : generated.value()) {
+    append_length(framed, file.name.size());
+    framed += file.name;
+    append_length(framed, file.content.size());
+    framed += file.content;
+  }
+  return {true, std::move(framed)};
+}
+
+}  // namespace
+}  // namespace velto::codegen::generate_entry
+
+extern "C" velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set_len,
+                                       const char* options, size_t options_len, char** output,
+                                       size_t* output_len) {
+  using velto::abi::caller_text;
+  return velto::abi::guarded(output, output_len, [&] {
+    velto::Expansion framed = velto::codegen::generate_entry::generate_framed(
+        caller_text(reinterpret_cast<const char*>(descriptor_set), descriptor_set_len),
+        caller_text(options, options_len));
+    return velto::abi::answer(framed.ok ? VELTO_STATUS_OK : VELTO_STATUS_ERROR, framed.text, {},
+                              output, output_len);
+  });
+}

@@ -1,0 +1,278 @@
+// The generator's naming, doc comments, options and errors, and its C entry. The generated
+// code as a whole is checked by the golden test in tests/codegen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codegen/doc.h"
+#include "codegen/generator.h"
+#include "codegen/names.h"
+#include "codegen/options.h"
+#include "codegen/wire.h"
+#include "proto_bytes.h"
+#include "test_util.h"
+#include "velto.h"
+
+namespace {
+
+using namespace velto::codegen;
+using velto::test::error_of;
+using velto::test::Proto;
+
+TEST(CodegenNames, CasesAndKeywords) {
+  struct Case {
+    const char* name;
+    const char* snake;
+    const char* camel;
+  };
+  const Case cases[] = {
+      {"foo_bar", "foo_bar", "FooBar"},
+      {"fooBar", "foo_bar", "FooBar"},
+      {"FooBar", "foo_bar", "FooBar"},
+      {"HTTPServer", "http_server", "HTTPServer"},
+      {"NESTED_ENUM", "nested_enum", "NestedEnum"},
+      {"field2Name", "field2_name", "Field2Name"},
+      {"_private", "_private", "Private"},
+      {"Foo_Bar", "foo_bar", "FooBar"},
+      {"_2d", "_2d", "_2d"},
+      {"type", "type", "Type"},
+      {"field__name4_", "field_name4_", "FieldName4"},
+      {"__Field_name14", "__field_name14", "FieldName14"},
+      {"field_name17__", "field_name17__", "FieldName17"},
+      {"Field__Name", "field_name", "FieldName"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(snake_case(c.name), c.snake) << c.name;
+    EXPECT_EQ(upper_camel_case(c.name), c.camel) << c.name;
+  }
+  EXPECT_EQ(snake_ident("type"), "r#type");
+  EXPECT_EQ(snake_ident("Async"), "r#async");
+  EXPECT_EQ(snake_ident("gen"), "r#gen");
+  EXPECT_EQ(snake_ident("typed"), "typed");
+  for (const char* unrawable : {"self", "super", "crate"}) {
+    EXPECT_EQ(snake_ident(unrawable), std::string(unrawable) + "_");
+  }
+  EXPECT_EQ(camel_ident("self"), "Self_");
+  EXPECT_EQ(camel_ident("SELF"), "Self_");
+}
+
+TEST(CodegenNames, EnumerationPrefixes) {
+  struct Case {
+    const char* enumeration;
+    const char* value;
+    const char* stripped;
+  };
+  const Case cases[] = {
+      {"Color", "COLOR_RED", "RED"},
+      {"Color", "color_red", "red"},
+      {"Color", "ColorRed", "Red"},
+      {"FooBar", "FOO_BAR_BAZ", "BAZ"},
+      {"FooBar", "FOOBAR_BAZ", "BAZ"},
+      {"Color", "COLOR_2D", "COLOR_2D"},
+      {"Color", "COLOR", "COLOR"},
+      {"Color", "COLOR__", "COLOR__"},
+      {"Color", "COLORS", "S"},
+      {"Color", "RED", "RED"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(strip_enum_prefix(c.enumeration, c.value), c.stripped) << c.value;
+  }
+}
+
+TEST(CodegenDoc, CodeBlocksBecomeText) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(doc_lines(""), Lines{});
+  EXPECT_EQ(doc_lines("\n  \n"), Lines{});
+  EXPECT_EQ(doc_lines(" One.\n   Two.\n"), (Lines{" One.", "   Two."}));
+  EXPECT_EQ(doc_lines("  Indented alike.\n  Both."), (Lines{" Indented alike.", " Both."}));
+  EXPECT_EQ(doc_lines(" ```\n fn f() {\n ```"), (Lines{" ```text", " fn f() {", " ```"}));
+  EXPECT_EQ(doc_lines(" ```rust,ignore\n x\n ```"), (Lines{" ```text", " x", " ```"}));
+  EXPECT_EQ(doc_lines(" ~~~~\n ```\n ~~~~"), (Lines{" ~~~~text", " ```", " ~~~~"}));
+  EXPECT_EQ(doc_lines(" ```python\n x = 1\n ```"), (Lines{" ```python", " x = 1", " ```"}));
+  EXPECT_EQ(doc_lines(" ```\n never closed"), (Lines{" ```text", " never closed", " ```"}));
+  // An indented block after a blank line is code; one that continues a paragraph is not.
+  EXPECT_EQ(doc_lines(" Text:\n\n     code\n\n     more\n\n After."),
+            (Lines{" Text:", "", " ```text", " code", "", " more", " ```", "", " After."}));
+  EXPECT_EQ(doc_lines(" Text\n     continued"), (Lines{" Text", "     continued"}));
+  EXPECT_EQ(doc_lines(" End:\n\n     code\n"), (Lines{" End:", "", " ```text", " code", " ```"}));
+  EXPECT_EQ(doc_lines("\ta\tb\r"), (Lines{" a   b"}));
+  // Lines that continue a list item or a quote lazily are given its indentation or marker.
+  EXPECT_EQ(doc_lines(" - item\n more\n   aligned\n\n after"),
+            (Lines{" - item", "   more", "   aligned", "", " after"}));
+  EXPECT_EQ(doc_lines(" 10) item\n more\n * next\n more"),
+            (Lines{" 10) item", "     more", " * next", "   more"}));
+  EXPECT_EQ(doc_lines(" > quoted\n more\n\n after"), (Lines{" > quoted", " > more", "", " after"}));
+  EXPECT_EQ(doc_lines(" -1 is no item\n more"), (Lines{" -1 is no item", " more"}));
+  // Text is no link to a Rust item and no bare URL; code stays as it is.
+  EXPECT_EQ(doc_lines(" See [Foo][] and [a](b), a[i], `x[i]`, \\[y].\n ```\n [z]\n ```"),
+            (Lines{" See \\[Foo]\\[] and [a](b), a\\[i], `x[i]`, \\[y].", " ```text", " [z]",
+                   " ```"}));
+  EXPECT_EQ(doc_lines(" At https://a.b/c?d=1. Or <http://x>, (http://y)."),
+            (Lines{" At <https://a.b/c?d=1>. Or <http://x>, (http://y)."}));
+  EXPECT_EQ(doc_lines(" ``a`b`` ` [c]"), (Lines{" ``a`b`` ` \\[c]"}));
+  EXPECT_EQ(doc_lines(" A [link\n across](https://x) lines."),
+            (Lines{" A [link", " across](https://x) lines."}));
+  EXPECT_EQ(doc_lines(std::string(" a\0b\x7f\xff", 6)), (Lines{" a b \xef\xbf\xbd"}));
+}
+
+TEST(CodegenOptions, ParsedAndMatched) {
+  auto options = parse_options(" btree_map=., bytes=pkg.M.data ,include_file=mod.rs,,bytes=.x");
+  ASSERT_TRUE(options.ok()) << error_of(options);
+  EXPECT_EQ(options.value().btree_map, std::vector<std::string>{"."});
+  EXPECT_EQ(options.value().bytes, (std::vector<std::string>{".pkg.M.data", ".x"}));
+  EXPECT_EQ(options.value().include_file, "mod.rs");
+  EXPECT_TRUE(covers({"."}, ".a.B.c"));
+  EXPECT_TRUE(covers({".a.B"}, ".a.B.c"));
+  EXPECT_TRUE(covers({".a.B.c"}, ".a.B.c"));
+  EXPECT_FALSE(covers({".a.B"}, ".a.Bc.d"));
+  EXPECT_FALSE(covers({}, ".a"));
+  EXPECT_EQ(error_of(parse_options("boxed=.")),
+            "unknown option `boxed` (known: btree_map, bytes, include_file)");
+  EXPECT_EQ(error_of(parse_options("bytes")), "option `bytes` needs a value");
+}
+
+// A proto3 file `a.proto` of package `pkg` with one message `M` holding `field`.
+std::vector<FileDesc> one_field(const Proto& field, const std::string& syntax = "proto3") {
+  Proto file;
+  file.text(1, "a.proto").text(2, "pkg").text(12, syntax);
+  file.message(4, Proto().text(1, "M").message(2, field));
+  auto files = read_descriptor_set(Proto().message(1, file).bytes());
+  EXPECT_TRUE(files.ok()) << error_of(files);
+  return files.ok() ? files.value() : std::vector<FileDesc>{};
+}
+
+Proto field(const std::string& name, int type, int label = 1) {
+  return Proto().text(1, name).number(3, 1).number(4, static_cast<std::uint64_t>(label)).number(
+      5, static_cast<std::uint64_t>(type));
+}
+
+TEST(CodegenGenerator, ErrorsNameTheField) {
+  struct Case {
+    std::vector<FileDesc> files;
+    std::string error;
+  };
+  const Case cases[] = {
+      {one_field(field("m", 11).text(6, ".pkg.Missing")),
+       "field .pkg.M.m: unknown type \".pkg.Missing\""},
+      {one_field(field("e", 14).text(6, ".pkg.M")), "field .pkg.M.e: .pkg.M is no enumeration"},
+      {one_field(field("x", 19)), "field .pkg.M.x: unknown type number 19"},
+      {one_field(field("x", 5, 0)), "field .pkg.M.x: unknown label 0"},
+      {one_field(field("x", 5).number(3, 0)), "field .pkg.M.x: invalid field number 0"},
+      {one_field(field("x", 5).number(9, 3)), "field .pkg.M.x: no oneof 3"},
+      {one_field(field("x", 5).text(7, "1\"; }"), "proto2"),
+       "field .pkg.M.x: invalid default \"1\"; }\""},
+      {one_field(field("x", 9).text(7, "\xff"), "proto2"),
+       "field .pkg.M.x: a text default that is not UTF-8"},
+      {one_field(field("x", 12).text(7, "\\q"), "proto2"),
+       "field .pkg.M.x: unknown escape \\q in \"\\q\""},
+      {one_field(field("x", 5), "editions"), "a.proto: unsupported syntax \"editions\""},
+      {one_field(field("x-y", 5)), "invalid field name \"x-y\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_of(generate(c.files, {}, Options{})), c.error);
+  }
+  EXPECT_EQ(error_of(generate(one_field(field("x", 5)), {"b.proto"}, Options{})),
+            "no descriptor of the file b.proto");
+}
+
+TEST(CodegenGenerator, TargetsChooseTheirPackagesWithEveryFileInThem) {
+  Proto set;
+  set.message(1, Proto().text(1, "a.proto").text(2, "p").message(4, Proto().text(1, "A")));
+  set.message(1, Proto().text(1, "b.proto").text(2, "q").message(4, Proto().text(1, "B")));
+  set.message(1, Proto().text(1, "c.proto").text(2, "p").message(4, Proto().text(1, "C")));
+  auto files = read_descriptor_set(set.bytes());
+  ASSERT_TRUE(files.ok());
+  auto generated = generate(files.value(), {"c.proto"}, Options{});
+  ASSERT_TRUE(generated.ok()) << error_of(generated);
+  ASSERT_EQ(generated.value().size(), 1u);
+  const OutputFile& p = generated.value()[0];
+  EXPECT_EQ(p.name, "p.rs");
+  EXPECT_EQ(p.content.rfind("// @generated by velto from a.proto, c.proto. Do not edit.\n", 0), 0u);
+  EXPECT_NE(p.content.find("pub struct A {}"), std::string::npos);
+  EXPECT_NE(p.content.find("pub struct C {}"), std::string::npos);
+  auto all = generate(files.value(), {}, Options{});
+  ASSERT_TRUE(all.ok());
+  EXPECT_EQ(all.value().size(), 2u);
+}
+
+TEST(CodegenGenerator, NamesThatAreNoIdentifiersAreRefused) {
+  Proto file;
+  file.text(1, "a.proto").text(2, "pkg.my-app");
+  auto files = read_descriptor_set(Proto().message(1, file).bytes());
+  ASSERT_TRUE(files.ok());
+  EXPECT_EQ(error_of(generate(files.value(), {}, Options{})), "invalid package name \"my-app\"");
+  Proto twice;
+  twice.text(1, "a.proto").message(4, Proto().text(1, "M")).message(4, Proto().text(1, "M"));
+  files = read_descriptor_set(Proto().message(1, twice).bytes());
+  ASSERT_TRUE(files.ok());
+  EXPECT_EQ(error_of(generate(files.value(), {}, Options{})), "type .M defined twice");
+}
+
+// Calls velto_generate and splits its framed answer.
+struct Generated {
+  velto_status status;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string error;
+};
+
+Generated call_generate(const std::string& set, const std::string& options) {
+  char* output = nullptr;
+  size_t length = 0;
+  velto_status status =
+      velto_generate(reinterpret_cast<const std::uint8_t*>(set.data()), set.size(),
+                     options.data(), options.size(), &output, &length);
+  Generated answer{status, {}, {}};
+  std::string text(output == nullptr ? "" : output, length);
+  EXPECT_EQ(output == nullptr ? 1 : output[length], '\0');
+  velto_free(output);
+  if (status != VELTO_STATUS_OK) {
+    answer.error = text;
+    return answer;
+  }
+  auto take = [&text](std::size_t& at) {
+    std::uint64_t n = 0;
+    for (int i = 7; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(text.at(at + i));
+    std::string part = text.substr(at + 8, n);
+    at += 8 + n;
+    return part;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    std::string name = take(at);
+    answer.files.emplace_back(name, take(at));
+  }
+  return answer;
+}
+
+TEST(CodegenAbi, AnswersFramedFilesOrTheError) {
+  Proto file;
+  file.text(1, "a.proto").text(2, "pkg").message(4, Proto().text(1, "Empty"));
+  std::string set = Proto().message(1, file).bytes();
+  Generated ok = call_generate(set, "include_file=all.rs");
+  ASSERT_EQ(ok.status, VELTO_STATUS_OK) << ok.error;
+  ASSERT_EQ(ok.files.size(), 2u);
+  EXPECT_EQ(ok.files[0].first, "pkg.rs");
+  EXPECT_EQ(ok.files[0].second,
+            "// @generated by velto from a.proto. Do not edit.\n\n"
+            "#[derive(Clone, PartialEq, ::velto::Message)]\npub struct Empty {}\n");
+  EXPECT_EQ(ok.files[1].first, "all.rs");
+  EXPECT_NE(ok.files[1].second.find("pub mod pkg {\n    include!(\"pkg.rs\");\n}"),
+            std::string::npos);
+
+  Generated malformed = call_generate("\x0a\x05", "");
+  EXPECT_EQ(malformed.status, VELTO_STATUS_ERROR);
+  EXPECT_EQ(malformed.error, "malformed descriptor set: file[0]: length past the end of the input");
+  Generated bad_options = call_generate(set, "include_file");
+  EXPECT_EQ(bad_options.error, "invalid options: option `include_file` needs a value");
+  Generated empty = call_generate("", "");
+  EXPECT_EQ(empty.status, VELTO_STATUS_OK);
+  EXPECT_TRUE(empty.files.empty());
+  char* output = nullptr;
+  size_t length = 7;
+  EXPECT_EQ(velto_generate(nullptr, 0, nullptr, 0, &output, &length), VELTO_STATUS_OK);
+  EXPECT_EQ(length, 0u);
+  velto_free(output);
+}
+
+}  // namespace

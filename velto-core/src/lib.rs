@@ -1,0 +1,21 @@
+//! The velto core for Rust crates: the C++ logic of velto's derives (and, with the features
+//! `codegen` and `tools`, its generator of Rust from `.proto` files and the printing of the
+//! velto-expand tool), compiled by this crate's build script and reached through safe wrappers
+//! of its C interface.
+//!
+//! One crate compiles the core for all of its users — the derive crate `velto-derive`, the
+//! build-script crate `velto-build` and the `velto-expand` tool — so that a clean build
+//! compiles it once, with the union of the features they ask for.
+
+mod derive;
+#[cfg(feature = "tools")]
+mod expand_file;
+mod ffi;
+#[cfg(feature = "codegen")]
+mod generate;
+
+pub use crate::derive::{expand, Derive};
+#[cfg(feature = "tools")]
+pub use crate::expand_file::{expand_file, Printout, Selection};
+#[cfg(feature = "codegen")]
+pub use crate::generate::{generate, GeneratedFile};
