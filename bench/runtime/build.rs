@@ -33,7 +33,10 @@ fn main() {
 /// velto's structs through `velto-build`: protoc's descriptor set of the schemas through the
 /// velto generator, with an include file that nests the packages.
 fn generate_velto(schema_dir: &Path, out: &Path) {
-    let schemas: Vec<PathBuf> = SCHEMAS.iter().map(|schema| schema_dir.join(schema)).collect();
+    let schemas: Vec<PathBuf> = SCHEMAS
+        .iter()
+        .map(|schema| schema_dir.join(schema))
+        .collect();
     velto_build::Config::new()
         .include_file("protos.rs")
         .out_dir(out)
