@@ -2,7 +2,6 @@
 //! its own codegen crate, and velto's structs.
 
 use std::path::{Path, PathBuf};
-use std::process::Command;
 
 const SCHEMAS: [&str; 4] = [
     "benchmarks.proto",
@@ -31,30 +30,18 @@ fn main() {
     generate_velto(&schema_dir, &out_dir.join("velto"));
 }
 
-/// velto's structs through protoc and the `protoc-gen-velto` plugin: `PROTOC_GEN_VELTO`, or the
-/// one that CMake builds in the repository's `build/release`.
+/// velto's structs through `velto-build`: protoc's descriptor set of the schemas through the
+/// velto generator, with an include file that nests the packages.
 fn generate_velto(schema_dir: &Path, out: &Path) {
-    println!("cargo:rerun-if-env-changed=PROTOC_GEN_VELTO");
-    let plugin = match std::env::var_os("PROTOC_GEN_VELTO") {
-        Some(path) => PathBuf::from(path),
-        None => {
-            PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../../build/release/protoc-gen-velto")
-        }
-    };
-    println!("cargo:rerun-if-changed={}", plugin.display());
-    std::fs::create_dir_all(out).expect("a writable OUT_DIR");
-    let status = Command::new("protoc")
-        .arg(format!("--plugin=protoc-gen-velto={}", plugin.display()))
-        .arg(format!(
-            "--velto_out=include_file=protos.rs:{}",
-            out.display()
-        ))
-        .arg("-I")
-        .arg(schema_dir)
-        .args(SCHEMAS)
-        .status()
-        .unwrap_or_else(|error| panic!("cannot run protoc: {error}"));
-    assert!(status.success(), "protoc with {} failed", plugin.display());
+    let schemas: Vec<PathBuf> = SCHEMAS
+        .iter()
+        .map(|schema| schema_dir.join(schema))
+        .collect();
+    velto_build::Config::new()
+        .include_file("protos.rs")
+        .out_dir(out)
+        .compile_protos(&schemas, &[schema_dir])
+        .unwrap_or_else(|error| panic!("velto-build: {error}"));
 }
 
 /// The folder of the dataset schemas and files: `VELTO_BENCH_DATA`, or `shared/bench` beside

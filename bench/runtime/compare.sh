@@ -12,9 +12,9 @@
 # its clock changes move far less than wall time.
 #
 # Environment: ROUNDS (default 5), SECONDS_PER_BENCH (measurement time of one benchmark in one
-# round, default 2), COUNT_RUNS (default 5), VELTO_BENCH_DATA (the dataset folder, default ../shared/bench beside the
-# repository), PROTOC_GEN_VELTO (a protoc-gen-velto to use instead of building the repository's),
-# OUT (the folder of raw results, default target/compare here).
+# round, default 2), COUNT_RUNS (default 5), VELTO_BENCH_DATA (the dataset folder, default
+# ../shared/bench beside the repository), OUT (the folder of raw results, default target/compare
+# here).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,22 +31,9 @@ started=$(date -u '+%Y-%m-%d %H:%M UTC')
 export VELTO_BENCH_DATA=$data CARGO_BUILD_JOBS=$jobs
 rm -rf "$out" && mkdir -p "$out"
 
-build_plugin() {
-  if [[ -n ${PROTOC_GEN_VELTO:-} ]]; then
-    return
-  fi
-  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  if ! cmake --build "$root/build/release" -j "$jobs" --target protoc-gen-velto; then
-    echo "compare.sh: cannot build protoc-gen-velto here; set PROTOC_GEN_VELTO to one" >&2
-    exit 1
-  fi
-  export PROTOC_GEN_VELTO=$root/build/release/protoc-gen-velto
-}
-
 build_all() {
   cmake -S "$here/cpp" -B "$here/target/cpp" -G Ninja -DSCHEMA_DIR="$data" >/dev/null
   cmake --build "$here/target/cpp" -j "$jobs"
-  build_plugin
   cargo build --release --quiet --manifest-path "$here/Cargo.toml" --bin peak_heap --bin profile_op
   cargo bench --quiet --manifest-path "$here/Cargo.toml" --bench runtime --no-run
 }
@@ -132,6 +119,7 @@ done
 "$here/target/release/peak_heap" >"$out/rust-heap.txt"
 
 python3 "$here/report.py" --out "$out" --rounds "$rounds" --seconds "$seconds" \
-  --load "$load_at_start" --started "$started" >"$out/table.md"
+  --load "$load_at_start" --load-end "$(cut -d' ' -f1-3 /proc/loadavg)" --started "$started" \
+  >"$out/table.md"
 cat "$out/table.md"
 python3 "$here/report.py" --splice "$root/bench/RESULTS.md" "$out/table.md"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The table of the run-time benchmark, from the raw results that compare.sh collects.
 
-  report.py --out DIR --rounds N --seconds S --load L --started T   prints the Markdown section
+  report.py --out DIR --rounds N --seconds S --load L --load-end L --started T
+                                                                    prints the Markdown section
   report.py --splice RESULTS.md SECTION.md                          puts it into RESULTS.md
 
 Throughput is MB/s (10^6 bytes) of wire bytes: the dataset's payload bytes divided by the time
@@ -16,6 +17,7 @@ import re
 import statistics
 import subprocess
 import sys
+import textwrap
 
 OPERATIONS = ["decode", "encode", "encoded_len", "decode_encode"]
 LIBRARIES = ["velto", "cpp", "cpp_arena", "rust-protobuf"]
@@ -177,10 +179,9 @@ def section(args):
         if line.startswith("model name"):
             cpu = line.split(":", 1)[1].strip()
             break
-    load_at_end = " ".join(pathlib.Path("/proc/loadavg").read_text().split()[:3])
     lines = [
         BEGIN,
-        f"Measured on {args.started}; load average {args.load} at start, {load_at_end} at end.",
+        f"Measured on {args.started}; load average {args.load} at start, {args.load_end} at end.",
         f"{args.rounds} rounds, each running every benchmark for {args.seconds} s "
         "(criterion: 1 s warm-up, then the median of its samples; Google Benchmark: the mean "
         "over its iterations); within a round the peers of one dataset and operation run one "
@@ -264,7 +265,20 @@ def section(args):
             values.append(text)
         lines.append(f"| {dataset} | " + " | ".join(values) + " |")
     lines.append(END)
-    print("\n".join(lines))
+    print("\n".join(wrap(lines)))
+
+
+def wrap(lines):
+    """The lines with prose wrapped at 100 columns, as the rest of RESULTS.md is; tables,
+    list items and markers stay as they are."""
+    out = []
+    for line in lines:
+        if len(line) <= 100 or line.startswith(("|", "<!--")):
+            out.append(line)
+        else:
+            indent = "  " if line.startswith("- ") else ""
+            out.extend(textwrap.wrap(line, 100, subsequent_indent=indent, break_on_hyphens=False))
+    return out
 
 
 def splice(results_path, section_path):
@@ -286,6 +300,7 @@ def main():
     parser.add_argument("--rounds", type=int)
     parser.add_argument("--seconds")
     parser.add_argument("--load")
+    parser.add_argument("--load-end")
     parser.add_argument("--started")
     parser.add_argument("--splice", nargs=2)
     args = parser.parse_args()

@@ -134,7 +134,9 @@ fn nesting(c: &mut Criterion) {
         group.bench_function(BenchmarkId::new("encode", format!("depth_{depth}")), |b| {
             b.iter(|| {
                 buf.clear();
-                black_box(&chain).encode(&mut buf).expect("a growable buffer");
+                black_box(&chain)
+                    .encode(&mut buf)
+                    .expect("a growable buffer");
                 black_box(&buf);
             })
         });

@@ -91,7 +91,7 @@ pub(crate) fn merge_group_fields<B: Buf>(
 }
 
 /// The error for an end-group key of field `tag` where no group is open.
-#[inline]
+#[cold]
 pub(crate) fn unmatched_end_group(tag: u32) -> DecodeError {
     DecodeError::new(format!("end-group key of field {tag} with no group open"))
 }

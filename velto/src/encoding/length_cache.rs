@@ -51,7 +51,7 @@ mod record {
     /// One nested message: its address, its type's name and its length.
     pub(super) struct Entry {
         pub(super) address: usize,
-        pub(super) kind: &'static str,
+        pub(super) type_name: &'static str,
         pub(super) len: usize,
     }
 
@@ -126,12 +126,12 @@ mod record {
 
     /// Appends an entry for a message whose length is yet to be measured; answers its index.
     #[inline]
-    pub(super) fn push(address: usize, kind: &'static str) -> Option<usize> {
+    pub(super) fn push(address: usize, type_name: &'static str) -> Option<usize> {
         let _ = RECORDED.try_with(|cell| cell.set(true));
         with_entries(|entries| {
             entries.push(Entry {
                 address,
-                kind,
+                type_name,
                 len: 0,
             });
             entries.len() - 1
@@ -147,15 +147,16 @@ mod record {
         }
     }
 
-    /// The length of the entry under the cursor if it is the message `(address, kind)`, moving
-    /// the cursor past it.
+    /// The length of the entry under the cursor if it is the message `(address, type_name)`,
+    /// moving the cursor past it.
     #[inline]
-    pub(super) fn take(address: usize, kind: &'static str) -> Option<usize> {
+    pub(super) fn take(address: usize, type_name: &'static str) -> Option<usize> {
         let cursor = cursor();
         let len = with_entries(|entries| {
             let entry = entries.get(cursor)?;
-            let same_kind = core::ptr::eq(entry.kind, kind) || entry.kind == kind;
-            (entry.address == address && same_kind).then_some(entry.len)
+            let same_type =
+                core::ptr::eq(entry.type_name, type_name) || entry.type_name == type_name;
+            (entry.address == address && same_type).then_some(entry.len)
         })??;
         set_cursor(cursor + 1);
         Some(len)
@@ -220,8 +221,8 @@ pub(crate) fn measure<M: Message>(msg: &M) -> usize {
 
 #[cfg(feature = "std")]
 fn measure_and_record<M: Message>(state: record::State, msg: &M) -> usize {
-    let (address, kind) = record::identity(msg);
-    let slot = record::push(address, kind);
+    let (address, type_name) = record::identity(msg);
+    let slot = record::push(address, type_name);
     let len = record::below(state, || msg.encoded_len());
     if let Some(slot) = slot {
         record::with_entries(|entries| entries[slot].len = len);
@@ -237,8 +238,8 @@ pub(crate) fn recall<M: Message>(msg: &M) -> usize {
     {
         let state = record::state();
         if state.phase == record::Phase::Writing && state.depth > 0 {
-            let (address, kind) = record::identity(msg);
-            if let Some(len) = record::take(address, kind) {
+            let (address, type_name) = record::identity(msg);
+            if let Some(len) = record::take(address, type_name) {
                 return len;
             }
         }
