@@ -11,9 +11,13 @@
 //!
 //! The core is compiled optimised and without debug information whatever the profile: proc
 //! macros run in the dev profile by default, and every expansion of every user build runs the
-//! core. Most of a small C++ file's compile time goes on the standard headers, so the sources
-//! are compiled in a few batches, each one translation unit that includes several of them,
-//! and the batches in parallel, as many as cargo allows this build script.
+//! core. It is compiled in two tiers (see `TOKEN_TIER` and `ITEM_TIER`): the code that runs over
+//! every token of every expansion at -O1, the code that runs once per item or field at -Og,
+//! which costs the build about what -O0 does and makes expansions no slower than -O1. Most of a
+//! small C++ file's compile time goes on the standard headers, so the sources are compiled in
+//! a few units, each one translation unit that includes several of them, and the units at
+//! once, one more of them than cargo allows this build script jobs, so that the cores stay
+//! busy while units of unequal cost finish.
 //!
 //! The script has no build dependencies, since every one of them would be compiled before the
 //! core in each user's clean build. It finds the compiler the way C build tools do: the
@@ -29,13 +33,48 @@ use std::path::{Path, PathBuf};
 use std::process::Command;
 use std::thread;
 
-/// The optimisation level of the core, chosen by measuring build time against expansion speed;
-/// MSVC gets the matching `/O` option.
-const OPT_LEVEL: &str = "1";
+/// How one tier of the core's sources is compiled.
+struct Tier {
+    /// The options for GCC and Clang, after the language standard.
+    options: &'static [&'static str],
+    /// The options for MSVC.
+    msvc_options: &'static [&'static str],
+    /// What one call in a source of the tier costs the compiler, relative to the other tier's,
+    /// for dealing the sources into units of similar cost.
+    cost_per_call: u64,
+}
+
+/// The sources, under `core/src`, that run over every token of every expansion (tokens copied
+/// and moved, templates filled, the output printed) and the C interface, whose guard catches
+/// what the standard library throws. They are compiled with `TOKEN_TIER`, every other source
+/// with `ITEM_TIER`.
+const TOKEN_SOURCES: &[&str] = &[
+    "abi.cc",
+    "syntax/printer.cc",
+    "syntax/quote.cc",
+    "syntax/token.cc",
+];
+
+/// Optimised, with exception handling for the C interface's guard.
+const TOKEN_TIER: Tier = Tier {
+    options: &["-O1"],
+    msvc_options: &["/O1", "/EHsc"],
+    cost_per_call: 5,
+};
+
+/// Optimised only as far as it costs no compile time, and without exception handling: these
+/// sources throw and catch nothing, and an exception of the standard library (exhausted
+/// memory) passes through their frames, by their unwind tables, to the guard. MSVC has no
+/// cheaper level that keeps the code fast, so it compiles them as the other tier.
+const ITEM_TIER: Tier = Tier {
+    options: &["-Og", "-fno-exceptions", "-funwind-tables"],
+    msvc_options: &["/O1", "/EHsc"],
+    cost_per_call: 2,
+};
 
 /// The most translation units the core is split into: more would read the headers more often
 /// than the parallelism repays.
-const MAX_BATCHES: usize = 4;
+const MAX_UNITS: usize = 8;
 
 /// The folders of `core/src` that belong to a feature of this crate, by the feature's name.
 const OPTIONAL_FOLDERS: &[&str] = &["codegen", "tools"];
@@ -52,7 +91,7 @@ fn main() {
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
     let toolchain = Toolchain::detect();
     let sources = core_sources(&src, &left_out_folders(&src));
-    let units = write_batches(&batches(&sources, parallel_jobs()), &out_dir);
+    let units = write_units(&units(&src, &sources, parallel_jobs()), &out_dir);
     let built = compile_all(&toolchain, &units, &[&src, &include])
         .and_then(|objects| toolchain.archive(&objects, &out_dir));
     if let Err(message) = built {
@@ -119,20 +158,64 @@ fn parallel_jobs() -> usize {
         .unwrap_or(1)
 }
 
-/// The sources dealt into at most `jobs` (and `MAX_BATCHES`) batches of similar cost: the
-/// costliest file first, each into the batch that is cheapest so far.
-fn batches(sources: &[PathBuf], jobs: usize) -> Vec<Vec<PathBuf>> {
-    let count = jobs.clamp(1, MAX_BATCHES).min(sources.len().max(1));
-    let mut by_cost: Vec<(u64, &PathBuf)> = sources.iter().map(|s| (compile_cost(s), s)).collect();
-    by_cost.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
-    let mut batches = vec![(0u64, Vec::new()); count];
+/// One translation unit to compile: the sources it includes and the tier they belong to.
+struct Unit {
+    tier: &'static Tier,
+    sources: Vec<PathBuf>,
+}
+
+/// The sources dealt into units: one more than `jobs` (at least one per tier, about
+/// `MAX_UNITS` at most), shared between the tiers by their cost, the token tier's units first,
+/// so that where both tiers instantiate one inline function, the linker, which keeps the
+/// first definition it loads, is likely to keep the optimised one.
+fn units(src: &Path, sources: &[PathBuf], jobs: usize) -> Vec<Unit> {
+    let (token, item): (Vec<PathBuf>, Vec<PathBuf>) = sources
+        .iter()
+        .cloned()
+        .partition(|source| is_token_source(src, source));
+    let tiers = [(&TOKEN_TIER, token), (&ITEM_TIER, item)];
+    let costs: Vec<Vec<u64>> = tiers
+        .iter()
+        .map(|(tier, sources)| {
+            sources
+                .iter()
+                .map(|s| compile_cost(s) * tier.cost_per_call)
+                .collect()
+        })
+        .collect();
+    let total: u64 = costs.iter().flatten().sum::<u64>().max(1);
+    let count = (jobs + 1).clamp(tiers.len(), MAX_UNITS);
+    tiers
+        .into_iter()
+        .zip(costs)
+        .flat_map(|((tier, sources), costs)| {
+            let share = (count as u64 * costs.iter().sum::<u64>() + total / 2) / total;
+            deal(sources, &costs, share as usize)
+                .into_iter()
+                .map(move |sources| Unit { tier, sources })
+        })
+        .collect()
+}
+
+fn is_token_source(src: &Path, source: &Path) -> bool {
+    source
+        .strip_prefix(src)
+        .is_ok_and(|relative| TOKEN_SOURCES.iter().any(|name| relative == Path::new(name)))
+}
+
+/// `sources` (with their costs) dealt into at most `count` batches of similar cost, none
+/// empty: the costliest file first, each into the batch that is cheapest so far.
+fn deal(sources: Vec<PathBuf>, costs: &[u64], count: usize) -> Vec<Vec<PathBuf>> {
+    let mut by_cost: Vec<(u64, PathBuf)> = costs.iter().copied().zip(sources).collect();
+    by_cost.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(&b.1)));
+    let mut batches = vec![(0u64, Vec::new()); count.clamp(1, by_cost.len().max(1))];
     for (cost, source) in by_cost {
         let cheapest = batches
             .iter_mut()
             .min_by_key(|(total, _)| *total)
             .expect("at least one batch");
         cheapest.0 += cost;
-        cheapest.1.push(source.clone());
+        cheapest.1.push(source);
     }
     batches
         .into_iter()
@@ -141,7 +224,7 @@ fn batches(sources: &[PathBuf], jobs: usize) -> Vec<Vec<PathBuf>> {
         .collect()
 }
 
-/// An estimate of what compiling `source` costs beside the headers its batch shares: the calls
+/// An estimate of what compiling `source` costs beside the headers its unit shares: the calls
 /// in it (a name followed by `(`) outside line comments. The compiler's work goes with the
 /// calls it instantiates and inlines far more than with a file's size, of which comments and
 /// long names are much; dealt by size, the heaviest of four batches took 18% more instructions
@@ -160,23 +243,24 @@ fn compile_cost(source: &Path) -> u64 {
     calls.sum::<usize>() as u64
 }
 
-/// Writes one translation unit per batch into `out_dir`, each including its sources.
-fn write_batches(batches: &[Vec<PathBuf>], out_dir: &Path) -> Vec<PathBuf> {
-    batches
+/// Writes each unit into `out_dir` as a file that includes its sources; the files, each with
+/// its tier.
+fn write_units(units: &[Unit], out_dir: &Path) -> Vec<(PathBuf, &'static Tier)> {
+    units
         .iter()
         .enumerate()
-        .map(|(i, sources)| {
+        .map(|(i, unit)| {
             let mut text = String::from(
                 "// One translation unit of the velto core, written by the build script.\n",
             );
-            for source in sources {
+            for source in &unit.sources {
                 let path = source.display().to_string().replace('\\', "/");
                 text.push_str(&format!("#include \"{path}\"\n"));
             }
-            let unit = out_dir.join(format!("velto_core_{i}.cc"));
-            fs::write(&unit, text)
-                .unwrap_or_else(|e| panic!("cannot write {}: {e}", unit.display()));
-            unit
+            let file = out_dir.join(format!("velto_core_{i}.cc"));
+            fs::write(&file, text)
+                .unwrap_or_else(|e| panic!("cannot write {}: {e}", file.display()));
+            (file, unit.tier)
         })
         .collect()
 }
@@ -185,13 +269,13 @@ fn write_batches(batches: &[Vec<PathBuf>], out_dir: &Path) -> Vec<PathBuf> {
 /// failure.
 fn compile_all(
     toolchain: &Toolchain,
-    units: &[PathBuf],
+    units: &[(PathBuf, &'static Tier)],
     include_dirs: &[&Path],
 ) -> Result<Vec<PathBuf>, String> {
     thread::scope(|scope| {
         let compiling: Vec<_> = units
             .iter()
-            .map(|unit| scope.spawn(move || toolchain.compile(unit, include_dirs)))
+            .map(|(unit, tier)| scope.spawn(move || toolchain.compile(unit, tier, include_dirs)))
             .collect();
         compiling
             .into_iter()
@@ -291,24 +375,22 @@ impl Toolchain {
         path.parent().map(Path::to_path_buf)
     }
 
-    fn compile(&self, unit: &Path, include_dirs: &[&Path]) -> Result<PathBuf, String> {
+    fn compile(&self, unit: &Path, tier: &Tier, include_dirs: &[&Path]) -> Result<PathBuf, String> {
         let object = unit.with_extension(if self.msvc { "obj" } else { "o" });
         let mut command = self.compiler.command();
         if self.msvc {
-            command.args([
-                "/nologo",
-                "/std:c++17",
-                "/EHsc",
-                "/MD",
-                msvc_opt_level(),
-                "/c",
-            ]);
+            command
+                .args(["/nologo", "/std:c++17", "/MD"])
+                .args(tier.msvc_options)
+                .arg("/c");
             let mut out = OsString::from("/Fo");
             out.push(&object);
             command.arg(out);
         } else {
             command
-                .args(["-std=c++17", &format!("-O{OPT_LEVEL}"), "-fPIC", "-c", "-o"])
+                .arg("-std=c++17")
+                .args(tier.options)
+                .args(["-fPIC", "-c", "-o"])
                 .arg(&object);
         }
         for dir in include_dirs {
@@ -335,15 +417,6 @@ impl Toolchain {
             command.arg("crs").arg(&library);
         }
         self.archiver.run(command.args(objects))
-    }
-}
-
-/// MSVC's option for `OPT_LEVEL`.
-fn msvc_opt_level() -> &'static str {
-    match OPT_LEVEL {
-        "0" => "/Od",
-        "1" => "/O1",
-        _ => "/O2",
     }
 }
 

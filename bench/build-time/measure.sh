@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Measures what velto costs a user's build and how fast its core expands, so that the core's
-# optimisation level (OPT_LEVEL in velto-core/build.rs) is chosen from figures.
+# Measures what velto costs a user's build and how fast its core expands, so that the way the
+# build script compiles the core (the tiers of velto-core/build.rs) is chosen from figures.
 #
 #   builds  clean builds of user-velto and user-syn, debug and release, with hyperfine, on all
 #           cores and on two cores (as a small CI runner has); and of velto-derive alone
-#   core    CPU seconds to compile the core as velto-core's build script does for the derives
-#           (its sources but the optional folders, dealt into batched translation units, with
-#           its flags), the batches one after another, at -O0, -O1, -O2 and -Os; and at -O1
-#           with the generator (src/codegen/), as velto-build asks for it
-#   expand  the expansion benchmark (bench/expand_bench.cc) built at each of those levels
+#   core    CPU and wall seconds of velto-core's own build script compiling the core, as cargo
+#           runs it with two jobs on two cores and with every core: for the derives, and with
+#           the generator (src/codegen/), as velto-build asks for it
+#   expand  the expansion benchmark (bench/expand_bench.cc) built at -O0, -O1, -O2 and -Os
 #
 # Usage: bench/build-time/measure.sh [builds] [core] [expand]   (no argument: all three)
 # Environment: RUNS (hyperfine runs, default 5), OUT (result folder, default results/ here).
@@ -121,91 +120,44 @@ report_builds() {
   echo
 }
 
-# The number of batches the build script compiles the core in, read from the script itself.
-core_batches() {
-  grep -oP 'const MAX_BATCHES: usize = \K[0-9]+' "$root/velto-core/build.rs"
+# One run of velto-core's build script and the crate's compile after it, in the target folder
+# `target` (built once before): a source under src/ is touched, which the build script watches,
+# so cargo runs it again. Prints the wall, user and system seconds of the whole cargo command;
+# the crate's own compile (about a tenth of a second) and cargo's bookkeeping are in them.
+time_core_build() {
+  local jobs=$1 features=$2 target=$3 pin=()
+  [[ $jobs == 2 ]] && pin=(taskset -c 0,1)
+  touch "$root/src/lib.cc"
+  /usr/bin/time -f '%e %U %S' -o "$out/core-time" env CARGO_BUILD_JOBS="$jobs" \
+    CARGO_TARGET_DIR="$target" "${pin[@]}" cargo build --offline --quiet \
+    --manifest-path "$root/Cargo.toml" -p velto-core $features
+  cat "$out/core-time"
 }
 
-# The core's sources as the build script compiles them with the optional folders named in
-# `with` (space-separated, as in OPTIONAL_FOLDERS of the build script), each after its cost as
-# the build script reckons it (compile_cost: the calls outside line comments).
-core_sources() {
-  local with=$1 folder source prune=()
-  for folder in $(grep -oP 'const OPTIONAL_FOLDERS: &\[&str\] = &\[\K[^]]*' \
-    "$root/velto-core/build.rs" | tr -d '",'); do
-    [[ " $with " == *" $folder "* ]] || prune+=(-path "$root/src/$folder" -prune -o)
-  done
-  find "$root/src" "${prune[@]}" -name '*.cc' -print | while read -r source; do
-    echo "$(sed 's|//.*||' "$source" | grep -o '[A-Za-z0-9_](' | wc -l) $source"
-  done
-}
-
-# Deals the core's sources (with the optional folders `with`) into `count` translation units
-# under `scratch`, as the build script does: the costliest file first, each into the cheapest
-# unit so far.
-write_batches() {
-  local count=$1 scratch=$2 with=$3 i
-  for ((i = 0; i < count; i++)); do
-    : >"$scratch/unit-$i.cc"
-  done
-  core_sources "$with" | sort -k1,1nr -k2 |
-    awk -v count="$count" -v dir="$scratch" '{
-      best = 0
-      for (i = 1; i < count; i++) if (size[i] < size[best]) best = i
-      size[best] += $1
-      printf "#include \"%s\"\n", $2 >> (dir "/unit-" best ".cc")
-    }'
-}
-
-# The compiler invocation of the build script at `level`, timed into the file `times`.
-timed_compile() {
-  local level=$1 source=$2 object=$3 times=$4
-  /usr/bin/time -f '%U %S' -a -o "$times" \
-    c++ -std=c++17 -O"$level" -fPIC -I "$root/src" -I "$root/include" -c "$source" -o "$object"
-}
-
-# Compiles the core's batches one after another at `level`. Prints the summed CPU seconds
-# (user + system) and those of the most expensive batch, which bounds the parallel build.
-compile_core_once() {
-  local level=$1 scratch=$2 unit
-  : >"$scratch/times"
-  for unit in "$scratch"/unit-*.cc; do
-    timed_compile "$level" "$unit" "$scratch/unit.o" "$scratch/times"
-  done
-  awk '{ cpu = $1 + $2; total += cpu; if (cpu > most) most = cpu } END { printf "%s %s\n", total, most }' \
-    "$scratch/times"
-}
-
-# The least of `core_reps` compilations with the optional folders `with`, for each figure
-# separately.
-compile_core() {
-  local level=$1 with=$2 scratch rep
-  scratch=$(mktemp -d)
-  write_batches "$(core_batches)" "$scratch" "$with"
+# The least wall and the least CPU seconds (user + system) of `core_reps` runs.
+core_build_figures() {
+  local jobs=$1 features=$2 target=$out/core-target rep
+  cargo build --offline --quiet --manifest-path "$root/Cargo.toml" -p velto-core $features \
+    --target-dir "$target"
   for ((rep = 0; rep < core_reps; rep++)); do
-    compile_core_once "$level" "$scratch"
-  done | awk 'NR == 1 || $1 < total { total = $1 } NR == 1 || $2 < most { most = $2 }
-    END { printf "%.2f %.2f\n", total, most }'
-  rm -rf "$scratch"
+    time_core_build "$jobs" "$features" "$target"
+  done | awk 'NR == 1 || $1 < wall { wall = $1 } NR == 1 || $2 + $3 < cpu { cpu = $2 + $3 }
+    END { printf "%.2f %.2f\n", cpu, wall }'
 }
 
 measure_core() {
-  local count batches level total most
-  count=$(core_sources "" | wc -l)
-  batches=$(core_batches)
-  echo "## Core compilation ($count sources in $batches batches, batches one after another, least of $core_reps)"
+  local jobs features cpu wall all_jobs
+  all_jobs=$(nproc)
+  echo "## Core compilation by the build script (least of $core_reps)"
   echo
-  echo "| level | CPU s, all batches | CPU s, largest batch |"
-  echo "|---|---|---|"
-  for level in "${levels[@]}"; do
-    read -r total most < <(compile_core "$level" "")
-    printf '| -O%s | %s | %s |\n' "$level" "$total" "$most"
+  echo "| build | jobs | CPU s | wall s |"
+  echo "|---|---|---|---|"
+  for features in "" "--features codegen"; do
+    for jobs in 2 "$all_jobs"; do
+      read -r cpu wall < <(core_build_figures "$jobs" "$features")
+      printf '| %s | %s | %s | %s |\n' "${features:-derives}" "$jobs" "$cpu" "$wall"
+    done
   done
-  if [[ -d $root/src/codegen ]]; then
-    read -r total most < <(compile_core 1 codegen)
-    printf '| -O1 with the generator (%s sources) | %s | %s |\n' \
-      "$(core_sources codegen | wc -l)" "$total" "$most"
-  fi
   echo
 }
 

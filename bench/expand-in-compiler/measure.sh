@@ -374,7 +374,8 @@ check() {
   fi
   for shape in $(measured_shapes); do
     expanded "$shape" velto >"$work/expanded-$shape-velto.rs"
-    for derive in floor syn velto-static; do
+    for derive in "${derives[@]}"; do
+      [[ $derive == velto ]] && continue
       expanded "$shape" "$derive" >"$work/expanded-$shape-$derive.rs"
       if cmp -s "$work/expanded-$shape-velto.rs" "$work/expanded-$shape-$derive.rs"; then
         echo "check: $shape: $derive expands to the same code as velto"

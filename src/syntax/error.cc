@@ -15,6 +15,14 @@ void append_indented(std::string& out, const std::string& text, std::size_t inde
 
 }  // namespace
 
+Error::Error(std::string message, Error cause)
+    : message_(std::move(message)), cause_(std::make_shared<const Error>(std::move(cause))) {}
+Error::Error(const Error& other) = default;
+Error::Error(Error&& other) noexcept = default;
+Error& Error::operator=(const Error& other) = default;
+Error& Error::operator=(Error&& other) noexcept = default;
+Error::~Error() = default;
+
 Error Error::stop(std::string text) {
   Error e(std::move(text));
   e.stop_ = true;

@@ -15,8 +15,14 @@ namespace velto::syntax {
 class Error {
  public:
   explicit Error(std::string message) : message_(std::move(message)) {}
-  Error(std::string message, Error cause)
-      : message_(std::move(message)), cause_(std::make_shared<const Error>(std::move(cause))) {}
+  Error(std::string message, Error cause);
+  // Defined out of line: every fallible call copies, moves or destroys an error on its failure
+  // path, and one shared definition keeps that code out of each of them.
+  Error(const Error& other);
+  Error(Error&& other) noexcept;
+  Error& operator=(const Error& other);
+  Error& operator=(Error&& other) noexcept;
+  ~Error();
 
   // An error that ends the derive with exactly `text` as its panic text, without the prefix
   // that the entry frame puts before an ordinary error's rendering.

@@ -6,6 +6,12 @@
 
 namespace velto::syntax {
 
+TokenTree::TokenTree(const TokenTree& other) = default;
+TokenTree::TokenTree(TokenTree&& other) noexcept = default;
+TokenTree& TokenTree::operator=(const TokenTree& other) = default;
+TokenTree& TokenTree::operator=(TokenTree&& other) noexcept = default;
+TokenTree::~TokenTree() = default;
+
 TokenTree TokenTree::ident(std::string name, bool raw) {
   TokenTree t;
   t.kind = TokenKind::Ident;
@@ -79,3 +85,5 @@ void append(TokenStream& head, TokenStream&& tail) {
 }
 
 }  // namespace velto::syntax
+
+template class std::vector<velto::syntax::TokenTree>;

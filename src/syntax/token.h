@@ -49,6 +49,15 @@ struct TokenTree {
   Delimiter delimiter = Delimiter::Parenthesis;  // Group
   TokenStream stream;                            // Group: the tokens between the delimiters
 
+  // Copying, moving and destroying are defined once, in the optimised token code, rather than
+  // expanded wherever a token or stream is handled.
+  TokenTree() = default;
+  TokenTree(const TokenTree& other);
+  TokenTree(TokenTree&& other) noexcept;
+  TokenTree& operator=(const TokenTree& other);
+  TokenTree& operator=(TokenTree&& other) noexcept;
+  ~TokenTree();
+
   static TokenTree ident(std::string name, bool raw = false);
   static TokenTree punct(char c, Spacing spacing = Spacing::Alone);
   static TokenTree literal(LitKind kind, std::string text);
@@ -77,3 +86,7 @@ void append(TokenStream& head, const TokenStream& tail);
 void append(TokenStream& head, TokenStream&& tail);
 
 }  // namespace velto::syntax
+
+// The stream's functions are instantiated once, beside the token's own (token.cc), instead of in
+// every translation unit that handles streams.
+extern template class std::vector<velto::syntax::TokenTree>;
