@@ -11,7 +11,7 @@
 //!
 //! The core is compiled optimised and without debug information whatever the profile: proc
 //! macros run in the dev profile by default, and every expansion of every user build runs the
-//! core. It is compiled in two tiers (see `TOKEN_TIER` and `ITEM_TIER`): the code that runs over
+//! core. It is compiled in two tiers (see `HOT_TIER` and `COLD_TIER`): the code that runs over
 //! every token of every expansion at -O1, the code that runs once per item or field at -Og,
 //! which costs the build about what -O0 does and makes expansions no slower than -O1. Most of a
 //! small C++ file's compile time goes on the standard headers, so the sources are compiled in
@@ -45,18 +45,20 @@ struct Tier {
 }
 
 /// The sources, under `core/src`, that run over every token of every expansion (tokens copied
-/// and moved, templates filled, the output printed) and the C interface, whose guard catches
-/// what the standard library throws. They are compiled with `TOKEN_TIER`, every other source
-/// with `ITEM_TIER`.
-const TOKEN_SOURCES: &[&str] = &[
+/// and moved, templates filled, the output printed), and the entries of the C interface, whose
+/// guard catches what the standard library throws. They are compiled with `HOT_TIER`, every
+/// other source with `COLD_TIER`.
+const HOT_SOURCES: &[&str] = &[
     "abi.cc",
+    "codegen/generate_entry.cc",
     "syntax/printer.cc",
     "syntax/quote.cc",
     "syntax/token.cc",
+    "tools/expand_file_entry.cc",
 ];
 
 /// Optimised, with exception handling for the C interface's guard.
-const TOKEN_TIER: Tier = Tier {
+const HOT_TIER: Tier = Tier {
     options: &["-O1"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 5,
@@ -66,7 +68,7 @@ const TOKEN_TIER: Tier = Tier {
 /// sources throw and catch nothing, and an exception of the standard library (exhausted
 /// memory) passes through their frames, by their unwind tables, to the guard. MSVC has no
 /// cheaper level that keeps the code fast, so it compiles them as the other tier.
-const ITEM_TIER: Tier = Tier {
+const COLD_TIER: Tier = Tier {
     options: &["-Og", "-fno-exceptions", "-funwind-tables"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 2,
@@ -74,7 +76,7 @@ const ITEM_TIER: Tier = Tier {
 
 /// The most translation units the core is split into: more would read the headers more often
 /// than the parallelism repays.
-const MAX_UNITS: usize = 8;
+const MAX_UNITS: usize = 6;
 
 /// The folders of `core/src` that belong to a feature of this crate, by the feature's name.
 const OPTIONAL_FOLDERS: &[&str] = &["codegen", "tools"];
@@ -165,15 +167,15 @@ struct Unit {
 }
 
 /// The sources dealt into units: one more than `jobs` (at least one per tier, about
-/// `MAX_UNITS` at most), shared between the tiers by their cost, the token tier's units first,
+/// `MAX_UNITS` at most), shared between the tiers by their cost, the hot tier's units first,
 /// so that where both tiers instantiate one inline function, the linker, which keeps the
 /// first definition it loads, is likely to keep the optimised one.
 fn units(src: &Path, sources: &[PathBuf], jobs: usize) -> Vec<Unit> {
-    let (token, item): (Vec<PathBuf>, Vec<PathBuf>) = sources
+    let (hot, cold): (Vec<PathBuf>, Vec<PathBuf>) = sources
         .iter()
         .cloned()
-        .partition(|source| is_token_source(src, source));
-    let tiers = [(&TOKEN_TIER, token), (&ITEM_TIER, item)];
+        .partition(|source| is_hot_source(src, source));
+    let tiers = [(&HOT_TIER, hot), (&COLD_TIER, cold)];
     let costs: Vec<Vec<u64>> = tiers
         .iter()
         .map(|(tier, sources)| {
@@ -197,10 +199,10 @@ fn units(src: &Path, sources: &[PathBuf], jobs: usize) -> Vec<Unit> {
         .collect()
 }
 
-fn is_token_source(src: &Path, source: &Path) -> bool {
+fn is_hot_source(src: &Path, source: &Path) -> bool {
     source
         .strip_prefix(src)
-        .is_ok_and(|relative| TOKEN_SOURCES.iter().any(|name| relative == Path::new(name)))
+        .is_ok_and(|relative| HOT_SOURCES.iter().any(|name| relative == Path::new(name)))
 }
 
 /// `sources` (with their costs) dealt into at most `count` batches of similar cost, none
