@@ -19,7 +19,7 @@ use crate::DecodeError;
 #[allow(clippy::ptr_arg)]
 #[inline]
 pub fn encode(tag: u32, value: &String, buf: &mut impl BufMut) {
-    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(value.len() as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_len(value.len(), buf);
     buf.put_slice(value.as_bytes());
 }
 
