@@ -52,10 +52,17 @@ fn decode_varint_long(buf: &mut impl Buf) -> Result<u64, DecodeError> {
         buf.advance(len);
         return Ok(value);
     }
+    // The last bytes of the input, all in this chunk: read them there, checking each index.
+    if chunk.len() == buf.remaining() {
+        let (value, len) =
+            decode_varint_with(|index| chunk.get(index).copied().ok_or_else(input_ends))?;
+        buf.advance(len);
+        return Ok(value);
+    }
     decode_varint_slow(buf)
 }
 
-/// Reads a varint byte by byte, near the end of the buffer or across its chunks.
+/// Reads a varint byte by byte, across the chunks of a buffer.
 #[inline(never)]
 fn decode_varint_slow(buf: &mut impl Buf) -> Result<u64, DecodeError> {
     decode_varint_with(|_| next_byte(buf)).map(|(value, _)| value)
@@ -87,8 +94,13 @@ fn next_byte(buf: &mut impl Buf) -> Result<u8, DecodeError> {
     if buf.has_remaining() {
         Ok(buf.get_u8())
     } else {
-        Err(DecodeError::new("invalid varint: input ends inside it"))
+        Err(input_ends())
     }
+}
+
+#[cold]
+fn input_ends() -> DecodeError {
+    DecodeError::new("invalid varint: input ends inside it")
 }
 
 /// The number of bytes that [`encode_varint`] writes for `value`.
