@@ -106,9 +106,18 @@ fn input_ends() -> DecodeError {
 /// The number of bytes that [`encode_varint`] writes for `value`.
 #[inline]
 pub fn encoded_len_varint(value: u64) -> usize {
-    // Seven significant bits per byte, and at least one byte for zero: the rounded-up
-    // `bits / 7`, as `(bits * 9 + 64) / 64`, which equals it for 1 to 64 bits and needs no
-    // division.
-    let significant_bits = 64 - (value | 1).leading_zeros() as usize;
-    (significant_bits * 9 + 64) / 64
+    // Looked up by the index of the highest set bit (zero takes one byte, like one): fewer
+    // instructions than computing the rounded-up `bits / 7`.
+    usize::from(LEN_BY_HIGHEST_BIT[(value | 1).ilog2() as usize])
 }
+
+/// The length of a varint whose highest set bit is bit `index`: seven bits per byte.
+const LEN_BY_HIGHEST_BIT: [u8; 64] = {
+    let mut lens = [0u8; 64];
+    let mut index = 0;
+    while index < 64 {
+        lens[index] = (index / 7 + 1) as u8;
+        index += 1;
+    }
+    lens
+};
