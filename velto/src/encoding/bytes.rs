@@ -65,7 +65,7 @@ mod sealed {
 /// Writes `value` as field `tag`.
 #[inline]
 pub fn encode<A: BytesAdapter>(tag: u32, value: &A, buf: &mut impl BufMut) {
-    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(value.byte_len() as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_len(value.byte_len(), buf);
     value.write_to(buf);
 }
 

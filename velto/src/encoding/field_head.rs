@@ -11,7 +11,8 @@ use ::bytes::BufMut;
 use super::varint::encode_varint;
 use super::wire_type::WireType;
 
-/// A key takes at most five bytes, a value's head at most eight (a fixed64).
+/// A key takes at most five bytes, a value's head at most eight (a fixed64; a varint's head
+/// staged after a key takes three).
 const HEAD_CAPACITY: usize = 13;
 
 /// Up to `CAPACITY` bytes waiting to be written.
@@ -38,12 +39,35 @@ impl FieldHead {
         head.with_byte(key as u8)
     }
 
-    /// Writes the head and then `value` as a varint: one write for a value below 128, which
-    /// most lengths and small numbers are.
+    /// Writes the head and then the length prefix `len`: one write for a length below 128,
+    /// which most are. A longer one precedes at least 128 bytes of payload, whose copy costs
+    /// more than writing the prefix byte by byte; a short head keeps the codecs small enough to
+    /// be inlined.
+    #[inline(always)]
+    pub(crate) fn put_with_len(self, len: usize, buf: &mut impl BufMut) {
+        if len < 1 << 7 {
+            self.with_byte(len as u8).put(buf);
+        } else {
+            self.put(buf);
+            encode_varint(len as u64, buf);
+        }
+    }
+
+    /// Writes the head and then `value` as a varint: one write of a length known at compile
+    /// time for a value of up to three bytes (below 2^21), which most numbers are.
     #[inline(always)]
     pub(crate) fn put_with_varint(self, value: u64, buf: &mut impl BufMut) {
-        if value < 0x80 {
+        if value < 1 << 7 {
             self.with_byte(value as u8).put(buf);
+        } else if value < 1 << 14 {
+            self.with_byte(value as u8 | 0x80)
+                .with_byte((value >> 7) as u8)
+                .put(buf);
+        } else if value < 1 << 21 {
+            self.with_byte(value as u8 | 0x80)
+                .with_byte((value >> 7) as u8 | 0x80)
+                .with_byte((value >> 14) as u8)
+                .put(buf);
         } else {
             self.put(buf);
             encode_varint(value, buf);

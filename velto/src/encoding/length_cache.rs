@@ -27,141 +27,7 @@ pub(crate) struct Session {
 }
 
 #[cfg(feature = "std")]
-mod record {
-    use alloc::vec::Vec;
-    use core::cell::{Cell, RefCell};
-
-    use crate::Message;
-
-    #[derive(Clone, Copy, PartialEq, Eq)]
-    pub(super) enum Phase {
-        Idle,
-        Measuring,
-        Writing,
-    }
-
-    /// Where the thread's encoding is: its phase, and how many nested messages enclose the one
-    /// being measured or written.
-    #[derive(Clone, Copy)]
-    pub(super) struct State {
-        pub(super) phase: Phase,
-        pub(super) depth: usize,
-    }
-
-    /// One nested message: its address, its type's name and its length.
-    pub(super) struct Entry {
-        pub(super) address: usize,
-        pub(super) type_name: &'static str,
-        pub(super) len: usize,
-    }
-
-    const IDLE: State = State {
-        phase: Phase::Idle,
-        depth: 0,
-    };
-
-    std::thread_local! {
-        // The state and the cursor have no destructor, so that reaching them costs a load or a
-        // store; the entries are only reached for messages nested two or more levels deep.
-        static STATE: Cell<State> = const { Cell::new(IDLE) };
-        static CURSOR: Cell<usize> = const { Cell::new(0) };
-        // Whether the entries hold anything, so that ending a session without them is cheap.
-        static RECORDED: Cell<bool> = const { Cell::new(false) };
-        static ENTRIES: RefCell<Vec<Entry>> = const { RefCell::new(Vec::new()) };
-    }
-
-    // While the thread's locals are torn down, the state reads as idle and nothing is recorded.
-
-    #[inline]
-    pub(super) fn state() -> State {
-        STATE.try_with(Cell::get).unwrap_or(IDLE)
-    }
-
-    #[inline]
-    pub(super) fn set_state(phase: Phase, depth: usize) {
-        let _ = STATE.try_with(|cell| cell.set(State { phase, depth }));
-    }
-
-    /// Runs `f` one nesting level below `state`.
-    #[inline]
-    pub(super) fn below<T>(state: State, f: impl FnOnce() -> T) -> T {
-        set_state(state.phase, state.depth + 1);
-        let result = f();
-        set_state(state.phase, state.depth);
-        result
-    }
-
-    /// What tells a message apart from every other one alive while it is encoded: its address,
-    /// shared only with the messages that it holds at its start, and its type's name, which
-    /// tells those apart. (The name and not the length function's address: a function inlined
-    /// into several codegen units has an address in each.)
-    #[inline]
-    pub(super) fn identity<M: Message>(msg: &M) -> (usize, &'static str) {
-        (msg as *const M as usize, core::any::type_name::<M>())
-    }
-
-    /// Runs `f` on the entries; `None` where they cannot be reached.
-    #[inline]
-    pub(super) fn with_entries<T>(f: impl FnOnce(&mut Vec<Entry>) -> T) -> Option<T> {
-        ENTRIES
-            .try_with(|entries| {
-                entries
-                    .try_borrow_mut()
-                    .ok()
-                    .map(|mut entries| f(&mut entries))
-            })
-            .ok()
-            .flatten()
-    }
-
-    #[inline]
-    fn cursor() -> usize {
-        CURSOR.try_with(Cell::get).unwrap_or(0)
-    }
-
-    #[inline]
-    pub(super) fn set_cursor(cursor: usize) {
-        let _ = CURSOR.try_with(|cell| cell.set(cursor));
-    }
-
-    /// Appends an entry for a message whose length is yet to be measured; answers its index.
-    #[inline]
-    pub(super) fn push(address: usize, type_name: &'static str) -> Option<usize> {
-        let _ = RECORDED.try_with(|cell| cell.set(true));
-        with_entries(|entries| {
-            entries.push(Entry {
-                address,
-                type_name,
-                len: 0,
-            });
-            entries.len() - 1
-        })
-    }
-
-    /// Forgets every entry.
-    #[inline]
-    pub(super) fn forget() {
-        if RECORDED.try_with(Cell::get).unwrap_or(false) {
-            let _ = RECORDED.try_with(|cell| cell.set(false));
-            with_entries(Vec::clear);
-        }
-    }
-
-    /// The length of the entry under the cursor if it is the message `(address, type_name)`,
-    /// moving the cursor past it.
-    #[inline]
-    pub(super) fn take(address: usize, type_name: &'static str) -> Option<usize> {
-        let cursor = cursor();
-        let len = with_entries(|entries| {
-            let entry = entries.get(cursor)?;
-            let same_type =
-                core::ptr::eq(entry.type_name, type_name) || entry.type_name == type_name;
-            (entry.address == address && same_type).then_some(entry.len)
-        })??;
-        set_cursor(cursor + 1);
-        Some(len)
-    }
-}
+mod record;
 
 impl Session {
     /// Starts recording, unless an encoding on this thread already does: then the inner one
@@ -186,7 +52,7 @@ impl Session {
         #[cfg(feature = "std")]
         if self.owner {
             record::set_state(record::Phase::Writing, 0);
-            record::set_cursor(0);
+            record::rewind();
         }
     }
 }
@@ -202,15 +68,29 @@ impl Drop for Session {
     }
 }
 
+/// Whether a message directly inside the outer one is worth recording: one that takes longer to
+/// measure again than its entry costs to record and take back. The size of its type stands for
+/// the number of its fields, which is what measuring walks; both phases ask the same question of
+/// the same type, so a message not recorded is not looked for either.
+#[cfg(feature = "std")]
+#[inline(always)]
+fn worth_recording_at_top<M: Message>() -> bool {
+    core::mem::size_of::<M>() >= MIN_RECORDED_TOP_SIZE
+}
+
+/// The size of the smallest message type recorded directly inside the outer message.
+#[cfg(feature = "std")]
+const MIN_RECORDED_TOP_SIZE: usize = 128;
+
 /// The length of nested message `msg`, recorded while a session measures it two or more levels
-/// deep.
+/// deep, or directly inside the outer message when its type is large.
 #[inline]
 pub(crate) fn measure<M: Message>(msg: &M) -> usize {
     #[cfg(feature = "std")]
     {
         let state = record::state();
         if state.phase == record::Phase::Measuring {
-            if state.depth == 0 {
+            if state.depth == 0 && !worth_recording_at_top::<M>() {
                 return record::below(state, || msg.encoded_len());
             }
             return measure_and_record(state, msg);
@@ -222,10 +102,10 @@ pub(crate) fn measure<M: Message>(msg: &M) -> usize {
 #[cfg(feature = "std")]
 fn measure_and_record<M: Message>(state: record::State, msg: &M) -> usize {
     let (address, type_name) = record::identity(msg);
-    let slot = record::push(address, type_name);
+    let index = record::push(address, type_name);
     let len = record::below(state, || msg.encoded_len());
-    if let Some(slot) = slot {
-        record::with_entries(|entries| entries[slot].len = len);
+    if let Some(index) = index {
+        record::fill(index, len);
     }
     len
 }
@@ -237,7 +117,9 @@ pub(crate) fn recall<M: Message>(msg: &M) -> usize {
     #[cfg(feature = "std")]
     {
         let state = record::state();
-        if state.phase == record::Phase::Writing && state.depth > 0 {
+        if state.phase == record::Phase::Writing
+            && (state.depth > 0 || worth_recording_at_top::<M>())
+        {
             let (address, type_name) = record::identity(msg);
             if let Some(len) = record::take(address, type_name) {
                 return len;

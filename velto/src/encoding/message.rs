@@ -16,8 +16,7 @@ use crate::{DecodeError, Message};
 /// Writes `msg` as field `tag`.
 #[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
-    FieldHead::new(tag, WireType::LengthDelimited)
-        .put_with_varint(length_cache::recall(msg) as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_len(length_cache::recall(msg), buf);
     length_cache::write_nested(msg, |msg| msg.encode_raw(buf));
 }
 

@@ -19,7 +19,7 @@ use crate::DecodeError;
 #[allow(clippy::ptr_arg)]
 #[inline]
 pub fn encode(tag: u32, value: &String, buf: &mut impl BufMut) {
-    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(value.len() as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_len(value.len(), buf);
     buf.put_slice(value.as_bytes());
 }
 
@@ -46,14 +46,17 @@ pub fn merge(
     let len = decode_length(buf)?;
     value.clear();
     if let Some(bytes) = buf.chunk().get(..len) {
-        // The whole value lies in one chunk: check it there and copy it once, into the string's
-        // own allocation where that is large enough, else into one of exactly its size.
-        let text = core::str::from_utf8(bytes).map_err(|_| not_utf8())?;
-        if value.capacity() >= len {
-            value.push_str(text);
-        } else {
-            *value = String::from(text);
+        // The whole value lies in one chunk: copy it once, into the string's own allocation
+        // where that is large enough, else into one of exactly its size, and check the copy.
+        // Checking the copy rather than the input is faster: an allocation starts on a word
+        // boundary, so the check runs a word at a time from the first byte.
+        let mut owned = mem::take(value).into_bytes();
+        if owned.capacity() < len {
+            owned = Vec::with_capacity(len);
         }
+        owned.clear();
+        owned.extend_from_slice(bytes);
+        *value = String::from_utf8(owned).map_err(|_| not_utf8())?;
         buf.advance(len);
         return Ok(());
     }

@@ -52,10 +52,17 @@ fn decode_varint_long(buf: &mut impl Buf) -> Result<u64, DecodeError> {
         buf.advance(len);
         return Ok(value);
     }
+    // The last bytes of the input, all in this chunk: read them there, checking each index.
+    if chunk.len() == buf.remaining() {
+        let (value, len) =
+            decode_varint_with(|index| chunk.get(index).copied().ok_or_else(input_ends))?;
+        buf.advance(len);
+        return Ok(value);
+    }
     decode_varint_slow(buf)
 }
 
-/// Reads a varint byte by byte, near the end of the buffer or across its chunks.
+/// Reads a varint byte by byte, across the chunks of a buffer.
 #[inline(never)]
 fn decode_varint_slow(buf: &mut impl Buf) -> Result<u64, DecodeError> {
     decode_varint_with(|_| next_byte(buf)).map(|(value, _)| value)
@@ -87,16 +94,30 @@ fn next_byte(buf: &mut impl Buf) -> Result<u8, DecodeError> {
     if buf.has_remaining() {
         Ok(buf.get_u8())
     } else {
-        Err(DecodeError::new("invalid varint: input ends inside it"))
+        Err(input_ends())
     }
+}
+
+#[cold]
+fn input_ends() -> DecodeError {
+    DecodeError::new("invalid varint: input ends inside it")
 }
 
 /// The number of bytes that [`encode_varint`] writes for `value`.
 #[inline]
 pub fn encoded_len_varint(value: u64) -> usize {
-    // Seven significant bits per byte, and at least one byte for zero: the rounded-up
-    // `bits / 7`, as `(bits * 9 + 64) / 64`, which equals it for 1 to 64 bits and needs no
-    // division.
-    let significant_bits = 64 - (value | 1).leading_zeros() as usize;
-    (significant_bits * 9 + 64) / 64
+    // Looked up by the index of the highest set bit (zero takes one byte, like one): fewer
+    // instructions than computing the rounded-up `bits / 7`.
+    usize::from(LEN_BY_HIGHEST_BIT[(value | 1).ilog2() as usize])
 }
+
+/// The length of a varint whose highest set bit is bit `index`: seven bits per byte.
+const LEN_BY_HIGHEST_BIT: [u8; 64] = {
+    let mut lens = [0u8; 64];
+    let mut index = 0;
+    while index < 64 {
+        lens[index] = (index / 7 + 1) as u8;
+        index += 1;
+    }
+    lens
+};

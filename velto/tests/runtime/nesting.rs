@@ -2,30 +2,42 @@
 //! the encoder measures each nested length once per encoding and takes it back when writing,
 //! which must never change a byte.
 
+use std::fmt::Debug;
 use std::sync::atomic::{AtomicUsize, Ordering};
 
 use velto::bytes::{Buf, BufMut};
 use velto::encoding::{self, wire_type::WireType, DecodeContext};
 use velto::{DecodeError, Message};
 
+/// Data that a node carries besides its fields: none, or enough to make it a large type, whose
+/// lengths directly inside the outer message the encoder records as well.
+trait Bulk: Default + Clone + Debug + Send + Sync {}
+
+impl<B: Default + Clone + Debug + Send + Sync> Bulk for B {}
+
+/// The bulk of a large node, whose children directly inside the outer message are recorded too.
+type Large = [u64; 20];
+
 /// A tree node: a number and child nodes. `measure_backwards` makes `encoded_len` visit the
 /// children last to first, unlike `encode_raw`; `measure_by_encoding` makes it encode each child
 /// to a vector and count the bytes, an encoding inside the encoding.
 #[derive(Debug, Default)]
-struct Node {
+struct Node<B = ()> {
     value: u32,
-    children: Vec<Node>,
+    children: Vec<Node<B>>,
+    bulk: B,
     measure_backwards: bool,
     measure_by_encoding: bool,
     /// How often `encoded_len` ran on this node.
     measured: AtomicUsize,
 }
 
-impl Clone for Node {
+impl<B: Bulk> Clone for Node<B> {
     fn clone(&self) -> Self {
         Node {
             value: self.value,
             children: self.children.clone(),
+            bulk: self.bulk.clone(),
             measure_backwards: self.measure_backwards,
             measure_by_encoding: self.measure_by_encoding,
             measured: AtomicUsize::new(0),
@@ -34,13 +46,13 @@ impl Clone for Node {
 }
 
 /// Nodes are equal when their content is; the quirks and the counter are no content.
-impl PartialEq for Node {
+impl<B> PartialEq for Node<B> {
     fn eq(&self, other: &Self) -> bool {
         self.value == other.value && self.children == other.children
     }
 }
 
-impl Message for Node {
+impl<B: Bulk> Message for Node<B> {
     fn encode_raw(&self, buf: &mut impl BufMut) {
         if self.value != 0 {
             encoding::uint32::encode(1, &self.value, buf);
@@ -71,7 +83,7 @@ impl Message for Node {
         } else {
             0
         };
-        let child_len = |child: &Node| {
+        let child_len = |child: &Node<B>| {
             if self.measure_by_encoding {
                 let len = child.encode_to_vec().len();
                 encoding::key_len(2) + encoding::encoded_len_varint(len as u64) + len
@@ -94,7 +106,7 @@ impl Message for Node {
 }
 
 /// The encoding of `node`, built bottom-up from the encoding rules alone.
-fn reference(node: &Node) -> Vec<u8> {
+fn reference<B>(node: &Node<B>) -> Vec<u8> {
     let mut bytes = Vec::new();
     if node.value != 0 {
         encoding::encode_key(1, WireType::Varint, &mut bytes);
@@ -110,7 +122,7 @@ fn reference(node: &Node) -> Vec<u8> {
 }
 
 /// A chain of `depth` nodes below the root, with values that make every level's length differ.
-fn chain(depth: u32) -> Node {
+fn chain<B: Bulk>(depth: u32) -> Node<B> {
     let mut node = Node {
         value: 1,
         ..Node::default()
@@ -127,11 +139,11 @@ fn chain(depth: u32) -> Node {
 
 /// A tree of `levels` levels below the root, each node with `fanout` children whose values take
 /// one to four bytes, so that siblings differ in length.
-fn tree(levels: u32, fanout: u32) -> Node {
+fn tree<B: Bulk>(levels: u32, fanout: u32) -> Node<B> {
     tree_node(levels, fanout, 1)
 }
 
-fn tree_node(levels: u32, fanout: u32, value: u32) -> Node {
+fn tree_node<B: Bulk>(levels: u32, fanout: u32, value: u32) -> Node<B> {
     const VALUES: [u32; 4] = [1, 200, 20_000, 3_000_000];
     let children = if levels == 0 {
         Vec::new()
@@ -148,7 +160,7 @@ fn tree_node(levels: u32, fanout: u32, value: u32) -> Node {
 }
 
 /// Sets the measuring quirks on every node of the tree.
-fn with_quirks(mut node: Node, backwards: bool, by_encoding: bool) -> Node {
+fn with_quirks<B: Bulk>(mut node: Node<B>, backwards: bool, by_encoding: bool) -> Node<B> {
     node.measure_backwards = backwards;
     node.measure_by_encoding = by_encoding;
     node.children = node
@@ -159,7 +171,7 @@ fn with_quirks(mut node: Node, backwards: bool, by_encoding: bool) -> Node {
     node
 }
 
-fn assert_encodes_to_reference(node: &Node, what: &str) {
+fn assert_encodes_to_reference<B: Bulk>(node: &Node<B>, what: &str) {
     let expected = reference(node);
     assert_eq!(node.encoded_len(), expected.len(), "{what}: length");
     assert_eq!(node.encode_to_vec(), expected, "{what}: encode_to_vec");
@@ -181,60 +193,72 @@ fn assert_encodes_to_reference(node: &Node, what: &str) {
 
 #[test]
 fn chains_and_trees_of_any_depth_encode_to_their_reference_bytes() {
-    for depth in [0, 1, 2, 3, 5, 20, 60] {
-        let node = chain(depth);
-        assert_encodes_to_reference(&node, &format!("chain of {depth}"));
-        assert_eq!(Node::decode(&node.encode_to_vec()[..]).unwrap(), node);
+    fn check<B: Bulk>() {
+        for depth in [0, 1, 2, 3, 5, 20, 60] {
+            let node = chain::<B>(depth);
+            assert_encodes_to_reference(&node, &format!("chain of {depth}"));
+            assert_eq!(Node::decode(&node.encode_to_vec()[..]).unwrap(), node);
+        }
+        for (levels, fanout) in [(2, 3), (4, 2), (3, 5)] {
+            let node = tree::<B>(levels, fanout);
+            assert_encodes_to_reference(&node, &format!("tree {levels}x{fanout}"));
+            assert_eq!(Node::decode(&node.encode_to_vec()[..]).unwrap(), node);
+        }
     }
-    for (levels, fanout) in [(2, 3), (4, 2), (3, 5)] {
-        let node = tree(levels, fanout);
-        assert_encodes_to_reference(&node, &format!("tree {levels}x{fanout}"));
-        assert_eq!(Node::decode(&node.encode_to_vec()[..]).unwrap(), node);
-    }
+    check::<()>();
+    check::<Large>();
 }
 
 #[test]
 fn impls_that_measure_in_another_order_or_by_encoding_still_encode_correctly() {
-    for (backwards, by_encoding) in [(true, false), (false, true), (true, true)] {
-        for node in [chain(6), tree(3, 3), tree(4, 2)] {
-            let node = with_quirks(node, backwards, by_encoding);
-            let what = format!("backwards {backwards}, by encoding {by_encoding}");
-            assert_encodes_to_reference(&node, &what);
+    fn check<B: Bulk>() {
+        for (backwards, by_encoding) in [(true, false), (false, true), (true, true)] {
+            for node in [chain::<B>(6), tree(3, 3), tree(4, 2)] {
+                let node = with_quirks(node, backwards, by_encoding);
+                let what = format!("backwards {backwards}, by encoding {by_encoding}");
+                assert_encodes_to_reference(&node, &what);
+            }
         }
     }
+    check::<()>();
+    check::<Large>();
 }
 
 #[test]
 fn lengths_never_outlive_their_encoding() {
-    // The same messages encoded again after a change deep down, at the same addresses.
-    let mut node = tree(3, 3);
-    assert_encodes_to_reference(&node, "before the change");
-    node.children[1].children[2].children[0].value = 4_000_000_000;
-    node.children[2].children[1].value = 0;
-    assert_encodes_to_reference(&node, "after the change");
+    fn check<B: Bulk>() {
+        // The same messages encoded again after a change deep down, at the same addresses.
+        let mut node = tree::<B>(3, 3);
+        assert_encodes_to_reference(&node, "before the change");
+        node.children[1].children[2].children[0].value = 4_000_000_000;
+        node.children[2].children[1].value = 0;
+        assert_encodes_to_reference(&node, "after the change");
 
-    // An encoding that fails for want of room measures, writes nothing, and leaves nothing for
-    // the next one.
-    let mut small = [0u8; 4];
-    assert!(node.encode(&mut &mut small[..]).is_err());
-    node.children[0].children[0].children[1].value = 7;
-    assert_encodes_to_reference(&node, "after a failed encoding");
+        // An encoding that fails for want of room measures, writes nothing, and leaves nothing
+        // for the next one.
+        let mut small = [0u8; 4];
+        assert!(node.encode(&mut &mut small[..]).is_err());
+        node.children[0].children[0].children[1].value = 7;
+        assert_encodes_to_reference(&node, "after a failed encoding");
 
-    // A nested message written on its own, without a top-level encoding around it.
-    let child = &node.children[1];
-    let mut buf = Vec::new();
-    encoding::message::encode(7, child, &mut buf);
-    let child_bytes = reference(child);
-    let mut expected = Vec::new();
-    encoding::encode_key(7, WireType::LengthDelimited, &mut expected);
-    encoding::encode_varint(child_bytes.len() as u64, &mut expected);
-    expected.extend_from_slice(&child_bytes);
-    assert_eq!(buf, expected);
+        // A nested message written on its own, without a top-level encoding around it.
+        let child = &node.children[1];
+        let mut buf = Vec::new();
+        encoding::message::encode(7, child, &mut buf);
+        let child_bytes = reference(child);
+        let mut expected = Vec::new();
+        encoding::encode_key(7, WireType::LengthDelimited, &mut expected);
+        encoding::encode_varint(child_bytes.len() as u64, &mut expected);
+        expected.extend_from_slice(&child_bytes);
+        assert_eq!(buf, expected);
+    }
+    check::<()>();
+    check::<Large>();
 }
 
 /// The largest number of times that `encoded_len` ran on one node of the tree, resetting the
 /// counts.
-fn most_measurements(node: &Node) -> usize {
+fn most_measurements<B>(node: &Node<B>) -> usize {
     let own = node.measured.swap(0, Ordering::Relaxed);
     node.children
         .iter()
@@ -244,7 +268,7 @@ fn most_measurements(node: &Node) -> usize {
 
 #[test]
 fn encoding_measures_every_nested_message_at_most_twice_however_deep() {
-    let node = chain(40);
+    let node = chain::<()>(40);
     most_measurements(&node);
     let bytes = node.encode_to_vec();
     assert_eq!(bytes, reference(&node));
@@ -252,4 +276,10 @@ fn encoding_measures_every_nested_message_at_most_twice_however_deep() {
     // and all that they hold; measured at every level instead, the deepest would be measured 41
     // times.
     assert!(most_measurements(&node) <= 2);
+
+    // Large messages directly inside the outer one are recorded as well: each is measured once.
+    let node = chain::<Large>(40);
+    most_measurements(&node);
+    assert_eq!(node.encode_to_vec(), reference(&node));
+    assert_eq!(most_measurements(&node), 1);
 }

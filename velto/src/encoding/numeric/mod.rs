@@ -74,7 +74,7 @@ pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut
         return;
     }
     let payload_len = packed_payload_len::<N>(values);
-    FieldHead::new(tag, WireType::LengthDelimited).put_with_varint(payload_len as u64, buf);
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_len(payload_len, buf);
     // A block at a time: one room check and one copy per block in place of one per value.
     let mut block = Staged::<PACKED_BLOCK>::empty();
     for &value in values {
