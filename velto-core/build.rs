@@ -92,7 +92,9 @@ fn main() {
 
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
     let toolchain = Toolchain::detect();
-    let sources = core_sources(&src, &left_out_folders(&src));
+    let left_out = left_out_folders(&src);
+    check_hot_sources(&src, &left_out);
+    let sources = core_sources(&src, &left_out);
     let units = write_units(&units(&src, &sources, parallel_jobs()), &out_dir);
     let built = compile_all(&toolchain, &units, &[&src, &include])
         .and_then(|objects| toolchain.archive(&objects, &out_dir));
@@ -197,6 +199,20 @@ fn units(src: &Path, sources: &[PathBuf], jobs: usize) -> Vec<Unit> {
                 .map(move |sources| Unit { tier, sources })
         })
         .collect()
+}
+
+/// Every source named in `HOT_SOURCES` exists, unless its folder is left out: a renamed file
+/// would otherwise fall into the cold tier unnoticed.
+fn check_hot_sources(src: &Path, left_out: &[PathBuf]) {
+    for name in HOT_SOURCES {
+        let path = src.join(name);
+        let optional = left_out.iter().any(|folder| path.starts_with(folder));
+        assert!(
+            optional || path.is_file(),
+            "velto-core: {} is named in HOT_SOURCES but missing",
+            path.display()
+        );
+    }
 }
 
 fn is_hot_source(src: &Path, source: &Path) -> bool {
