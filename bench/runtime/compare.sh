@@ -9,10 +9,11 @@
 #
 # Where `perf` can count, it also counts the user-mode instructions and cycles of one pass over
 # each dataset, the least cycles of COUNT_RUNS runs: a figure that the machine's other work and
-# its clock changes move far less than wall time.
+# its clock changes move far less than wall time. The counted runs are pinned to one core
+# (COUNT_CORE, default 2) where `taskset` is at hand, so that migrations do not add to them.
 #
 # Environment: ROUNDS (default 5), SECONDS_PER_BENCH (measurement time of one benchmark in one
-# round, default 2), COUNT_RUNS (default 5), VELTO_BENCH_DATA (the dataset folder, default
+# round, default 2), COUNT_RUNS (default 9), COUNT_CORE (default 2), VELTO_BENCH_DATA (the dataset folder, default
 # ../shared/bench beside the repository), OUT (the folder of raw results, default target/compare
 # here).
 set -euo pipefail
@@ -21,7 +22,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 data=$(cd "${VELTO_BENCH_DATA:-$root/../shared/bench}" && pwd)
 rounds=${ROUNDS:-5}
-count_runs=${COUNT_RUNS:-5}
+count_runs=${COUNT_RUNS:-9}
+count_core=${COUNT_CORE:-2}
 seconds=${SECONDS_PER_BENCH:-2}
 out=${OUT:-$here/target/compare}
 jobs=6
@@ -67,7 +69,10 @@ run_round() {
 
 # "INSTRUCTIONS CYCLES" of one run of a profile_op command line.
 count_once() {
-  perf stat -x, -e instructions:u,cycles:u "$@" 2>&1 >/dev/null | cut -d, -f1 | paste -sd' '
+  local pin=()
+  command -v taskset >/dev/null && pin=(taskset -c "$count_core")
+  perf stat -x, -e instructions:u,cycles:u "${pin[@]}" "$@" 2>&1 >/dev/null | cut -d, -f1 |
+    paste -sd' '
 }
 
 # Instructions and cycles of one pass: a run of PASSES passes less a run of none, the least
