@@ -102,6 +102,15 @@ def counters(out):
     return result
 
 
+def peer_table_head():
+    """The head of a table with a column per library and velto's ratio to each peer."""
+    return [
+        "| dataset | operation | " + " | ".join(LIBRARY_NAMES[lib] for lib in LIBRARIES)
+        + " | velto / C++ | velto / rust-protobuf |",
+        "|---|---|" + "---|" * (len(LIBRARIES) + 2),
+    ]
+
+
 def counter_lines(counts, datasets):
     """The table of cycles and instructions per pass, with velto's speed ratios."""
     if not counts:
@@ -112,9 +121,7 @@ def counter_lines(counts, datasets):
         "instructions in brackets), and velto's speed from them (the peer's cycles over "
         "velto's):",
         "",
-        "| dataset | operation | " + " | ".join(LIBRARY_NAMES[lib] for lib in LIBRARIES)
-        + " | velto / C++ | velto / rust-protobuf |",
-        "|---|---|" + "---|" * (len(LIBRARIES) + 2),
+        *peer_table_head(),
     ]
     for dataset in datasets:
         for operation in OPERATIONS:
@@ -195,9 +202,7 @@ def section(args):
         "",
         "MB/s of wire bytes, median of the rounds [best round]:",
         "",
-        "| dataset | operation | " + " | ".join(LIBRARY_NAMES[lib] for lib in LIBRARIES)
-        + " | velto / C++ | velto / rust-protobuf |",
-        "|---|---|" + "---|" * (len(LIBRARIES) + 2),
+        *peer_table_head(),
     ]
     for dataset in datasets:
         for operation in OPERATIONS:
