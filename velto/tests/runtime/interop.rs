@@ -1,9 +1,6 @@
 //! Interoperability with Google's `protoc`: its encoding decodes here to the expected values,
 //! and ours decodes in `protoc` to the same text.
 
-use std::io::Write;
-use std::process::{Command, Stdio};
-
 use velto::Message;
 
 use crate::shapes::{full, Shapes, FULL_TEXT};
@@ -13,33 +10,7 @@ const MESSAGE: &str = "velto.interop.Shapes";
 
 /// Runs `protoc` with `mode` (`--encode` or `--decode`) over `input` and answers its output.
 fn protoc(mode: &str, input: &[u8]) -> Vec<u8> {
-    let mut child = Command::new("protoc")
-        .arg(format!("{mode}={MESSAGE}"))
-        .arg(format!("--proto_path={PROTO_DIR}"))
-        .arg("shapes.proto")
-        .stdin(Stdio::piped())
-        .stdout(Stdio::piped())
-        .stderr(Stdio::piped())
-        .spawn()
-        .unwrap_or_else(|error| {
-            panic!(
-                "cannot run protoc ({error}); the interoperability tests need it: \
-                 install protobuf-compiler (apt-get install -y protobuf-compiler)"
-            )
-        });
-    child
-        .stdin
-        .take()
-        .expect("piped stdin")
-        .write_all(input)
-        .expect("write to protoc");
-    let output = child.wait_with_output().expect("wait for protoc");
-    assert!(
-        output.status.success(),
-        "protoc {mode} failed: {}",
-        String::from_utf8_lossy(&output.stderr)
-    );
-    output.stdout
+    velto_protoc_runner::protoc(PROTO_DIR, "shapes.proto", mode, MESSAGE, input)
 }
 
 #[test]

@@ -1,3 +1,3 @@
 //! Helpers shared by the tests of the generated code.
 
-pub mod protoc;
+pub use velto_protoc_runner as protoc;

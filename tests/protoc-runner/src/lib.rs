@@ -1,11 +1,11 @@
-//! Running Google's `protoc` over the schemas the crate is generated from, for the
-//! interoperability tests.
+//! Running Google's `protoc` for the interoperability tests: encoding text to bytes and decoding
+//! bytes to text with the schemas the tests are written against.
 
 use std::io::Write;
 use std::process::{Command, Stdio};
 
 /// Runs protoc with `args` (a mode, `--proto_path`, a file), writes `input` to it and answers
-/// its output.
+/// its output. A protoc that cannot be run or that fails ends the test with its message.
 pub fn run(args: &[String], input: &[u8]) -> Vec<u8> {
     let mut child = Command::new("protoc")
         .args(args)
