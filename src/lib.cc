@@ -70,19 +70,28 @@ bool skip_debug(const std::vector<syntax::Attribute>& attrs) {
   return item_word(attrs, "skip_debug");
 }
 
+std::vector<std::size_t> stable_order(const std::vector<std::uint32_t>& keys) {
+  std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
+  keyed.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    keyed.emplace_back(keys[i], i);
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::size_t> order;
+  order.reserve(keyed.size());
+  for (const auto& entry : keyed)
+    order.push_back(entry.second);
+  return order;
+}
+
 std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values) {
-  // Sort (value, position) pairs; a value's second occurrence is the one that follows its
-  // first in the sorted order, and the earliest of those positions names the answer.
-  std::vector<std::pair<std::uint32_t, std::size_t>> sorted;
-  sorted.reserve(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i)
-    sorted.emplace_back(values[i], i);
-  std::sort(sorted.begin(), sorted.end());
+  // In the stable order, a value's second occurrence is the one that follows its first, and
+  // the earliest of those positions names the answer.
+  const std::vector<std::size_t> order = stable_order(values);
   std::optional<std::size_t> earliest;
-  for (std::size_t i = 1; i < sorted.size(); ++i) {
-    bool second =
-        sorted[i].first == sorted[i - 1].first && (i < 2 || sorted[i - 2].first != sorted[i].first);
-    if (second && (!earliest || sorted[i].second < *earliest)) earliest = sorted[i].second;
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const std::uint32_t value = values[order[i]];
+    bool second = value == values[order[i - 1]] && (i < 2 || values[order[i - 2]] != value);
+    if (second && (!earliest || order[i] < *earliest)) earliest = order[i];
   }
   if (!earliest) return std::nullopt;
   return values[*earliest];

@@ -53,6 +53,10 @@ bool item_word(const std::vector<syntax::Attribute>& attrs, std::string_view wor
 // The `skip_debug` flag: `item_word(attrs, "skip_debug")`.
 bool skip_debug(const std::vector<syntax::Attribute>& attrs);
 
+// The positions 0 to `keys.size() - 1` ordered by their key in `keys`, equal keys keeping their
+// order: a stable sort, the one sort of the core, so that it is compiled once.
+std::vector<std::size_t> stable_order(const std::vector<std::uint32_t>& keys);
+
 // The first value in `values` that occurs a second time, in the order of the second
 // occurrences.
 std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values);

@@ -112,13 +112,14 @@ syntax::Status in_declaration_order(const StructFields& fields, Known known, Unk
 
 // The fields in field order: sorted by smallest tag, equal tags keeping declaration order.
 std::vector<const MessageField*> field_order(const std::vector<MessageField>& fields) {
+  std::vector<std::uint32_t> tags;
+  tags.reserve(fields.size());
+  for (const MessageField& f : fields)
+    tags.push_back(f.smallest_tag);
   std::vector<const MessageField*> order;
   order.reserve(fields.size());
-  for (const MessageField& f : fields)
-    order.push_back(&f);
-  std::stable_sort(order.begin(), order.end(), [](const MessageField* a, const MessageField* b) {
-    return a->smallest_tag < b->smallest_tag;
-  });
+  for (std::size_t i : stable_order(tags))
+    order.push_back(&fields[i]);
   return order;
 }
 

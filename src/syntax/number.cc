@@ -1,6 +1,5 @@
 #include "syntax/number.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -151,7 +150,9 @@ Result<T> parse_float(std::string_view text, T (*convert)(const char*, char**)) 
     return sign * std::numeric_limits<T>::infinity();
   }
   if (is_ascii_case_insensitive(body, "nan")) {
-    return std::copysign(std::numeric_limits<T>::quiet_NaN(), sign);
+    // Negation flips only the sign bit, so "-nan" keeps its sign as the standard rule does.
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    return negative ? -nan : nan;
   }
   if (!is_decimal_float(body)) return Error(kInvalidFloat);
   const std::string terminated(text);

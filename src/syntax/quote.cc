@@ -1,10 +1,11 @@
 #include "syntax/quote.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,16 +241,33 @@ TokenStream signed_int_literal(std::int64_t value, std::string_view suffix) {
   return out;
 }
 
+namespace {
+
+// The float tests of <cmath>, written out: that header costs each unit that includes it
+// about as much compile time as a source file of the core.
+template <typename T>
+bool is_finite(T value) {
+  const T infinity = std::numeric_limits<T>::infinity();
+  return value == value && value != infinity && value != -infinity;
+}
+
+bool sign_bit(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return (bits >> 63) != 0;
+}
+
+}  // namespace
+
 Result<TokenStream> float_literal(double value, std::string_view suffix) {
   const bool single_precision = suffix == "f32";
-  const bool finite =
-      single_precision ? std::isfinite(static_cast<float>(value)) : std::isfinite(value);
+  const bool finite = single_precision ? is_finite(static_cast<float>(value)) : is_finite(value);
   if (!finite) {
-    const char* shown = std::isnan(value) ? "NaN" : (value < 0 ? "-inf" : "inf");
+    const char* shown = value != value ? "NaN" : (value < 0 ? "-inf" : "inf");
     return Error(std::string("Invalid float literal ") + shown);
   }
-  const bool negative = std::signbit(value);
-  const double magnitude = std::fabs(value);
+  const bool negative = sign_bit(value);
+  const double magnitude = negative ? -value : value;
   char buf[64];
   const int max_digits = single_precision ? 9 : 17;
   for (int digits = 1; digits <= max_digits; ++digits) {

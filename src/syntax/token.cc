@@ -85,5 +85,3 @@ void append(TokenStream& head, TokenStream&& tail) {
 }
 
 }  // namespace velto::syntax
-
-template class std::vector<velto::syntax::TokenTree>;

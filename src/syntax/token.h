@@ -86,7 +86,3 @@ void append(TokenStream& head, const TokenStream& tail);
 void append(TokenStream& head, TokenStream&& tail);
 
 }  // namespace velto::syntax
-
-// The stream's functions are instantiated once, beside the token's own (token.cc), instead of in
-// every translation unit that handles streams.
-extern template class std::vector<velto::syntax::TokenTree>;

@@ -176,7 +176,10 @@ TEST(NumberTest, F64) {
                      {"--1", 0, kFloat},      {"1..2", 0, kFloat},
                  });
   EXPECT_TRUE(std::isnan(parse_f64("NaN").value()));
+  EXPECT_FALSE(std::signbit(parse_f64("NaN").value()));
   EXPECT_TRUE(std::isnan(parse_f64("-nan").value()));
+  EXPECT_TRUE(std::signbit(parse_f64("-nan").value()));
+  EXPECT_TRUE(std::signbit(parse_f32("-nan").value()));
 }
 
 TEST(NumberTest, F32) {
