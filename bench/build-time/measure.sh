@@ -2,8 +2,9 @@
 # Measures what velto costs a user's build and how fast its core expands, so that the way the
 # build script compiles the core (the tiers of velto-core/build.rs) is chosen from figures.
 #
-#   builds  clean builds of user-velto and user-syn, debug and release, with hyperfine, on all
-#           cores and on two cores (as a small CI runner has); and of velto-derive alone
+#   builds  clean builds of user-velto and user-syn, in turns, debug and release, on all cores
+#           and on two cores (as a small CI runner has); and of velto-derive alone, with
+#           hyperfine
 #   core    CPU and wall seconds of velto-core's own build script compiling the core, as cargo
 #           runs it with two jobs on two cores and with every core: for the derives, and with
 #           the generator (src/codegen/), as velto-build asks for it
@@ -11,8 +12,8 @@
 #
 # Usage: bench/build-time/measure.sh [builds] [core] [expand]   (no argument: all three)
 # Environment: RUNS (hyperfine runs, default 5), OUT (result folder, default results/ here).
-# Prints Markdown tables (clean builds: median and least of the runs); the raw hyperfine and
-# benchmark JSON stays in OUT.
+# Prints Markdown tables (clean builds: median and least of the runs); the raw build times,
+# hyperfine and benchmark JSON stay in OUT.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,12 +56,34 @@ fetch_dependencies() {
   done
 }
 
-time_clean_build() {
-  local crate=$1 profile=$2 cores=$3
-  hyperfine --runs "$runs" --style basic \
-    --export-json "$out/build-$crate-$profile-$cores.json" \
-    --prepare "cargo clean --quiet --manifest-path $here/$crate/Cargo.toml" \
-    "$(build_command "$crate" "$profile" "$cores")" >&2
+# Clean builds of every crate in `crates`, in turns, `runs` builds of each after one build of
+# each that is not counted: a machine that slows down or speeds up during the measurement
+# weighs on every crate alike, as it would not if each crate's runs came one after another.
+# Writes one line per counted build, the crate and its wall seconds, to
+# $out/builds-<profile>-<cores>.tsv.
+time_clean_builds() {
+  local profile=$1 cores=$2 run crate start end
+  local file=$out/builds-$profile-$cores.tsv
+  : >"$file"
+  for ((run = -1; run < runs; run++)); do
+    for crate in "${crates[@]}"; do
+      cargo clean --quiet --manifest-path "$here/$crate/Cargo.toml"
+      start=$(date +%s.%N)
+      eval "$(build_command "$crate" "$profile" "$cores")"
+      end=$(date +%s.%N)
+      if ((run >= 0)); then
+        printf '%s\t%s\n' "$crate" "$(jq -n "$end - $start")" >>"$file"
+      fi
+    done
+  done
+}
+
+# The median (`median`) or the least (`min`) wall seconds of `crate`'s builds in `file`.
+build_seconds() {
+  local file=$1 crate=$2 which=$3
+  awk -F'\t' -v crate="$crate" '$1 == crate { print $2 }' "$file" | sort -g |
+    awk -v which="$which" '{ times[NR] = $1 }
+      END { print (which == "min") ? times[1] : times[int((NR + 1) / 2)] }'
 }
 
 median_of() {
@@ -89,9 +112,7 @@ measure_builds() {
   done
   for cores in all 2; do
     for profile in "${profiles[@]}"; do
-      for crate in "${crates[@]}"; do
-        time_clean_build "$crate" "$profile" "$cores"
-      done
+      time_clean_builds "$profile" "$cores"
     done
   done
   report_builds
@@ -106,15 +127,17 @@ report_builds() {
     "$(median_of "$derive_release")" "$(min_of "$derive_release")"
   echo "| profile | cores | user-syn | user-velto | velto / syn, medians | velto / syn, least |"
   echo "|---|---|---|---|---|---|"
-  local profile cores syn velto
+  local profile cores file syn velto syn_min velto_min
   for cores in all 2; do
     for profile in "${profiles[@]}"; do
-      syn="$out/build-user-syn-$profile-$cores.json"
-      velto="$out/build-user-velto-$profile-$cores.json"
+      file="$out/builds-$profile-$cores.tsv"
+      syn=$(build_seconds "$file" user-syn median)
+      velto=$(build_seconds "$file" user-velto median)
+      syn_min=$(build_seconds "$file" user-syn min)
+      velto_min=$(build_seconds "$file" user-velto min)
       printf '| %s | %s | %.2f (%.2f) | %.2f (%.2f) | %.2f | %.2f |\n' "$profile" "$cores" \
-        "$(median_of "$syn")" "$(min_of "$syn")" "$(median_of "$velto")" "$(min_of "$velto")" \
-        "$(jq -n "$(median_of "$velto") / $(median_of "$syn")")" \
-        "$(jq -n "$(min_of "$velto") / $(min_of "$syn")")"
+        "$syn" "$syn_min" "$velto" "$velto_min" \
+        "$(jq -n "$velto / $syn")" "$(jq -n "$velto_min / $syn_min")"
     done
   done
   echo
