@@ -63,16 +63,19 @@ def counters_table(instructions, shapes, derives):
           "above: median of the rounds, in millions. \"over control\" subtracts the no-derive "
           "crate's per-item figure (parsing and resolving the item itself). Unlike times, these "
           "hardly move with the machine's load.\n")
+    bases = [b for b in ("floor", "syn") if "velto" in derives and b in derives]
+    differences = ["floor"] if "floor" in bases else []
     print("| shape | " + " | ".join(f"{d} (over control)" for d in derives) +
-          " | velto − floor | velto / floor, over control | velto / syn, over control |")
-    print("|---" * (len(derives) + 4) + "|")
+          "".join(f" | velto − {b}" for b in differences) +
+          "".join(f" | velto / {b}, over control" for b in bases) + " |")
+    print("|---" * (len(derives) + len(differences) + len(bases) + 1) + "|")
     for shape in shapes:
         control = statistics.median(per_item(instructions, shape, "none"))
         over = {d: statistics.median(per_item(instructions, shape, d)) - control for d in derives}
         cells = [f"{(over[d] + control) / 1e6:.2f} ({over[d] / 1e6:.2f})" for d in derives]
-        print(f"| {shape} | " + " | ".join(cells) +
-              f" | {(over['velto'] - over['floor']) / 1e6:.2f} |"
-              f" {over['velto'] / over['floor']:.2f} | {over['velto'] / over['syn']:.2f} |")
+        cells += [f"{(over['velto'] - over[b]) / 1e6:.2f}" for b in differences]
+        cells += [f"{over['velto'] / over[b]:.2f}" for b in bases]
+        print(f"| {shape} | " + " | ".join(cells) + " |")
 
 
 def main():
@@ -83,9 +86,10 @@ def main():
 
     print(f"Per item: (T(300 copies) - T(1 copy)) / 299 of each round; median and minimum of "
           f"{rounds} rounds, in µs.\n")
+    bases = [b for b in ("floor", "syn") if "velto" in derives and b in derives]
     print("| shape | " + " | ".join(f"{d} median (min)" for d in derives) +
-          " | velto / floor | velto / syn |")
-    print("|---" * (len(derives) + 3) + "|")
+          "".join(f" | velto / {b}" for b in bases) + " |")
+    print("|---" * (len(derives) + len(bases) + 1) + "|")
     medians = {}
     for shape in shapes:
         cells = []
@@ -93,9 +97,8 @@ def main():
             values = per_item(seconds, shape, derive)
             medians[(shape, derive)] = statistics.median(values)
             cells.append(f"{us(medians[(shape, derive)])} ({us(min(values))})")
-        ratios = [medians[(shape, "velto")] / medians[(shape, base)] for base in ("floor", "syn")]
-        print(f"| {shape} | " + " | ".join(cells) + " | " +
-              " | ".join(f"{r:.2f}" for r in ratios) + " |")
+        ratios = [medians[(shape, "velto")] / medians[(shape, base)] for base in bases]
+        print(f"| {shape} | " + " | ".join(cells + [f"{r:.2f}" for r in ratios]) + " |")
     comparisons = [("velto", "floor"), ("velto", "syn"), ("velto-static", "velto")]
     comparisons = [(a, b) for a, b in comparisons if a in derives and b in derives]
     print("\nThe same ratios taken within each round: median [quartiles] over the rounds.\n")
