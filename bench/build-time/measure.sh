@@ -143,21 +143,33 @@ report_builds() {
   echo
 }
 
-# One run of velto-core's build script and the crate's compile after it, in the target folder
-# `target` (built once before): a source under src/ is touched, which the build script watches,
-# so cargo runs it again. Prints the wall, user and system seconds of the whole cargo command;
-# the crate's own compile (about a tenth of a second) and cargo's bookkeeping are in them.
-time_core_build() {
-  local jobs=$1 features=$2 target=$3 pin=()
-  [[ $jobs == 2 ]] && pin=(taskset -c 0,1)
-  touch "$root/src/lib.cc"
-  /usr/bin/time -f '%e %U %S' -o "$out/core-time" env CARGO_BUILD_JOBS="$jobs" \
-    CARGO_TARGET_DIR="$target" "${pin[@]}" cargo build --offline --quiet \
-    --manifest-path "$root/Cargo.toml" -p velto-core $features
-  cat "$out/core-time"
+# Whether perf can count the instructions of a process and its children here.
+perf_works() {
+  perf stat -x, -e instructions:u -o /dev/null -- true 2>/dev/null
 }
 
-# The least wall and the least CPU seconds (user + system) of `core_reps` runs.
+# One run of velto-core's build script and the crate's compile after it, in the target folder
+# `target` (built once before): a source under src/ is touched, which the build script watches,
+# so cargo runs it again. Prints the wall, user and system seconds of the whole cargo command,
+# and its user-space instructions in billions where perf counts them ("-" elsewhere); the
+# crate's own compile (about a tenth of a second) and cargo's bookkeeping are in them. The
+# instructions hardly move with the machine's load, which the seconds do.
+time_core_build() {
+  local jobs=$1 features=$2 target=$3 pin=() count=()
+  [[ $jobs == 2 ]] && pin=(taskset -c 0,1)
+  perf_works && count=(perf stat -x, -e instructions:u -o "$out/core-perf" --)
+  touch "$root/src/lib.cc"
+  /usr/bin/time -f '%e %U %S' -o "$out/core-time" "${count[@]}" env CARGO_BUILD_JOBS="$jobs" \
+    CARGO_TARGET_DIR="$target" "${pin[@]}" cargo build --offline --quiet \
+    --manifest-path "$root/Cargo.toml" -p velto-core $features
+  local instructions=-
+  if ((${#count[@]})); then
+    instructions=$(awk -F, '/instructions/ { printf "%.2f", $1 / 1e9 }' "$out/core-perf")
+  fi
+  echo "$(cat "$out/core-time") $instructions"
+}
+
+# The least wall seconds, CPU seconds (user + system) and instructions of `core_reps` runs.
 core_build_figures() {
   local jobs=$1 features=$2 target=$out/core-target rep
   cargo build --offline --quiet --manifest-path "$root/Cargo.toml" -p velto-core $features \
@@ -165,20 +177,22 @@ core_build_figures() {
   for ((rep = 0; rep < core_reps; rep++)); do
     time_core_build "$jobs" "$features" "$target"
   done | awk 'NR == 1 || $1 < wall { wall = $1 } NR == 1 || $2 + $3 < cpu { cpu = $2 + $3 }
-    END { printf "%.2f %.2f\n", cpu, wall }'
+    NR == 1 || $4 < ins { ins = $4 }
+    END { printf "%.2f %.2f %s\n", cpu, wall, ins }'
 }
 
 measure_core() {
-  local jobs features cpu wall all_jobs
+  local jobs features cpu wall instructions all_jobs
   all_jobs=$(nproc)
   echo "## Core compilation by the build script (least of $core_reps)"
   echo
-  echo "| build | jobs | CPU s | wall s |"
-  echo "|---|---|---|---|"
+  echo "| build | jobs | CPU s | wall s | instructions, billions |"
+  echo "|---|---|---|---|---|"
   for features in "" "--features codegen"; do
     for jobs in 2 "$all_jobs"; do
-      read -r cpu wall < <(core_build_figures "$jobs" "$features")
-      printf '| %s | %s | %s | %s |\n' "${features:-derives}" "$jobs" "$cpu" "$wall"
+      read -r cpu wall instructions < <(core_build_figures "$jobs" "$features")
+      printf '| %s | %s | %s | %s | %s |\n' "${features:-derives}" "$jobs" "$cpu" "$wall" \
+        "$instructions"
     done
   done
   echo
