@@ -434,7 +434,7 @@ Result<TokenStream> try_message(const TokenStream& input) {
   }
   VELTO_TRY(accessors, accessor_impl(item, order));
   syntax::append(output, std::move(accessors));
-  return output;
+  return std::move(output);
 }
 
 }  // namespace velto

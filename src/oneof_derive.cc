@@ -192,7 +192,7 @@ Result<TokenStream> try_oneof(const TokenStream& input) {
     VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));
   }
-  return output;
+  return std::move(output);
 }
 
 }  // namespace velto

@@ -2,6 +2,7 @@
 // visibility, identifier, generics and fields or variants. Field types and discriminants are
 // kept as the tokens written.
 #include <string>
+#include <utility>
 
 #include "syntax/parser.h"
 #include "syntax/parser_internal.h"
@@ -53,7 +54,7 @@ Result<DeriveInput::Kind> parse_item_kind(Cursor& cursor) {
 Result<TokenStream> parse_type(Cursor& cursor) {
   VELTO_TRY(ty, take_until(cursor, kStopAtComma));
   if (ty.empty()) return Error("expected type");
-  return ty;
+  return std::move(ty);
 }
 
 // `name:` before a named field's type.

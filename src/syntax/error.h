@@ -135,11 +135,14 @@ inline Status success() {
 }  // namespace velto::syntax
 
 // Evaluates `expr` (a Result); on error returns the error from the enclosing function,
-// otherwise declares `name` holding the value.
+// otherwise declares `name`, a reference to the value inside the result, which lives to the end
+// of the enclosing block. A reference rather than a moved copy: one object fewer to construct
+// and destroy at each of the core's many fallible calls. Returning `name` therefore needs
+// `std::move(name)`, since a reference is not moved from implicitly.
 #define VELTO_TRY(name, expr)                                   \
   auto name##_result_ = (expr);                                 \
   if (!name##_result_.ok()) return name##_result_.take_error(); \
-  auto name = std::move(name##_result_.value())
+  auto& name = name##_result_.value()
 
 // Evaluates `expr` (a Result) for its success only; on error returns the error.
 #define VELTO_CHECK(expr)                                                   \

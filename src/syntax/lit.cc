@@ -2,6 +2,7 @@
 // base-10 digits, suffixes split off.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "syntax/chars.h"
 #include "syntax/escape.h"
@@ -224,7 +225,7 @@ Result<Lit> parse_lit_of_kind(Cursor& cursor, Lit::Kind kind) {
   VELTO_TRY(lit, parse_lit(*token));
   if (lit.kind != kind) return Error(expected_message(kind));
   cursor.advance();
-  return lit;
+  return std::move(lit);
 }
 
 bool is_number(const Lit& lit) {
@@ -241,7 +242,7 @@ Result<Lit> parse_signed_lit(Cursor& cursor) {
   if (negative && !is_number(lit)) return Error("expected literal");
   lit.negative = negative;
   cursor.advance();
-  return lit;
+  return std::move(lit);
 }
 
 }  // namespace
@@ -287,7 +288,7 @@ Result<Lit> parse_single_lit(const TokenStream& tokens, Lit::Kind kind) {
   Cursor cursor(tokens);
   VELTO_TRY(lit, parse_lit_of_kind(cursor, kind));
   if (!cursor.at_end()) return unexpected_token(*cursor.peek());
-  return lit;
+  return std::move(lit);
 }
 
 Result<std::vector<Lit>> parse_lit_list(const TokenStream& tokens, Lit::Kind kind) {
@@ -306,7 +307,7 @@ Result<Lit> parse_lit_str(std::string_view text) {
   Cursor cursor(tokens);
   VELTO_TRY(lit, parse_signed_lit(cursor));
   if (!cursor.at_end()) return unexpected_token(*cursor.peek());
-  return lit;
+  return std::move(lit);
 }
 
 }  // namespace velto::syntax

@@ -1,5 +1,6 @@
 // Paths and identifiers: `a::b::C`, `::x::Y`, `Vec::<T>`, and identifier lists.
 #include <string>
+#include <utility>
 
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
@@ -71,7 +72,7 @@ Result<Path> parse_path(const TokenStream& tokens) {
   Cursor cursor(tokens);
   VELTO_TRY(path, parse_path_at(cursor));
   VELTO_CHECK(expect_end(cursor));
-  return path;
+  return std::move(path);
 }
 
 Result<Path> parse_path_str(std::string_view text) {
@@ -83,7 +84,7 @@ Result<TokenTree> parse_ident(const TokenStream& tokens) {
   Cursor cursor(tokens);
   VELTO_TRY(ident, expect_ident(cursor));
   VELTO_CHECK(expect_end(cursor));
-  return ident;
+  return std::move(ident);
 }
 
 Result<std::vector<TokenTree>> parse_ident_list(const TokenStream& tokens) {

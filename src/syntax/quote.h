@@ -27,9 +27,10 @@ struct Binding {
   mutable TokenStream tokens;
 };
 
-// A template lexed once and filled many times. Templates of generated code are lexed once per
-// process, in function-local statics that the language initialises thread-safely and that
-// nothing changes afterwards (see `VELTO_TEMPLATE`).
+// A template lexed once and filled many times. Templates of generated code are lexed on first
+// use and kept: the field kinds' tables in function-local statics that the language
+// initialises thread-safely and that nothing changes afterwards, the others by
+// `VELTO_TEMPLATE`.
 class Template {
  public:
   static Result<Template> parse(std::string_view tmpl);
@@ -98,13 +99,14 @@ TokenStream single(TokenTree token);
 // One identifier (not raw) as a stream of its own.
 TokenStream ident_stream(std::string name);
 
+// The template `text` (a string literal), lexed on the calling thread's first use of that
+// literal and kept for the life of the thread; the reference stays valid as long. The literal's
+// address is the key, so `text` must have static storage.
+const Result<Template>& cached_template(const char* text);
+
 }  // namespace velto::syntax
 
-// The template `text` (a string literal), lexed on first use and kept for the life of the
-// process: an expression of type `const Result<Template>&`.
-#define VELTO_TEMPLATE(text)                                                           \
-  ([]() -> const ::velto::syntax::Result<::velto::syntax::Template>& {                 \
-    static const ::velto::syntax::Result<::velto::syntax::Template> parsed_template_ = \
-        ::velto::syntax::Template::parse(text);                                        \
-    return parsed_template_;                                                           \
-  }())
+// The template of a string literal, lexed once (see `cached_template`): an expression of
+// type `const Result<Template>&`. One function serves every template; a function-local static
+// per template would cost each of them a guard, an exit handler and a function of its own.
+#define VELTO_TEMPLATE(text) ::velto::syntax::cached_template(text)

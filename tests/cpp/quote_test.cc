@@ -137,6 +137,24 @@ TEST(Template, StaticTemplateIsLexedOnceAndSharedByEveryCall) {
       0u);
 }
 
+TEST(Template, CachedTemplatesStayPutAsTheirTableGrows) {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> made;
+    for (int i = 0; i < 300; ++i)
+      made.push_back("x" + std::to_string(i) + " + #a");
+    return made;
+  }();
+  std::vector<const Result<Template>*> first;
+  for (const std::string& text : texts)
+    first.push_back(&cached_template(text.c_str()));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(&cached_template(texts[i].c_str()), first[i]);
+    Result<TokenStream> filled = fill(*first[i], {{"a", tokens("y")}});
+    ASSERT_TRUE(filled.ok());
+    EXPECT_EQ(print(filled.value()), "x" + std::to_string(i) + " + y");
+  }
+}
+
 TEST(Template, BindingsKeptInAVectorSurviveEveryFill) {
   Result<Template> once = Template::parse("f(#a)");
   Result<Template> twice = Template::parse("#a + #a");

@@ -55,7 +55,7 @@ bool is_key_type(const Ty& ty) {
 Result<Ty> key_ty_from_str(std::string_view text) {
   VELTO_TRY(ty, Ty::from_str(text));
   if (!is_key_type(ty)) return syntax::Error("invalid map key type: " + std::string(text));
-  return ty;
+  return std::move(ty);
 }
 
 Result<ValueTy> ValueTy::from_str(std::string_view text) {

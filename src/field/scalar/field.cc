@@ -88,11 +88,11 @@ Result<std::optional<Field>> Field::read(const std::vector<Meta>& items,
 
 Result<std::optional<Field>> Field::read_oneof(const std::vector<Meta>& items) {
   VELTO_TRY(field, read(items, std::nullopt));
-  if (!field) return field;
+  if (!field) return std::move(field);
   switch (field->kind.value()) {
     case Kind::Plain:
       field->kind = Kind::required(*field->kind.default_value());
-      return field;
+      return std::move(field);
     case Kind::Required:
       return Error("invalid required attribute on oneof field");
     case Kind::Optional:
@@ -101,7 +101,7 @@ Result<std::optional<Field>> Field::read_oneof(const std::vector<Meta>& items) {
     case Kind::Packed:
       return Error("invalid repeated attribute on oneof field");
   }
-  return field;
+  return std::move(field);
 }
 
 Result<TokenStream> Field::encode(const TokenStream& place) const {
