@@ -25,6 +25,21 @@ crates=(user-syn user-velto)
 profiles=(debug release)
 core_reps=3
 
+# Installs the Debian packages of the tools this script runs that the machine lacks.
+install_tools() {
+  local need=() sudo_cmd=""
+  command -v hyperfine >/dev/null || need+=(hyperfine)
+  command -v jq >/dev/null || need+=(jq)
+  [[ -x /usr/bin/time ]] || need+=(time)
+  command -v cmake >/dev/null || need+=(cmake)
+  [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+  ((${#need[@]})) || return 0
+  echo "== installing ${need[*]}" >&2
+  [[ $(id -u) == 0 ]] || sudo_cmd=sudo
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}" >&2
+}
+
 machine_summary() {
   echo "## Machine"
   echo
@@ -145,7 +160,7 @@ report_builds() {
 
 # Whether perf can count the instructions of a process and its children here.
 perf_works() {
-  perf stat -x, -e instructions:u -o /dev/null -- true 2>/dev/null
+  perf stat -x, -e instructions:u -- true 2>&1 >/dev/null | grep -q '^[0-9][0-9]*,,instructions'
 }
 
 # One run of velto-core's build script and the crate's compile after it, in the target folder
@@ -250,6 +265,7 @@ main() {
     stages=(builds core expand)
   fi
   mkdir -p "$out"
+  install_tools
   machine_summary
   local stage
   for stage in "${stages[@]}"; do

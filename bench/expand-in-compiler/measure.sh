@@ -394,7 +394,7 @@ check() {
 
 # Whether perf can count this process's instructions here.
 perf_works() {
-  perf stat -x, -e instructions:u -o /dev/null -- true 2>/dev/null
+  perf stat -x, -e instructions:u -- true 2>&1 >/dev/null | grep -q '^[0-9][0-9]*,,instructions'
 }
 
 # Rebuilds one crate; prints the seconds of its expand_crate pass and, where perf works, the
