@@ -20,18 +20,19 @@
 //! busy while units of unequal cost finish.
 //!
 //! The script has no build dependencies, since every one of them would be compiled before the
-//! core in each user's clean build. It finds the compiler the way C build tools do: the
+//! core in each user's clean build, and it is written in plain loops over few types: its own
+//! compile, unoptimised, comes before the core's in every clean build, and each generic
+//! function, iterator adapter and closure it instantiates costs that compile time. It finds the compiler the way C build tools do: the
 //! variables `CXX_<target>`, `TARGET_CXX` (or `HOST_CXX`) and `CXX`, then `c++` (`cl.exe` for
 //! MSVC targets); a value with arguments (`ccache g++`, `clang++ --target=...`) is the program
 //! followed by its first arguments. `CXXFLAGS` is added likewise, `AR` names the archiver,
 //! `CXXSTDLIB` the C++ standard library to link.
 
 use std::env;
-use std::ffi::OsString;
+use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::Command;
-use std::thread;
+use std::process::{Child, Command};
 
 /// How one tier of the core's sources is compiled.
 struct Tier {
@@ -95,9 +96,12 @@ fn main() {
     let left_out = left_out_folders(&src);
     check_hot_sources(&src, &left_out);
     let sources = core_sources(&src, &left_out);
-    let units = write_units(&units(&src, &sources, parallel_jobs()), &out_dir);
-    let built = compile_all(&toolchain, &units, &[&src, &include])
-        .and_then(|objects| toolchain.archive(&objects, &out_dir));
+    let units = units(&src, &sources, parallel_jobs());
+    let files = write_units(&units, &out_dir);
+    let built = match compile_all(&toolchain, &units, &files, &[&src, &include]) {
+        Ok(objects) => toolchain.archive(&objects, &out_dir),
+        Err(message) => Err(message),
+    };
     if let Err(message) = built {
         panic!("{message}");
     }
@@ -125,46 +129,54 @@ fn core_root(manifest_dir: &Path) -> PathBuf {
 
 /// The optional folders whose feature is off.
 fn left_out_folders(src: &Path) -> Vec<PathBuf> {
-    OPTIONAL_FOLDERS
-        .iter()
-        .filter(|name| env::var_os(format!("CARGO_FEATURE_{}", name.to_uppercase())).is_none())
-        .map(|name| src.join(name))
-        .collect()
+    let mut left_out = Vec::new();
+    for name in OPTIONAL_FOLDERS {
+        if env::var_os(format!("CARGO_FEATURE_{}", name.to_uppercase())).is_none() {
+            left_out.push(src.join(name));
+        }
+    }
+    left_out
 }
 
 /// Every `.cc` file under `src` but those under `left_out`, sorted so that the build is
 /// reproducible.
 fn core_sources(src: &Path, left_out: &[PathBuf]) -> Vec<PathBuf> {
-    let mut sources = Vec::new();
+    let mut sources: Vec<PathBuf> = Vec::new();
     let mut pending = vec![src.to_path_buf()];
     while let Some(dir) = pending.pop() {
-        let entries =
-            fs::read_dir(&dir).unwrap_or_else(|e| panic!("cannot read {}: {e}", dir.display()));
+        let entries = match fs::read_dir(&dir) {
+            Ok(entries) => entries,
+            Err(e) => panic!("cannot read {}: {e}", dir.display()),
+        };
         for entry in entries {
             let path = entry.expect("directory entry").path();
             if path.is_dir() {
                 if !left_out.contains(&path) {
                     pending.push(path);
                 }
-            } else if path.extension().is_some_and(|ext| ext == "cc") {
-                sources.push(path);
+            } else if path.extension() == Some(OsStr::new("cc")) {
+                let at = match sources.binary_search(&path) {
+                    Ok(at) | Err(at) => at,
+                };
+                sources.insert(at, path);
             }
         }
     }
-    sources.sort();
     sources
 }
 
 fn parallel_jobs() -> usize {
-    env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse().ok())
-        .unwrap_or(1)
+    match env::var("NUM_JOBS").map(|n| n.parse()) {
+        Ok(Ok(jobs)) => jobs,
+        _ => 1,
+    }
 }
 
-/// One translation unit to compile: the sources it includes and the tier they belong to.
+/// One translation unit to compile: the sources it includes, what they cost, and the tier
+/// they belong to.
 struct Unit {
     tier: &'static Tier,
+    cost: u64,
     sources: Vec<PathBuf>,
 }
 
@@ -173,32 +185,83 @@ struct Unit {
 /// so that where both tiers instantiate one inline function, the linker, which keeps the
 /// first definition it loads, is likely to keep the optimised one.
 fn units(src: &Path, sources: &[PathBuf], jobs: usize) -> Vec<Unit> {
-    let (hot, cold): (Vec<PathBuf>, Vec<PathBuf>) = sources
-        .iter()
-        .cloned()
-        .partition(|source| is_hot_source(src, source));
-    let tiers = [(&HOT_TIER, hot), (&COLD_TIER, cold)];
-    let costs: Vec<Vec<u64>> = tiers
-        .iter()
-        .map(|(tier, sources)| {
-            sources
-                .iter()
-                .map(|s| compile_cost(s) * tier.cost_per_call)
-                .collect()
-        })
-        .collect();
-    let total: u64 = costs.iter().flatten().sum::<u64>().max(1);
-    let count = (jobs + 1).clamp(tiers.len(), MAX_UNITS);
-    tiers
-        .into_iter()
-        .zip(costs)
-        .flat_map(|((tier, sources), costs)| {
-            let share = (count as u64 * costs.iter().sum::<u64>() + total / 2) / total;
-            deal(sources, &costs, share as usize)
-                .into_iter()
-                .map(move |sources| Unit { tier, sources })
-        })
-        .collect()
+    let mut hot = Costed::default();
+    let mut cold = Costed::default();
+    for source in sources {
+        let (costed, tier) = if is_hot_source(src, source) {
+            (&mut hot, &HOT_TIER)
+        } else {
+            (&mut cold, &COLD_TIER)
+        };
+        costed.push(compile_cost(source) * tier.cost_per_call, source.clone());
+    }
+    let total = (hot.total + cold.total).max(1);
+    let count = (jobs + 1).clamp(2, MAX_UNITS) as u64;
+    let mut units = Vec::new();
+    let hot_share = (count * hot.total + total / 2) / total;
+    let cold_share = (count * cold.total + total / 2) / total;
+    hot.deal(&HOT_TIER, hot_share as usize, &mut units);
+    cold.deal(&COLD_TIER, cold_share as usize, &mut units);
+    units
+}
+
+/// Sources with what each costs to compile, in the order they were pushed.
+#[derive(Default)]
+struct Costed {
+    sources: Vec<(u64, PathBuf)>,
+    total: u64,
+}
+
+impl Costed {
+    fn push(&mut self, cost: u64, source: PathBuf) {
+        self.total += cost;
+        self.sources.push((cost, source));
+    }
+
+    /// Deals the sources into at most `count` units of `tier` and similar cost, none empty,
+    /// pushed onto `units`: the costliest file first (of equal ones, the first pushed), each
+    /// into the unit that is cheapest so far (of equal ones, the first).
+    fn deal(mut self, tier: &'static Tier, count: usize, units: &mut Vec<Unit>) {
+        let first = units.len();
+        let count = count.clamp(1, self.sources.len().max(1));
+        for _ in 0..count {
+            units.push(Unit {
+                tier,
+                cost: 0,
+                sources: Vec::new(),
+            });
+        }
+        while !self.sources.is_empty() {
+            let (cost, source) = self.sources.remove(costliest(&self.sources));
+            let mut cheapest = first;
+            for i in first..units.len() {
+                if units[i].cost < units[cheapest].cost {
+                    cheapest = i;
+                }
+            }
+            units[cheapest].cost += cost;
+            units[cheapest].sources.push(source);
+        }
+        let mut i = first;
+        while i < units.len() {
+            if units[i].sources.is_empty() {
+                units.remove(i);
+            } else {
+                i += 1;
+            }
+        }
+    }
+}
+
+/// The index of the first of the costliest sources.
+fn costliest(sources: &[(u64, PathBuf)]) -> usize {
+    let mut costliest = 0;
+    for (i, (cost, _)) in sources.iter().enumerate() {
+        if *cost > sources[costliest].0 {
+            costliest = i;
+        }
+    }
+    costliest
 }
 
 /// Every source named in `HOT_SOURCES` exists, unless its folder is left out: a renamed file
@@ -206,7 +269,10 @@ fn units(src: &Path, sources: &[PathBuf], jobs: usize) -> Vec<Unit> {
 fn check_hot_sources(src: &Path, left_out: &[PathBuf]) {
     for name in HOT_SOURCES {
         let path = src.join(name);
-        let optional = left_out.iter().any(|folder| path.starts_with(folder));
+        let mut optional = false;
+        for folder in left_out {
+            optional |= path.starts_with(folder);
+        }
         assert!(
             optional || path.is_file(),
             "velto-core: {} is named in HOT_SOURCES but missing",
@@ -216,30 +282,15 @@ fn check_hot_sources(src: &Path, left_out: &[PathBuf]) {
 }
 
 fn is_hot_source(src: &Path, source: &Path) -> bool {
-    source
-        .strip_prefix(src)
-        .is_ok_and(|relative| HOT_SOURCES.iter().any(|name| relative == Path::new(name)))
-}
-
-/// `sources` (with their costs) dealt into at most `count` batches of similar cost, none
-/// empty: the costliest file first, each into the batch that is cheapest so far.
-fn deal(sources: Vec<PathBuf>, costs: &[u64], count: usize) -> Vec<Vec<PathBuf>> {
-    let mut by_cost: Vec<(u64, PathBuf)> = costs.iter().copied().zip(sources).collect();
-    by_cost.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(&b.1)));
-    let mut batches = vec![(0u64, Vec::new()); count.clamp(1, by_cost.len().max(1))];
-    for (cost, source) in by_cost {
-        let cheapest = batches
-            .iter_mut()
-            .min_by_key(|(total, _)| *total)
-            .expect("at least one batch");
-        cheapest.0 += cost;
-        cheapest.1.push(source);
+    let Ok(relative) = source.strip_prefix(src) else {
+        return false;
+    };
+    for name in HOT_SOURCES {
+        if relative == Path::new(name) {
+            return true;
+        }
     }
-    batches
-        .into_iter()
-        .map(|(_, files)| files)
-        .filter(|files| !files.is_empty())
-        .collect()
+    false
 }
 
 /// An estimate of what compiling `source` costs beside the headers its unit shares: the calls
@@ -249,57 +300,77 @@ fn deal(sources: Vec<PathBuf>, costs: &[u64], count: usize) -> Vec<Vec<PathBuf>>
 /// than the average, dealt by calls 3%.
 fn compile_cost(source: &Path) -> u64 {
     let text = fs::read(source).unwrap_or_default();
-    let calls = text.split(|&b| b == b'\n').map(|line| {
-        let code = line
-            .windows(2)
-            .position(|w| w == b"//")
-            .map_or(line, |at| &line[..at]);
-        code.windows(2)
-            .filter(|w| (w[0].is_ascii_alphanumeric() || w[0] == b'_') && w[1] == b'(')
-            .count()
-    });
-    calls.sum::<usize>() as u64
-}
-
-/// Writes each unit into `out_dir` as a file that includes its sources; the files, each with
-/// its tier.
-fn write_units(units: &[Unit], out_dir: &Path) -> Vec<(PathBuf, &'static Tier)> {
-    units
-        .iter()
-        .enumerate()
-        .map(|(i, unit)| {
-            let mut text = String::from(
-                "// One translation unit of the velto core, written by the build script.\n",
-            );
-            for source in &unit.sources {
-                let path = source.display().to_string().replace('\\', "/");
-                text.push_str(&format!("#include \"{path}\"\n"));
+    let mut calls = 0;
+    let mut in_comment = false;
+    let mut previous = b'\n';
+    for &byte in &text {
+        if byte == b'\n' {
+            in_comment = false;
+        } else if !in_comment {
+            in_comment = previous == b'/' && byte == b'/';
+            if byte == b'(' && (previous.is_ascii_alphanumeric() || previous == b'_') {
+                calls += 1;
             }
-            let file = out_dir.join(format!("velto_core_{i}.cc"));
-            fs::write(&file, text)
-                .unwrap_or_else(|e| panic!("cannot write {}: {e}", file.display()));
-            (file, unit.tier)
-        })
-        .collect()
+        }
+        previous = byte;
+    }
+    calls
 }
 
-/// Compiles every unit at once, each by its own compiler process: the objects, or the first
-/// failure.
+/// Writes each unit into `out_dir` as a file that includes its sources; the files, in the
+/// units' order.
+fn write_units(units: &[Unit], out_dir: &Path) -> Vec<PathBuf> {
+    let mut files = Vec::new();
+    for (i, unit) in units.iter().enumerate() {
+        let mut text = String::from(
+            "// One translation unit of the velto core, written by the build script.\n",
+        );
+        for source in &unit.sources {
+            let path = source.display().to_string().replace('\\', "/");
+            text.push_str(&format!("#include \"{path}\"\n"));
+        }
+        let file = out_dir.join(format!("velto_core_{i}.cc"));
+        if let Err(e) = fs::write(&file, text) {
+            panic!("cannot write {}: {e}", file.display());
+        }
+        files.push(file);
+    }
+    files
+}
+
+/// Compiles every unit, written to `files`, at once, each by its own compiler process: the
+/// objects, or the first failure. Every compiler started is waited for, whatever the others
+/// do.
 fn compile_all(
     toolchain: &Toolchain,
-    units: &[(PathBuf, &'static Tier)],
+    units: &[Unit],
+    files: &[PathBuf],
     include_dirs: &[&Path],
 ) -> Result<Vec<PathBuf>, String> {
-    thread::scope(|scope| {
-        let compiling: Vec<_> = units
-            .iter()
-            .map(|(unit, tier)| scope.spawn(move || toolchain.compile(unit, tier, include_dirs)))
-            .collect();
-        compiling
-            .into_iter()
-            .map(|c| c.join().expect("compiler thread"))
-            .collect()
-    })
+    let mut failure = None;
+    let mut objects = Vec::new();
+    let mut running = Vec::new();
+    for (unit, file) in units.iter().zip(files) {
+        let object = file.with_extension(if toolchain.msvc { "obj" } else { "o" });
+        let mut command = toolchain.compile_command(file, &object, unit.tier, include_dirs);
+        match toolchain.compiler.start(&mut command) {
+            Ok(child) => running.push((command, child)),
+            Err(message) => {
+                failure = Some(message);
+                break;
+            }
+        }
+        objects.push(object);
+    }
+    for (command, child) in running {
+        if let Err(message) = toolchain.compiler.finish(child, &command) {
+            failure.get_or_insert(message);
+        }
+    }
+    match failure {
+        Some(message) => Err(message),
+        None => Ok(objects),
+    }
 }
 
 /// The C++ compiler, archiver and standard library for the target of this build.
@@ -323,14 +394,10 @@ impl Toolchain {
             if msvc { "cl.exe" } else { "c++" },
             "install a C++17 compiler, such as Debian's g++",
         );
-        let flags = target_var("CXXFLAGS", &target)
-            .map(|(_, f)| {
-                f.to_string_lossy()
-                    .split_whitespace()
-                    .map(str::to_string)
-                    .collect()
-            })
-            .unwrap_or_default();
+        let mut flags = Vec::new();
+        if let Some((_, value)) = target_var("CXXFLAGS", &target) {
+            flags = words(&value.to_string_lossy());
+        }
         let archiver = Tool::find(
             "AR",
             &target,
@@ -340,11 +407,12 @@ impl Toolchain {
         let chosen_stdlib = target_var("CXXSTDLIB", &target);
         let default_stdlib = chosen_stdlib.is_none();
         let stdlib = match chosen_stdlib {
-            Some((_, name)) => Some(name.to_string_lossy().into_owned()).filter(|n| !n.is_empty()),
+            Some((_, name)) if name.is_empty() => None,
+            Some((_, name)) => Some(name.to_string_lossy().into_owned()),
             None if msvc => None,
-            None if ["apple", "freebsd", "openbsd"]
-                .iter()
-                .any(|os| target.contains(os)) =>
+            None if target.contains("apple")
+                || target.contains("freebsd")
+                || target.contains("openbsd") =>
             {
                 Some("c++".into())
             }
@@ -386,15 +454,22 @@ impl Toolchain {
             .arg("-print-file-name=libstdc++.a")
             .output()
             .ok()?;
-        let path = PathBuf::from(String::from_utf8(output.stdout).ok()?.trim());
+        let text = String::from_utf8(output.stdout).ok()?;
+        let path = Path::new(text.trim());
         if !output.status.success() || !path.is_absolute() || !path.is_file() {
             return None;
         }
-        path.parent().map(Path::to_path_buf)
+        Some(path.parent()?.to_path_buf())
     }
 
-    fn compile(&self, unit: &Path, tier: &Tier, include_dirs: &[&Path]) -> Result<PathBuf, String> {
-        let object = unit.with_extension(if self.msvc { "obj" } else { "o" });
+    /// The command that compiles `unit` as a source of `tier` into `object`.
+    fn compile_command(
+        &self,
+        unit: &Path,
+        object: &Path,
+        tier: &Tier,
+        include_dirs: &[&Path],
+    ) -> Command {
         let mut command = self.compiler.command();
         if self.msvc {
             command
@@ -402,21 +477,20 @@ impl Toolchain {
                 .args(tier.msvc_options)
                 .arg("/c");
             let mut out = OsString::from("/Fo");
-            out.push(&object);
+            out.push(object);
             command.arg(out);
         } else {
             command
                 .arg("-std=c++17")
                 .args(tier.options)
                 .args(["-fPIC", "-c", "-o"])
-                .arg(&object);
+                .arg(object);
         }
         for dir in include_dirs {
             command.arg(if self.msvc { "/I" } else { "-I" }).arg(dir);
         }
         command.args(&self.flags).arg(unit);
-        self.compiler.run(&mut command)?;
-        Ok(object)
+        command
     }
 
     fn archive(&self, objects: &[PathBuf], out_dir: &Path) -> Result<(), String> {
@@ -434,7 +508,9 @@ impl Toolchain {
         } else {
             command.arg("crs").arg(&library);
         }
-        self.archiver.run(command.args(objects))
+        command.args(objects);
+        let child = self.archiver.start(&mut command)?;
+        self.archiver.finish(child, &command)
     }
 }
 
@@ -475,24 +551,36 @@ impl Tool {
         command
     }
 
-    /// Runs `command`, one of this tool's; if it cannot run or fails, the message that says so
-    /// with the advice.
-    fn run(&self, command: &mut Command) -> Result<(), String> {
-        let failure = match command.status() {
+    /// Starts `command`, one of this tool's; if it cannot run, the message that says so.
+    fn start(&self, command: &mut Command) -> Result<Child, String> {
+        match command.spawn() {
+            Ok(child) => Ok(child),
+            Err(error) => Err(self.failure(command, &format!("cannot run: {error}"))),
+        }
+    }
+
+    /// Waits for `child`, started from `command`; if it fails, the message that says so.
+    fn finish(&self, mut child: Child, command: &Command) -> Result<(), String> {
+        let failure = match child.wait() {
             Ok(status) if status.success() => return Ok(()),
             Ok(status) => format!("failed with {status} while building the velto core"),
             Err(error) => format!("cannot run: {error}"),
         };
+        Err(self.failure(command, &failure))
+    }
+
+    /// The message for a `failure` of `command`, with the advice.
+    fn failure(&self, command: &Command, failure: &str) -> String {
         let origin = match &self.origin {
             Some(var) => format!("named by {var}"),
             None => "the default".to_string(),
         };
-        Err(format!(
+        format!(
             "velto-core: `{}` ({origin}) {failure}\n{}, or name one in {}\ncommand: {command:?}",
             self.program.to_string_lossy(),
             self.install,
             self.variables
-        ))
+        )
     }
 }
 
@@ -502,12 +590,21 @@ fn split_program(value: OsString) -> (OsString, Vec<String>) {
     if Path::new(&value).is_file() {
         return (value, Vec::new());
     }
-    let text = value.to_string_lossy().into_owned();
-    let mut words = text.split_whitespace().map(str::to_string);
-    match words.next() {
-        Some(program) => (program.into(), words.collect()),
-        None => (value, Vec::new()),
+    let mut args = words(&value.to_string_lossy());
+    if args.is_empty() {
+        return (value, args);
     }
+    let program = args.remove(0);
+    (program.into(), args)
+}
+
+/// The words of `text`, split at white space.
+fn words(text: &str) -> Vec<String> {
+    let mut words = Vec::new();
+    for word in text.split_whitespace() {
+        words.push(word.to_string());
+    }
+    words
 }
 
 /// `HOST` when the build is for the machine it runs on, else `TARGET`.
@@ -531,7 +628,10 @@ fn target_var(name: &str, target: &str) -> Option<(String, OsString)> {
     for var in &candidates {
         println!("cargo:rerun-if-env-changed={var}");
     }
-    candidates
-        .into_iter()
-        .find_map(|var| env::var_os(&var).map(|value| (var, value)))
+    for var in candidates {
+        if let Some(value) = env::var_os(&var) {
+            return Some((var, value));
+        }
+    }
+    None
 }
