@@ -83,11 +83,11 @@ std::vector<std::size_t> stable_order(const std::vector<std::uint32_t>& keys) {
   return order;
 }
 
-std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values) {
+Maybe<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values) {
   // In the stable order, a value's second occurrence is the one that follows its first, and
   // the earliest of those positions names the answer.
   const std::vector<std::size_t> order = stable_order(values);
-  std::optional<std::size_t> earliest;
+  Maybe<std::size_t> earliest;
   for (std::size_t i = 1; i < order.size(); ++i) {
     const std::uint32_t value = values[order[i]];
     bool second = value == values[order[i - 1]] && (i < 2 || values[order[i - 2]] != value);

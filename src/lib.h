@@ -4,17 +4,18 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "syntax/ast.h"
 #include "syntax/error.h"
+#include "syntax/maybe.h"
 #include "syntax/token.h"
 
 namespace velto {
 
+using syntax::Maybe;
 using syntax::Result;
 using syntax::TokenStream;
 
@@ -59,7 +60,7 @@ std::vector<std::size_t> stable_order(const std::vector<std::uint32_t>& keys);
 
 // The first value in `values` that occurs a second time, in the order of the second
 // occurrences.
-std::optional<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values);
+Maybe<std::uint32_t> first_repeated(const std::vector<std::uint32_t>& values);
 
 // `impl IMPL_GENERICS TRAIT for ITEM TYPE_GENERICS WHERE_CLAUSE { BODY }`, with the item's
 // generics pieces unchanged; an empty `trait` gives the inherent `impl ... ITEM ... { BODY }`.

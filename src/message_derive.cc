@@ -130,7 +130,7 @@ syntax::Status check_unique_field_tags(const syntax::DeriveInput& item,
     for (std::uint32_t tag : f->record.tags())
       tags.push_back(tag);
   }
-  std::optional<std::uint32_t> repeated = first_repeated(tags);
+  Maybe<std::uint32_t> repeated = first_repeated(tags);
   if (!repeated) return syntax::success();
   return Error("message " + syntax::print(item.ident) + " has multiple fields with tag " +
                std::to_string(*repeated));

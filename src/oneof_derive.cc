@@ -50,7 +50,7 @@ syntax::Status check_unique_variant_tags(const syntax::DeriveInput& item,
   tags.reserve(variants.size());
   for (const OneofVariant& v : variants)
     tags.push_back(v.tag);
-  std::optional<std::uint32_t> repeated = first_repeated(tags);
+  Maybe<std::uint32_t> repeated = first_repeated(tags);
   if (!repeated) return syntax::success();
   return Error("invalid oneof " + syntax::print(item.ident) + ": multiple variants have tag " +
                std::to_string(*repeated));

@@ -8,12 +8,12 @@
 // and makes the exit status 1.
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "read_all.h"
+#include "syntax/maybe.h"
 #include "tools/expand_file.h"
 
 namespace {
@@ -39,7 +39,7 @@ int print(const velto::tools::Printout& printout) {
 }
 
 int expand_one(std::string_view derive_name, const char* path) {
-  std::optional<std::uint32_t> derive = velto::tools::derive_named(derive_name);
+  velto::syntax::Maybe<std::uint32_t> derive = velto::tools::derive_named(derive_name);
   if (!derive) {
     std::fprintf(stderr, "velto-expand: unknown derive `%.*s`\n%s",
                  static_cast<int>(derive_name.size()), derive_name.data(), kUsage);

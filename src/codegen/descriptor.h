@@ -4,14 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "syntax/error.h"
+#include "syntax/maybe.h"
 
 namespace velto::codegen {
+
+using syntax::Maybe;
 
 // `FieldDescriptorProto.Type`.
 enum class FieldType : std::int32_t {
@@ -44,10 +46,10 @@ struct FieldDesc {
   std::int32_t label = 0;  // a FieldLabel, unchecked
   std::int32_t type = 0;   // a FieldType, unchecked
   std::string type_name;   // fully qualified, with the leading dot
-  std::optional<std::string> default_value;
-  std::optional<std::int32_t> oneof_index;
+  Maybe<std::string> default_value;
+  Maybe<std::int32_t> oneof_index;
   bool proto3_optional = false;
-  std::optional<bool> packed;
+  Maybe<bool> packed;
   bool deprecated = false;
   std::string comment;
 };

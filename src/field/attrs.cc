@@ -9,7 +9,7 @@ namespace velto::field {
 using syntax::Error;
 using syntax::Lit;
 
-std::optional<Label> Label::from_attr(const Meta& item) {
+Maybe<Label> Label::from_attr(const Meta& item) {
   if (item.form != Meta::Form::Word) return std::nullopt;
   for (Label label : variants()) {
     if (item.path.is_ident(label.as_str())) return label;
@@ -136,23 +136,23 @@ Result<std::vector<std::uint32_t>> tags_from_list(const Meta& item) {
 
 }  // namespace
 
-Result<std::optional<std::uint32_t>> tag_attr(const Meta& item) {
-  if (!item.path.is_ident("tag")) return std::optional<std::uint32_t>();
+Result<Maybe<std::uint32_t>> tag_attr(const Meta& item) {
+  if (!item.path.is_ident("tag")) return Maybe<std::uint32_t>();
   if (item.form == Meta::Form::List) {
     VELTO_TRY(lit, syntax::parse_single_lit(item.args, Lit::Kind::Int));
     VELTO_TRY(tag, syntax::parse_u32(lit.value));
-    return std::optional<std::uint32_t>(tag);
+    return Maybe<std::uint32_t>(tag);
   }
   if (is_name_value(item, Lit::Kind::Str) || is_name_value(item, Lit::Kind::Int) ||
       is_negated_integer(item)) {
     VELTO_TRY(tag, integer_tag(item));
-    return std::optional<std::uint32_t>(tag);
+    return Maybe<std::uint32_t>(tag);
   }
   return invalid_tag_attribute(item);
 }
 
-Result<std::optional<std::vector<std::uint32_t>>> tags_attr(const Meta& item) {
-  using Answer = std::optional<std::vector<std::uint32_t>>;
+Result<Maybe<std::vector<std::uint32_t>>> tags_attr(const Meta& item) {
+  using Answer = Maybe<std::vector<std::uint32_t>>;
   if (!item.path.is_ident("tags")) return Answer();
   if (item.form == Meta::Form::List) {
     VELTO_TRY(tags, tags_from_list(item));
@@ -165,23 +165,23 @@ Result<std::optional<std::vector<std::uint32_t>>> tags_attr(const Meta& item) {
   return invalid_tag_attribute(item);
 }
 
-Result<std::optional<bool>> bool_attr(std::string_view key, const Meta& item) {
-  if (!item.path.is_ident(key)) return std::optional<bool>();
+Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item) {
+  if (!item.path.is_ident(key)) return Maybe<bool>();
   switch (item.form) {
     case Meta::Form::Word:
-      return std::optional<bool>(true);
+      return Maybe<bool>(true);
     case Meta::Form::List: {
       VELTO_TRY(lit, syntax::parse_single_lit(item.args, Lit::Kind::Bool));
-      return std::optional<bool>(lit.bool_value);
+      return Maybe<bool>(lit.bool_value);
     }
     case Meta::Form::NameValue:
       break;
   }
-  if (is_name_value(item, Lit::Kind::Bool)) return std::optional<bool>(item.value.lit.bool_value);
+  if (is_name_value(item, Lit::Kind::Bool)) return Maybe<bool>(item.value.lit.bool_value);
   if (is_name_value(item, Lit::Kind::Str)) {
     const std::string& text = item.value.lit.value;
-    if (text == "true") return std::optional<bool>(true);
-    if (text == "false") return std::optional<bool>(false);
+    if (text == "true") return Maybe<bool>(true);
+    if (text == "false") return Maybe<bool>(false);
     return Error("provided string was not `true` or `false`");
   }
   return Error("invalid " + std::string(key) + " attribute");

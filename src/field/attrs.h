@@ -6,16 +6,17 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "syntax/ast.h"
 #include "syntax/error.h"
+#include "syntax/maybe.h"
 
 namespace velto::field {
 
+using syntax::Maybe;
 using syntax::Meta;
 using syntax::Result;
 using syntax::Status;
@@ -29,7 +30,7 @@ class Label {
   constexpr operator Value() const { return value_; }
 
   // The label of a word item `optional`, `required` or `repeated`; nothing for any other item.
-  static std::optional<Label> from_attr(const Meta& item);
+  static Maybe<Label> from_attr(const Meta& item);
   // The three labels in the order `Optional`, `Required`, `Repeated`.
   static constexpr std::array<Label, 3> variants() { return {Optional, Required, Repeated}; }
   // "optional", "required" or "repeated".
@@ -59,7 +60,7 @@ syntax::Error duplicate_error(std::string_view message, const std::string& first
 // Stores `value` in the empty `slot`; a slot that already holds a value fails with
 // "{message}: {stored} and {new}" in the values' debug forms.
 template <typename T>
-Status set_option(std::optional<T>& slot, T value, std::string_view message) {
+Status set_option(Maybe<T>& slot, T value, std::string_view message) {
   if (slot) return duplicate_error(message, debug_form(*slot), debug_form(value));
   slot = std::move(value);
   return syntax::success();
@@ -69,14 +70,14 @@ Status set_option(std::optional<T>& slot, T value, std::string_view message) {
 Status set_bool(bool& flag, std::string_view message);
 
 // The tag of a `tag` item (`tag = "5"`, `tag = 5`, `tag(5)`); nothing for any other item.
-Result<std::optional<std::uint32_t>> tag_attr(const Meta& item);
+Result<Maybe<std::uint32_t>> tag_attr(const Meta& item);
 
 // The tag list of a `tags` item (`tags = "1, 2"`, `tags(1, 2)`); nothing for any other item.
-Result<std::optional<std::vector<std::uint32_t>>> tags_attr(const Meta& item);
+Result<Maybe<std::vector<std::uint32_t>>> tags_attr(const Meta& item);
 
 // The value of a flag item named `key` (`key`, `key = true`, `key = "false"`, `key(true)`);
 // nothing when the item's path is not `key`.
-Result<std::optional<bool>> bool_attr(std::string_view key, const Meta& item);
+Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item);
 
 // True exactly when `item` is the word item `key`.
 bool word_attr(std::string_view key, const Meta& item);

@@ -18,7 +18,7 @@ constexpr nested::Kind kGroupKind = {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag) {
+Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag) {
   return nested::new_field(kGroupKind, items, inferred_tag);
 }
 

@@ -15,12 +15,12 @@ Result<TokenStream> Record::debug(const TokenStream& place) const {
   return syntax::fill(VELTO_TEMPLATE("&#place"), {{"place", place}});
 }
 
-Result<std::optional<TokenStream>> Record::methods(const TokenStream&) const {
-  return std::optional<TokenStream>();
+Result<Maybe<TokenStream>> Record::methods(const TokenStream&) const {
+  return Maybe<TokenStream>();
 }
 
-Result<std::optional<TokenStream>> Record::merge_guard() const {
-  return std::optional<TokenStream>();
+Result<Maybe<TokenStream>> Record::merge_guard() const {
+  return Maybe<TokenStream>();
 }
 
 syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>& items) {
@@ -37,8 +37,8 @@ syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>&
   return syntax::Error(std::move(text));
 }
 
-Result<std::uint32_t> resolve_tag(const std::optional<std::uint32_t>& tag,
-                                  std::optional<std::uint32_t> inferred_tag,
+Result<std::uint32_t> resolve_tag(const Maybe<std::uint32_t>& tag,
+                                  Maybe<std::uint32_t> inferred_tag,
                                   std::string_view missing_message) {
   if (tag) return *tag;
   if (inferred_tag) return *inferred_tag;

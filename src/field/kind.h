@@ -31,13 +31,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "field/attrs.h"
 #include "syntax/error.h"
+#include "syntax/maybe.h"
 #include "syntax/token.h"
 
 namespace velto::field {
@@ -59,8 +59,8 @@ class Record {
 
   virtual Result<TokenStream> default_value() const;
   virtual Result<TokenStream> debug(const TokenStream& place) const;
-  virtual Result<std::optional<TokenStream>> methods(const TokenStream& access) const;
-  virtual Result<std::optional<TokenStream>> merge_guard() const;
+  virtual Result<Maybe<TokenStream>> methods(const TokenStream& access) const;
+  virtual Result<Maybe<TokenStream>> merge_guard() const;
 };
 
 // What a kind's scan answers: a record (claimed), nothing (declined), or an error value.
@@ -85,11 +85,11 @@ class Attr {
   explicit Attr(std::string_view duplicate_message) : message_(duplicate_message) {}
 
   Status set(T value) { return set_option(value_, std::move(value), message_); }
-  const std::optional<T>& get() const { return value_; }
+  const Maybe<T>& get() const { return value_; }
 
  private:
   std::string_view message_;
-  std::optional<T> value_;
+  Maybe<T> value_;
 };
 
 // A word that may be given once: a second one fails with the flag's own message alone.
@@ -111,8 +111,8 @@ class Flag {
 syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>& items);
 
 // The field's tag: the `tag` item's value, else the inferred tag, else `missing_message`.
-Result<std::uint32_t> resolve_tag(const std::optional<std::uint32_t>& tag,
-                                  std::optional<std::uint32_t> inferred_tag,
+Result<std::uint32_t> resolve_tag(const Maybe<std::uint32_t>& tag,
+                                  Maybe<std::uint32_t> inferred_tag,
                                   std::string_view missing_message);
 
 // A oneof variant carries no label: the first label word among `items`, in source order,

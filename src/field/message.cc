@@ -17,7 +17,7 @@ constexpr nested::Kind kMessageKind = {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag) {
+Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag) {
   return nested::new_field(kMessageKind, items, inferred_tag);
 }
 

@@ -4,15 +4,15 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "field/kind.h"
+#include "syntax/maybe.h"
 
 namespace velto::field::message {
 
 // Claims the field whose items hold the word `message`, declines it, or fails.
-Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
+Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum, which has no inferred tag and no label.
 Claim new_oneof(const std::vector<Meta>& items);
 

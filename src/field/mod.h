@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "field/kind.h"
 #include "syntax/ast.h"
+#include "syntax/maybe.h"
 #include "syntax/token.h"
 
 namespace velto::field {
@@ -37,10 +37,10 @@ class Field {
   Result<TokenStream> clear(const TokenStream& place) const { return record_->clear(place); }
   Result<TokenStream> default_value() const { return record_->default_value(); }
   Result<TokenStream> debug(const TokenStream& place) const { return record_->debug(place); }
-  Result<std::optional<TokenStream>> methods(const TokenStream& access) const {
+  Result<Maybe<TokenStream>> methods(const TokenStream& access) const {
     return record_->methods(access);
   }
-  Result<std::optional<TokenStream>> merge_guard() const { return record_->merge_guard(); }
+  Result<Maybe<TokenStream>> merge_guard() const { return record_->merge_guard(); }
 
  private:
   explicit Field(std::shared_ptr<const Record> record)

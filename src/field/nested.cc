@@ -14,15 +14,15 @@ namespace {
 
 // What the scan of a nested field read: its label and tag, once the kind's word was seen.
 struct NestedScan {
-  std::optional<Label> label;
+  Maybe<Label> label;
   std::uint32_t tag;
 };
 
 // Reads every item, in source order, before deciding: a repeated `boxed`, tag or label fails
 // even on a field that turns out not to be the kind's. Answers nothing when the kind's word
 // is absent; otherwise the unknown items, then a missing tag, fail.
-Result<std::optional<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>& items,
-                                              std::optional<std::uint32_t> inferred_tag) {
+Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>& items,
+                                      Maybe<std::uint32_t> inferred_tag) {
   Flag word(kind.duplicate_word);
   Flag boxed(kind.duplicate_boxed);
   Attr<std::uint32_t> tag("duplicate tag attributes");
@@ -42,22 +42,22 @@ Result<std::optional<NestedScan>> scan_nested(const Kind& kind, const std::vecto
       VELTO_CHECK(tag.set(*item_tag));
       continue;
     }
-    if (std::optional<Label> item_label = Label::from_attr(item)) {
+    if (Maybe<Label> item_label = Label::from_attr(item)) {
       VELTO_CHECK(label.set(*item_label));
       continue;
     }
     unknown.push_back(item);
   }
-  if (!word.get()) return std::optional<NestedScan>();
+  if (!word.get()) return Maybe<NestedScan>();
   if (!unknown.empty()) return unknown_attributes(kind.unknown_items, unknown);
   VELTO_TRY(field_tag, resolve_tag(tag.get(), inferred_tag, kind.missing_tag));
-  return std::optional<NestedScan>(NestedScan{label.get(), field_tag});
+  return Maybe<NestedScan>(NestedScan{label.get(), field_tag});
 }
 
 }  // namespace
 
 Claim new_field(const Kind& kind, const std::vector<Meta>& items,
-                std::optional<std::uint32_t> inferred_tag) {
+                Maybe<std::uint32_t> inferred_tag) {
   VELTO_TRY(scan, scan_nested(kind, items, inferred_tag));
   if (!scan) return decline();
   return claim(Field(kind, scan->label.value_or(Label::Optional), scan->tag));

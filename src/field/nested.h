@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "field/kind.h"
+#include "syntax/maybe.h"
 #include "syntax/quote.h"
 
 namespace velto::field::nested {
@@ -64,7 +64,7 @@ const Result<syntax::Template>& fragment_template(Operation operation, Label lab
 
 // Claims the struct field whose items hold the kind's word, declines it, or fails.
 Claim new_field(const Kind& kind, const std::vector<Meta>& items,
-                std::optional<std::uint32_t> inferred_tag);
+                Maybe<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum: an explicit tag, no label, and the label `Required`.
 Claim new_oneof(const Kind& kind, const std::vector<Meta>& items);
 

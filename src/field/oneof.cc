@@ -1,9 +1,9 @@
 #include "field/oneof.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
+#include "syntax/maybe.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
@@ -76,10 +76,10 @@ Result<TokenStream> Field::clear(const TokenStream& place) const {
   return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"), {{"place", place}});
 }
 
-Result<std::optional<TokenStream>> Field::merge_guard() const {
+Result<Maybe<TokenStream>> Field::merge_guard() const {
   VELTO_TRY(guard,
             syntax::fill(VELTO_TEMPLATE("#ty::TAGS.contains(&tag)"), {{"ty", ty_.to_tokens()}}));
-  return std::optional<TokenStream>(std::move(guard));
+  return Maybe<TokenStream>(std::move(guard));
 }
 
 }  // namespace velto::field::oneof

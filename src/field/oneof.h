@@ -29,7 +29,7 @@ class Field final : public Record {
   // `ENUM::TAGS.contains(&tag)`: a listed tag that no variant of the enum carries is not
   // the enum's to merge. The enum lists its tags when it derives `Oneof` with
   // `#[velto(tag_list)]`.
-  Result<std::optional<TokenStream>> merge_guard() const override;
+  Result<Maybe<TokenStream>> merge_guard() const override;
 
  private:
   syntax::Path ty_;

@@ -3,10 +3,10 @@
 // the user's source text.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "syntax/maybe.h"
 #include "syntax/token.h"
 
 namespace velto::syntax {
@@ -98,8 +98,8 @@ enum class FieldForm { Named, Unnamed, Unit };
 // message field's attributes is `field::Field`.)
 struct FieldDecl {
   std::vector<Attribute> attrs;
-  std::optional<TokenTree> ident;  // named fields only
-  TokenStream ty;                  // the field's type as written
+  Maybe<TokenTree> ident;  // named fields only
+  TokenStream ty;          // the field's type as written
 };
 
 struct Variant {
@@ -107,7 +107,7 @@ struct Variant {
   TokenTree ident;
   FieldForm form = FieldForm::Unit;
   std::vector<FieldDecl> fields;
-  std::optional<TokenStream> discriminant;  // the tokens after `=`, verbatim
+  Maybe<TokenStream> discriminant;  // the tokens after `=`, verbatim
 };
 
 struct DeriveInput {

@@ -3,13 +3,13 @@
 #include "syntax/lexer.h"
 
 #include <iterator>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "syntax/chars.h"
 #include "syntax/lexer_internal.h"
+#include "syntax/maybe.h"
 #include "syntax/utf8.h"
 
 namespace velto::syntax {
@@ -188,7 +188,7 @@ Result<TokenStream> Lexer::run() {
       continue;
     }
     if (c == 'r' || c == 'b' || c == 'c') {
-      if (std::optional<LitKind> kind = lexing::prefixed_literal_at(source_, i_)) {
+      if (Maybe<LitKind> kind = lexing::prefixed_literal_at(source_, i_)) {
         VELTO_CHECK(push_literal(lexing::lex_quoted(source_, i_, *kind)));
         continue;
       }

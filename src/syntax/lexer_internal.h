@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "syntax/chars.h"
 #include "syntax/error.h"
+#include "syntax/maybe.h"
 #include "syntax/token.h"
 #include "syntax/utf8.h"
 
@@ -94,7 +94,7 @@ Result<LiteralEnd> lex_number(const Source& source, std::size_t start);
 // string, `c"` a C string, and `r`, `br` or `cr` before `"` or `#` a raw string of either kind;
 // `r#` before an identifier character begins a raw identifier instead. Nothing when no such
 // prefix is there. Asked at every identifier that starts with `r`, `b` or `c`.
-inline std::optional<LitKind> prefixed_literal_at(const Source& source, std::size_t start) {
+inline Maybe<LitKind> prefixed_literal_at(const Source& source, std::size_t start) {
   const std::uint32_t next = source.byte_at(start + 1);
   const bool raw_quote = source.byte_at(start + 2) == '"' || source.byte_at(start + 2) == '#';
   switch (source.byte_at(start)) {

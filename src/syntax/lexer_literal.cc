@@ -147,7 +147,7 @@ Result<LiteralEnd> lex_raw_string(const Source& source, std::size_t hashes_at, Q
 
 // Where a character or byte literal whose body starts at `body` ends, found as the compiler's
 // lexer finds it: just past the closing quote, or nothing when it is unterminated.
-std::optional<std::size_t> quoted_char_end(const Source& source, std::size_t body) {
+Maybe<std::size_t> quoted_char_end(const Source& source, std::size_t body) {
   std::size_t pos = body;
   std::size_t first_length;
   const std::uint32_t first = source.char_at(pos, &first_length);
@@ -173,7 +173,7 @@ std::optional<std::size_t> quoted_char_end(const Source& source, std::size_t bod
 Result<LiteralEnd> lex_quoted_char(const Source& source, std::size_t start, std::size_t body,
                                    Quoted form, LitKind kind) {
   const char* what = form == Quoted::Byte ? "byte literal" : "character literal";
-  const std::optional<std::size_t> end = quoted_char_end(source, body);
+  const Maybe<std::size_t> end = quoted_char_end(source, body);
   if (!end) return Error(std::string("unterminated ") + what);
   const std::size_t body_end = *end - 1;
   if (body_end == body) return Error(std::string("empty ") + what);

@@ -9,7 +9,7 @@
 
 namespace velto::tools {
 
-std::optional<std::uint32_t> derive_named(std::string_view name) {
+syntax::Maybe<std::uint32_t> derive_named(std::string_view name) {
   if (name == "Message") return VELTO_DERIVE_MESSAGE;
   if (name == "Enumeration") return VELTO_DERIVE_ENUMERATION;
   if (name == "Oneof") return VELTO_DERIVE_ONEOF;

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "syntax/maybe.h"
 
 namespace velto::tools {
 
@@ -24,6 +25,6 @@ Printout expand_items(std::string_view name, std::string_view source);
 Printout expand_item(std::uint32_t derive, std::string_view source);
 
 // The `VELTO_DERIVE_` value of the derive called `name` (`Message`, `Enumeration`, `Oneof`).
-std::optional<std::uint32_t> derive_named(std::string_view name);
+syntax::Maybe<std::uint32_t> derive_named(std::string_view name);
 
 }  // namespace velto::tools

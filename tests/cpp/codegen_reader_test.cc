@@ -70,9 +70,9 @@ TEST(CodegenReader, ReadsTheDescriptorMembersThatTheGeneratorUses) {
   EXPECT_EQ(id.number, 7);
   EXPECT_EQ(id.label, 1);
   EXPECT_EQ(id.type, 5);
-  EXPECT_EQ(id.default_value, std::optional<std::string>("-1"));
-  EXPECT_EQ(id.oneof_index, std::optional<std::int32_t>(0));
-  EXPECT_EQ(id.packed, std::optional<bool>(false));
+  EXPECT_EQ(id.default_value, velto::syntax::Maybe<std::string>("-1"));
+  EXPECT_EQ(id.oneof_index, velto::syntax::Maybe<std::int32_t>(0));
+  EXPECT_EQ(id.packed, velto::syntax::Maybe<bool>(false));
   EXPECT_TRUE(id.deprecated);
   EXPECT_TRUE(id.proto3_optional);
   EXPECT_EQ(id.comment, " Leading.\n\n Trailing.");

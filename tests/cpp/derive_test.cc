@@ -146,7 +146,7 @@ TEST(DeriveErrors, InputThatIsNoItemGivesTheParsersMessage) {
 TEST(FirstRepeated, FindsTheValueWhoseSecondOccurrenceComesFirst) {
   struct Case {
     std::vector<std::uint32_t> values;
-    std::optional<std::uint32_t> repeated;
+    velto::syntax::Maybe<std::uint32_t> repeated;
   };
   const Case cases[] = {
       {{}, std::nullopt}, {{1, 2, 3}, std::nullopt}, {{1, 1, 3, 3}, 1u},    {{1, 2, 2, 1}, 2u},

@@ -16,7 +16,7 @@ Meta item(const char* text) {
 
 // What a helper answered, written as one text: "none", "error: MESSAGE", or the value.
 template <typename T, typename Show>
-std::string outcome(const Result<std::optional<T>>& answer, Show show) {
+std::string outcome(const Result<velto::syntax::Maybe<T>>& answer, Show show) {
   if (!answer.ok()) return "error: " + answer.error().message();
   return answer.value() ? show(*answer.value()) : "none";
 }
@@ -82,7 +82,7 @@ TEST(TagAttr, ReadsEveryAcceptedFormAndRejectsTheRest) {
 TEST(TagAttr, ListFormNeedsExactlyOneIntegerLiteral) {
   for (const char* text : {"tag()", "tag(\"5\")", "tag(5, 6)", "tag(x)"}) {
     SCOPED_TRACE(text);
-    Result<std::optional<std::uint32_t>> answer = tag_attr(item(text));
+    Result<velto::syntax::Maybe<std::uint32_t>> answer = tag_attr(item(text));
     EXPECT_FALSE(answer.ok());
   }
 }
@@ -144,17 +144,17 @@ TEST(WordAttrAndLabel, RecogniseOnlyTheBareWord) {
   }
   struct LabelCase {
     const char* item;
-    std::optional<Label> label;
+    velto::syntax::Maybe<Label> label;
   };
   const LabelCase cases[] = {
-      {"optional", Label::Optional}, {"required", Label::Required},
-      {"repeated", Label::Repeated}, {"required = true", std::nullopt},
-      {"a::required", std::nullopt}, {"Required", std::nullopt},
-      {"required()", std::nullopt},  {"repeeted", std::nullopt},
+      {"optional", Label(Label::Optional)}, {"required", Label(Label::Required)},
+      {"repeated", Label(Label::Repeated)}, {"required = true", std::nullopt},
+      {"a::required", std::nullopt},        {"Required", std::nullopt},
+      {"required()", std::nullopt},         {"repeeted", std::nullopt},
   };
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.item);
-    std::optional<Label> label = Label::from_attr(item(c.item));
+    velto::syntax::Maybe<Label> label = Label::from_attr(item(c.item));
     ASSERT_EQ(label.has_value(), c.label.has_value());
     if (label) {
       EXPECT_EQ(*label, *c.label);
@@ -167,25 +167,25 @@ TEST(WordAttrAndLabel, RecogniseOnlyTheBareWord) {
 }
 
 TEST(SetOption, StoresOnceAndNamesBothValuesOnTheSecond) {
-  std::optional<std::uint32_t> tag;
+  velto::syntax::Maybe<std::uint32_t> tag;
   EXPECT_TRUE(set_option(tag, 1u, "duplicate tag attributes").ok());
   Status again = set_option(tag, 2u, "duplicate tag attributes");
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error().message(), "duplicate tag attributes: 1 and 2");
   EXPECT_EQ(*tag, 1u);
 
-  std::optional<Label> label;
+  velto::syntax::Maybe<Label> label;
   EXPECT_TRUE(set_option(label, Label(Label::Optional), "duplicate label attributes").ok());
   EXPECT_EQ(
       set_option(label, Label(Label::Repeated), "duplicate label attributes").error().message(),
       "duplicate label attributes: optional and repeated");
 
-  std::optional<bool> packed;
+  velto::syntax::Maybe<bool> packed;
   EXPECT_TRUE(set_option(packed, false, "duplicate packed attributes").ok());
   EXPECT_EQ(set_option(packed, true, "duplicate packed attributes").error().message(),
             "duplicate packed attributes: false and true");
 
-  std::optional<std::vector<std::uint32_t>> tags;
+  velto::syntax::Maybe<std::vector<std::uint32_t>> tags;
   EXPECT_TRUE(set_option(tags, std::vector<std::uint32_t>{1, 2}, "duplicate tags attributes").ok());
   EXPECT_EQ(
       set_option(tags, std::vector<std::uint32_t>{}, "duplicate tags attributes").error().message(),

@@ -17,7 +17,7 @@ TEST(KindScan, AttrAndFlagRaiseTheirOwnDuplicateMessages) {
   Attr<std::uint32_t> tag("duplicate tag attributes");
   EXPECT_TRUE(tag.set(1).ok());
   EXPECT_EQ(error_of(tag.set(2)), "duplicate tag attributes: 1 and 2");
-  EXPECT_EQ(tag.get(), std::optional<std::uint32_t>(1));
+  EXPECT_EQ(tag.get(), velto::syntax::Maybe<std::uint32_t>(1));
 
   Attr<Label> label("duplicate label attributes");
   EXPECT_TRUE(label.set(Label::Optional).ok());

@@ -287,7 +287,7 @@ TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
   std::shared_ptr<const Field> by_string =
       record(new_field(items(R"m(map = "string, enumeration(Color)")m"), 1u));
   ASSERT_NE(by_string, nullptr);
-  Result<std::optional<TokenStream>> named = by_string->methods(tokens("colors"));
+  Result<velto::syntax::Maybe<TokenStream>> named = by_string->methods(tokens("colors"));
   ASSERT_TRUE(named.ok() && named.value());
   expect_tokens(*named.value(),
                 accessors("::velto::alloc::string::String", "&str", "", "colors", "colors"));
@@ -295,12 +295,12 @@ TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
   std::shared_ptr<const Field> by_number =
       record(new_field(items(R"m(map = "uint32, enumeration(Color)")m"), 1u));
   ASSERT_NE(by_number, nullptr);
-  Result<std::optional<TokenStream>> positional = by_number->methods(tokens("0"));
+  Result<velto::syntax::Maybe<TokenStream>> positional = by_number->methods(tokens("0"));
   ASSERT_TRUE(positional.ok() && positional.value());
   expect_tokens(*positional.value(), accessors("u32", "u32", "&", "0", "0"));
 
   // A raw field name gives accessors and documentation named without the `r#`.
-  Result<std::optional<TokenStream>> raw = by_number->methods(tokens("r#type"));
+  Result<velto::syntax::Maybe<TokenStream>> raw = by_number->methods(tokens("r#type"));
   ASSERT_TRUE(raw.ok() && raw.value());
   expect_tokens(*raw.value(), accessors("u32", "u32", "&", "type", "r#type"));
 
@@ -308,7 +308,7 @@ TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
                            R"m(map = "string, bytes")m"}) {
     std::shared_ptr<const Field> other = record(new_field(items(list), 1u));
     ASSERT_NE(other, nullptr) << list;
-    Result<std::optional<TokenStream>> none = other->methods(tokens("m"));
+    Result<velto::syntax::Maybe<TokenStream>> none = other->methods(tokens("m"));
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none.value()) << list;
   }

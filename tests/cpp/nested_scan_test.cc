@@ -2,12 +2,12 @@
 // rejects, with each kind's own messages, and the record it builds, on struct fields and on
 // oneof variants.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "field/group.h"
 #include "field/message.h"
+#include "syntax/maybe.h"
 #include "test_util.h"
 
 namespace velto::field {
@@ -18,7 +18,7 @@ using syntax::TokenStream;
 // One of the two twin kinds, as the field model reaches it.
 struct TwinKind {
   const char* word;
-  Claim (*new_field)(const std::vector<Meta>&, std::optional<std::uint32_t>);
+  Claim (*new_field)(const std::vector<Meta>&, velto::syntax::Maybe<std::uint32_t>);
   Claim (*new_oneof)(const std::vector<Meta>&);
 };
 
@@ -74,7 +74,7 @@ void expect_same_record(const Claim& actual, const Claim& expected) {
 TEST(NestedScan, ClaimsDeclinesOrFailsWithEachKindsMessages) {
   struct Case {
     const char* items;
-    std::optional<std::uint32_t> inferred_tag;
+    velto::syntax::Maybe<std::uint32_t> inferred_tag;
     const char* message_kind;
     const char* group_kind;
   };
@@ -115,7 +115,7 @@ TEST(NestedScan, ClaimsDeclinesOrFailsWithEachKindsMessages) {
 TEST(NestedScan, RecordHoldsTheTagAndTheLabelOptionalByDefault) {
   for (const TwinKind& kind : kTwins) {
     SCOPED_TRACE(kind.word);
-    auto field = [&kind](const char* list, std::optional<std::uint32_t> inferred) {
+    auto field = [&kind](const char* list, velto::syntax::Maybe<std::uint32_t> inferred) {
       return kind.new_field(items_for(kind, list), inferred);
     };
     EXPECT_EQ(field("$, tag = 3", 9u).value()->tags(), std::vector<std::uint32_t>{3});

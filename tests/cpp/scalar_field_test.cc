@@ -35,7 +35,7 @@ const char* kind_name(Kind::Value kind) {
 
 // A scan's answer as one text: "declined", "error: MESSAGE", or "TYPE KIND TAG", followed by
 // " = DEFAULT" for the kinds with a default.
-std::string outcome(const Result<std::optional<Field>>& read) {
+std::string outcome(const Result<velto::syntax::Maybe<Field>>& read) {
   if (!read.ok()) return "error: " + read.error().message();
   if (!read.value()) return "declined";
   const Field& field = *read.value();

@@ -36,10 +36,10 @@ TEST(ScalarTemplates, EachUsesExactlyTheVariablesItNames) {
   }
 }
 
-Field record(const char* list, std::optional<std::uint32_t> inferred_tag = 1) {
+Field record(const char* list, velto::syntax::Maybe<std::uint32_t> inferred_tag = 1) {
   Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens(list));
   EXPECT_TRUE(items.ok()) << list;
-  Result<std::optional<Field>> read =
+  Result<velto::syntax::Maybe<Field>> read =
       Field::read(items.ok() ? items.value() : std::vector<Meta>{}, inferred_tag);
   EXPECT_TRUE(read.ok() && read.value()) << list << ": " << test::error_of(read);
   return read.ok() && read.value() ? *read.value() : Field(Ty(Ty::Int32), Kind::repeated(), 0);
@@ -301,7 +301,7 @@ TEST(ScalarFragments, RepeatedAndPacked) {
 TEST(ScalarFragments, OneofVariantOnItsPlace) {
   Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens("int32, tag = 1"));
   ASSERT_TRUE(items.ok());
-  Result<std::optional<Field>> read = Field::read_oneof(items.value());
+  Result<velto::syntax::Maybe<Field>> read = Field::read_oneof(items.value());
   ASSERT_TRUE(read.ok() && read.value());
   const TokenStream place = tokens("*value");
   test::expect_tokens(read.value()->encode(place).value(),
@@ -417,7 +417,7 @@ TEST(ScalarAccessors, EnumerationAndOptionalFields) {
   };
   for (const Accessors& c : cases) {
     SCOPED_TRACE(c.items);
-    Result<std::optional<TokenStream>> methods = record(c.items).methods(tokens(c.access));
+    Result<velto::syntax::Maybe<TokenStream>> methods = record(c.items).methods(tokens(c.access));
     ASSERT_TRUE(methods.ok()) << methods.error().message();
     if (c.methods == nullptr) {
       EXPECT_FALSE(methods.value());

@@ -25,7 +25,7 @@ std::string describe(const Ty& ty) {
   return text;
 }
 
-std::string outcome(const Result<std::optional<Ty>>& answer) {
+std::string outcome(const Result<velto::syntax::Maybe<Ty>>& answer) {
   if (!answer.ok()) return "error: " + answer.error().message();
   return answer.value() ? describe(*answer.value()) : "none";
 }
@@ -121,7 +121,7 @@ TEST(TyMappings, ModuleRustTypesAndNumericness) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.ty);
-    Result<std::optional<Ty>> read = Ty::from_attr(item(row.ty));
+    Result<velto::syntax::Maybe<Ty>> read = Ty::from_attr(item(row.ty));
     ASSERT_TRUE(read.ok() && read.value());
     const Ty& ty = *read.value();
     EXPECT_STREQ(ty.as_str(), row.as_str);

@@ -116,8 +116,8 @@ TokenStream doc_literal(const char* before, const std::string& name, const char*
 
 }  // namespace
 
-Result<std::optional<TokenStream>> Field::methods(const TokenStream& access) const {
-  if (!value_ty.is_enumeration()) return std::optional<TokenStream>();
+Result<Maybe<TokenStream>> Field::methods(const TokenStream& access) const {
+  if (!value_ty.is_enumeration()) return Maybe<TokenStream>();
   std::string name = accessor_name(access);
   VELTO_TRY(get, syntax::make_ident("get_" + name));
   VELTO_TRY(insert, syntax::make_ident("insert_" + name));
@@ -152,7 +152,7 @@ Result<std::optional<TokenStream>> Field::methods(const TokenStream& access) con
                          {"insert_doc", doc_literal("Inserts a key value pair into `", name, "`.")},
                          {"insert", syntax::single(std::move(insert))},
                          {"key_type", key_ty.rust_type()}}));
-  return std::optional<TokenStream>(std::move(items));
+  return Maybe<TokenStream>(std::move(items));
 }
 
 }  // namespace velto::field::map

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "field/kind.h"
 #include "field/map/types.h"
+#include "syntax/maybe.h"
 
 namespace velto::field::map {
 
@@ -27,7 +27,7 @@ class Field : public Record {
   // value's Debug wrappers.
   Result<TokenStream> debug(const TokenStream& place) const override;
   // `get_NAME` and `insert_NAME` for a map of enumeration values; nothing for others.
-  Result<std::optional<TokenStream>> methods(const TokenStream& access) const override;
+  Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
 
   // The item definitions of the wrapper `wrapper` that prints the whole map.
   Result<TokenStream> debug_definitions(const TokenStream& wrapper) const;
@@ -42,7 +42,7 @@ class Field : public Record {
 TokenStream ident(const char* name);
 
 // Claims the field whose items make it a map field, declines it, or fails.
-Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
+Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum, which has no inferred tag.
 Claim new_oneof(const std::vector<Meta>& items);
 

@@ -20,16 +20,16 @@ struct EntryTexts {
   std::string value;
 };
 
-Result<std::optional<EntryTexts>> texts_of_list(const Meta& item) {
+Result<Maybe<EntryTexts>> texts_of_list(const Meta& item) {
   VELTO_TRY(idents, syntax::parse_ident_list(item.args));
   if (idents.size() != 2) {
     return Error("invalid map attribute: must contain key and value types");
   }
-  return std::optional<EntryTexts>(EntryTexts{idents[0].text, idents[1].text});
+  return Maybe<EntryTexts>(EntryTexts{idents[0].text, idents[1].text});
 }
 
 // The string form splits at every comma, without trimming: the types' own reading trims.
-Result<std::optional<EntryTexts>> texts_of_string(const Meta& item) {
+Result<Maybe<EntryTexts>> texts_of_string(const Meta& item) {
   std::string_view text = item.value.lit.value;
   std::size_t first = text.find(',');
   if (first == std::string_view::npos) {
@@ -39,27 +39,26 @@ Result<std::optional<EntryTexts>> texts_of_string(const Meta& item) {
   if (value.find(',') != std::string_view::npos) {
     return Error("invalid map attribute: " + syntax::print(item.tokens));
   }
-  return std::optional<EntryTexts>(
-      EntryTexts{std::string(text.substr(0, first)), std::string(value)});
+  return Maybe<EntryTexts>(EntryTexts{std::string(text.substr(0, first)), std::string(value)});
 }
 
-Result<std::optional<EntryTexts>> entry_texts(const Meta& item) {
+Result<Maybe<EntryTexts>> entry_texts(const Meta& item) {
   switch (item.form) {
     case Meta::Form::Word:
-      return std::optional<EntryTexts>();
+      return Maybe<EntryTexts>();
     case Meta::Form::List:
       return texts_of_list(item);
     case Meta::Form::NameValue:
       break;
   }
   if (item.value.kind != syntax::Expr::Kind::Lit || item.value.lit.kind != syntax::Lit::Kind::Str) {
-    return std::optional<EntryTexts>();
+    return Maybe<EntryTexts>();
   }
   return texts_of_string(item);
 }
 
 // The container named by the item's path, when it is one of the map words.
-std::optional<MapTy> container_of(const Meta& item) {
+Maybe<MapTy> container_of(const Meta& item) {
   for (const char* word : {"map", "hash_map", "btree_map"}) {
     if (item.path.is_ident(word)) return MapTy::from_str(word);
   }
@@ -68,7 +67,7 @@ std::optional<MapTy> container_of(const Meta& item) {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag) {
+Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag) {
   Attr<std::uint32_t> tag("duplicate tag attributes");
   Attr<MapType> map_type("duplicate map type attribute");
   for (const Meta& item : items) {
@@ -77,7 +76,7 @@ Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inf
       VELTO_CHECK(tag.set(*explicit_tag));
       continue;
     }
-    std::optional<MapTy> container = container_of(item);
+    Maybe<MapTy> container = container_of(item);
     if (!container) return decline();
     VELTO_TRY(texts, entry_texts(item));
     if (!texts) return decline();
@@ -85,7 +84,7 @@ Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inf
     VELTO_TRY(value_ty, ValueTy::from_str(texts->value));
     VELTO_CHECK(map_type.set(MapType{*container, std::move(key_ty), std::move(value_ty)}));
   }
-  std::optional<std::uint32_t> resolved = tag.get() ? tag.get() : inferred_tag;
+  Maybe<std::uint32_t> resolved = tag.get() ? tag.get() : inferred_tag;
   if (!map_type.get() || !resolved) return decline();
   const MapType& found = *map_type.get();
   return claim(Field(found.map_ty, found.key_ty, found.value_ty, *resolved));

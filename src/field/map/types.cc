@@ -6,7 +6,7 @@
 
 namespace velto::field::map {
 
-std::optional<MapTy> MapTy::from_str(std::string_view word) {
+Maybe<MapTy> MapTy::from_str(std::string_view word) {
   if (word == "map" || word == "hash_map") return MapTy(HashMap);
   if (word == "btree_map") return MapTy(BTreeMap);
   return std::nullopt;

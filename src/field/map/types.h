@@ -4,16 +4,17 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "field/scalar/ty.h"
 #include "syntax/error.h"
+#include "syntax/maybe.h"
 
 namespace velto::field::map {
 
 using scalar::Ty;
+using syntax::Maybe;
 using syntax::Result;
 
 // The container that holds the entries.
@@ -25,7 +26,7 @@ class MapTy {
   constexpr operator Value() const { return value_; }
 
   // "map" and "hash_map" give `HashMap`, "btree_map" gives `BTreeMap`; any other word nothing.
-  static std::optional<MapTy> from_str(std::string_view word);
+  static Maybe<MapTy> from_str(std::string_view word);
   // The runtime codec module: `hash_map` or `btree_map`.
   const char* module() const;
   // The container's type name: `HashMap` or `BTreeMap`.
@@ -59,8 +60,8 @@ class ValueTy {
   bool is_enumeration() const { return scalar_ && scalar_->value() == Ty::Enumeration; }
 
  private:
-  explicit ValueTy(std::optional<Ty> scalar) : scalar_(std::move(scalar)) {}
-  std::optional<Ty> scalar_;
+  explicit ValueTy(Maybe<Ty> scalar) : scalar_(std::move(scalar)) {}
+  Maybe<Ty> scalar_;
 };
 
 // The container, key type and value type of one map-type item, as the scan reads them.

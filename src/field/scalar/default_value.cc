@@ -77,8 +77,8 @@ Result<TokenStream> float_constant(const Ty& ty, const char* constant) {
 }
 
 // The constant that a float type's string default `inf`, `-inf` or `nan` names, or nothing.
-Result<std::optional<TokenStream>> float_word(const Ty& ty, std::string_view word) {
-  using Answer = std::optional<TokenStream>;
+Result<Maybe<TokenStream>> float_word(const Ty& ty, std::string_view word) {
+  using Answer = Maybe<TokenStream>;
   const char* constant = word == "inf"    ? "INFINITY"
                          : word == "-inf" ? "NEG_INFINITY"
                          : word == "nan"  ? "NAN"
@@ -126,10 +126,10 @@ DefaultValue DefaultValue::of_tokens(Kind kind, TokenStream tokens) {
   return d;
 }
 
-Result<std::optional<Lit>> DefaultValue::from_attr(const Meta& item) {
-  if (!item.path.is_ident("default")) return std::optional<Lit>();
+Result<Maybe<Lit>> DefaultValue::from_attr(const Meta& item) {
+  if (!item.path.is_ident("default")) return Maybe<Lit>();
   if (item.form == Meta::Form::NameValue && item.value.kind == syntax::Expr::Kind::Lit) {
-    return std::optional<Lit>(item.value.lit);
+    return Maybe<Lit>(item.value.lit);
   }
   return Error("invalid default value attribute: " + syntax::print(item.tokens));
 }
@@ -231,8 +231,8 @@ Result<DefaultValue> DefaultValue::from_plain_lit(const Ty& ty, const Lit& lit) 
   return invalid_default(lit);
 }
 
-Result<std::optional<DefaultValue>> DefaultValue::from_negated(const Ty& ty, const Lit& magnitude) {
-  using Answer = std::optional<DefaultValue>;
+Result<Maybe<DefaultValue>> DefaultValue::from_negated(const Ty& ty, const Lit& magnitude) {
+  using Answer = Maybe<DefaultValue>;
   const std::string digits = signed_digits(magnitude);
   const bool integer = magnitude.kind == Lit::Kind::Int;
   const IntGroup group = int_group(ty);

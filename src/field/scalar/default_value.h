@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "field/scalar/ty.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
+#include "syntax/maybe.h"
 #include "syntax/token.h"
 
 namespace velto::field::scalar {
@@ -23,7 +23,7 @@ class DefaultValue {
   // The literal of a `default = <literal>` item, kept unread until the field's type is known;
   // nothing for an item of another path. `default` as a word, as a list or with a value that
   // is no literal fails with "invalid default value attribute: {item}".
-  static Result<std::optional<syntax::Lit>> from_attr(const Meta& item);
+  static Result<Maybe<syntax::Lit>> from_attr(const Meta& item);
   // The zero value of `ty`: 0, false, empty, or `ENUM::default()` for an enumeration.
   static DefaultValue new_default(const Ty& ty);
   // The value of type `ty` that `lit` gives, by the literal's kind and suffix; a string
@@ -59,8 +59,7 @@ class DefaultValue {
   static Result<DefaultValue> from_string_lit(const Ty& ty, const syntax::Lit& lit);
   // The text after the minus sign of a string default, read as `magnitude`: the negated value
   // for signed integer and float types, or nothing when the negative rule does not apply.
-  static Result<std::optional<DefaultValue>> from_negated(const Ty& ty,
-                                                          const syntax::Lit& magnitude);
+  static Result<Maybe<DefaultValue>> from_negated(const Ty& ty, const syntax::Lit& magnitude);
 
   Kind kind_;
   std::int64_t signed_ = 0;     // I32, I64

@@ -31,7 +31,7 @@ struct Scan {
     if (flag) return packed.set(*flag);
     VELTO_TRY(number, tag_attr(item));
     if (number) return tag.set(*number);
-    if (std::optional<Label> word = Label::from_attr(item)) return label.set(*word);
+    if (Maybe<Label> word = Label::from_attr(item)) return label.set(*word);
     VELTO_TRY(lit, DefaultValue::from_attr(item));
     if (lit) return default_lit.set(std::move(*lit));
     unknown.push_back(item);
@@ -42,8 +42,8 @@ struct Scan {
 // The kind that the label and the `packed` flag give, checked against the type and against a
 // declared default.
 Result<Kind> choose_kind(const Scan& scan, const Ty& ty, DefaultValue default_value) {
-  const std::optional<Label>& label = scan.label.get();
-  const std::optional<bool>& packed = scan.packed.get();
+  const Maybe<Label>& label = scan.label.get();
+  const Maybe<bool>& packed = scan.packed.get();
   const bool repeated = label == Label::Repeated;
   const bool packed_true = packed.value_or(false);
   if (!repeated && packed_true) {
@@ -70,23 +70,23 @@ Result<Kind> choose_kind(const Scan& scan, const Ty& ty, DefaultValue default_va
 
 }  // namespace
 
-Result<std::optional<Field>> Field::read(const std::vector<Meta>& items,
-                                         std::optional<std::uint32_t> inferred_tag) {
+Result<Maybe<Field>> Field::read(const std::vector<Meta>& items,
+                                 Maybe<std::uint32_t> inferred_tag) {
   Scan scan;
   for (const Meta& item : items)
     VELTO_CHECK(scan.read(item));
-  if (!scan.ty.get()) return std::optional<Field>();
+  if (!scan.ty.get()) return Maybe<Field>();
   if (!scan.unknown.empty()) return unknown_attributes("", scan.unknown);
   VELTO_TRY(tag, resolve_tag(scan.tag.get(), inferred_tag, "missing tag attribute"));
   const Ty& ty = *scan.ty.get();
-  const std::optional<Lit>& lit = scan.default_lit.get();
+  const Maybe<Lit>& lit = scan.default_lit.get();
   VELTO_TRY(default_value, lit ? DefaultValue::from_lit(ty, *lit)
                                : Result<DefaultValue>(DefaultValue::new_default(ty)));
   VELTO_TRY(kind, choose_kind(scan, ty, std::move(default_value)));
-  return std::optional<Field>(Field(ty, std::move(kind), tag));
+  return Maybe<Field>(Field(ty, std::move(kind), tag));
 }
 
-Result<std::optional<Field>> Field::read_oneof(const std::vector<Meta>& items) {
+Result<Maybe<Field>> Field::read_oneof(const std::vector<Meta>& items) {
   VELTO_TRY(field, read(items, std::nullopt));
   if (!field) return std::move(field);
   switch (field->kind.value()) {
@@ -130,13 +130,13 @@ Result<TokenStream> Field::debug(const TokenStream& place) const {
   return wrapped_debug(std::move(definitions), name, place);
 }
 
-Result<std::optional<TokenStream>> Field::methods(const TokenStream& access) const {
+Result<Maybe<TokenStream>> Field::methods(const TokenStream& access) const {
   return scalar::methods(*this, access);
 }
 
 namespace {
 
-Claim claim_of(Result<std::optional<Field>> read) {
+Claim claim_of(Result<Maybe<Field>> read) {
   if (!read.ok()) return read.take_error();
   if (!read.value()) return decline();
   return claim(std::move(*read.value()));
@@ -144,7 +144,7 @@ Claim claim_of(Result<std::optional<Field>> read) {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag) {
+Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag) {
   return claim_of(Field::read(items, inferred_tag));
 }
 

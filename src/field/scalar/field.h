@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "field/kind.h"
 #include "field/scalar/kind.h"
 #include "field/scalar/ty.h"
+#include "syntax/maybe.h"
 
 namespace velto::field::scalar {
 
@@ -22,11 +22,11 @@ class Field final : public Record {
   // The record of a struct field whose items name a scalar type; nothing when no item does
   // (the field is of another kind); an error when an item is malformed or given twice, an
   // item is unknown, the tag is missing, or label, `packed` and `default` do not fit together.
-  static Result<std::optional<Field>> read(const std::vector<Meta>& items,
-                                           std::optional<std::uint32_t> inferred_tag);
+  static Result<Maybe<Field>> read(const std::vector<Meta>& items,
+                                   Maybe<std::uint32_t> inferred_tag);
   // The same for a variant of a Oneof enum, which is always present when it is selected: it
   // takes no label, and a variant without one is `Required`.
-  static Result<std::optional<Field>> read_oneof(const std::vector<Meta>& items);
+  static Result<Maybe<Field>> read_oneof(const std::vector<Meta>& items);
 
   std::vector<std::uint32_t> tags() const override { return {tag}; }
   Result<TokenStream> encode(const TokenStream& place) const override;
@@ -37,7 +37,7 @@ class Field final : public Record {
   // `{ DEFINITIONS ScalarWrapper(&PLACE) }`, the definitions being `debug` of
   // field/scalar/debug.h under the name `ScalarWrapper`.
   Result<TokenStream> debug(const TokenStream& place) const override;
-  Result<std::optional<TokenStream>> methods(const TokenStream& access) const override;
+  Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
 
   Ty ty;
   Kind kind;
@@ -46,7 +46,7 @@ class Field final : public Record {
 
 // The field model's entry points: a claim of the record that `Field::read` (or
 // `Field::read_oneof`) answers, a decline for nothing, or its error.
-Claim new_field(const std::vector<Meta>& items, std::optional<std::uint32_t> inferred_tag);
+Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag);
 Claim new_oneof(const std::vector<Meta>& items);
 
 }  // namespace velto::field::scalar

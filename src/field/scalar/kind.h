@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "field/scalar/default_value.h"
+#include "syntax/maybe.h"
 
 namespace velto::field::scalar {
 
@@ -33,11 +33,11 @@ class Kind {
   const DefaultValue* default_value() const { return default_ ? &*default_ : nullptr; }
 
  private:
-  Kind(Value value, std::optional<DefaultValue> default_value)
+  Kind(Value value, Maybe<DefaultValue> default_value)
       : value_(value), default_(std::move(default_value)) {}
 
   Value value_;
-  std::optional<DefaultValue> default_;
+  Maybe<DefaultValue> default_;
 };
 
 }  // namespace velto::field::scalar

@@ -140,12 +140,12 @@ Result<TokenStream> MethodVariables::get(Var var) const {
 
 }  // namespace
 
-Result<std::optional<TokenStream>> methods(const Field& field, const TokenStream& access) {
+Result<Maybe<TokenStream>> methods(const Field& field, const TokenStream& access) {
   const Accessors* accessors = accessors_of(field);
-  if (accessors == nullptr) return std::optional<TokenStream>();
+  if (accessors == nullptr) return Maybe<TokenStream>();
   VELTO_TRY(items,
             expand(helper_index(accessors->helper), MethodVariables(field, *accessors, access)));
-  return std::optional<TokenStream>(std::move(items));
+  return Maybe<TokenStream>(std::move(items));
 }
 
 }  // namespace velto::field::scalar

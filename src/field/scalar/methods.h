@@ -3,7 +3,7 @@
 // An optional field of any other type gets a getter that answers its default while unset.
 #pragma once
 
-#include <optional>
+#include "syntax/maybe.h"
 
 #include "field/scalar/field.h"
 
@@ -11,6 +11,6 @@ namespace velto::field::scalar {
 
 // The methods of `field` for the struct's inherent implementation, named after `access` (the
 // field's identifier, possibly raw, or its position); nothing for a field without accessors.
-Result<std::optional<TokenStream>> methods(const Field& field, const TokenStream& access);
+Result<Maybe<TokenStream>> methods(const Field& field, const TokenStream& access);
 
 }  // namespace velto::field::scalar

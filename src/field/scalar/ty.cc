@@ -23,7 +23,7 @@ constexpr const char* kTypeWords[] = {
 
 constexpr std::string_view kEnumeration = "enumeration";
 
-std::optional<Ty> from_word(std::string_view word) {
+Maybe<Ty> from_word(std::string_view word) {
   for (std::size_t i = 0; i < std::size(kTypeWords); ++i) {
     if (word == kTypeWords[i]) {
       auto value = static_cast<Ty::Value>(i);
@@ -33,7 +33,7 @@ std::optional<Ty> from_word(std::string_view word) {
   return std::nullopt;
 }
 
-std::optional<Ty> from_word_item(const Meta& item) {
+Maybe<Ty> from_word_item(const Meta& item) {
   for (const char* word : kTypeWords) {
     if (item.path.is_ident(word)) return from_word(word);
   }
@@ -44,8 +44,8 @@ bool is_string_value(const Meta& item) {
   return item.value.kind == syntax::Expr::Kind::Lit && item.value.lit.kind == Lit::Kind::Str;
 }
 
-Result<std::optional<Ty>> from_name_value(const Meta& item) {
-  using Answer = std::optional<Ty>;
+Result<Maybe<Ty>> from_name_value(const Meta& item) {
+  using Answer = Maybe<Ty>;
   if (!is_string_value(item)) return Answer();
   const std::string& text = item.value.lit.value;
   if (item.path.is_ident("bytes")) {
@@ -102,8 +102,8 @@ Ty Ty::enumeration(syntax::Path path) {
   return ty;
 }
 
-Result<std::optional<Ty>> Ty::from_attr(const Meta& item) {
-  using Answer = std::optional<Ty>;
+Result<Maybe<Ty>> Ty::from_attr(const Meta& item) {
+  using Answer = Maybe<Ty>;
   switch (item.form) {
     case Meta::Form::Word:
       return from_word_item(item);
@@ -121,7 +121,7 @@ Result<std::optional<Ty>> Ty::from_attr(const Meta& item) {
 Result<Ty> Ty::from_str(std::string_view text) {
   Error invalid("invalid type: " + std::string(text));
   std::string_view word = trim(text);
-  if (std::optional<Ty> ty = from_word(word)) return std::move(*ty);
+  if (Maybe<Ty> ty = from_word(word)) return std::move(*ty);
   if (word.size() > kEnumeration.size() && word.substr(0, kEnumeration.size()) == kEnumeration) {
     return enumeration_from_str(word.substr(kEnumeration.size()), invalid);
   }

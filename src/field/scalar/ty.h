@@ -5,16 +5,17 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "syntax/ast.h"
 #include "syntax/error.h"
+#include "syntax/maybe.h"
 #include "syntax/token.h"
 
 namespace velto::field::scalar {
 
+using syntax::Maybe;
 using syntax::Meta;
 using syntax::Result;
 using syntax::TokenStream;
@@ -69,7 +70,7 @@ class Ty {
   // The type of a type attribute: a type word (`int32`, `bytes`), `bytes = "vec"` or
   // `bytes = "bytes"`, `enumeration(Path)` or `enumeration = "Path"`; nothing for any other
   // item. A representation or path that does not read is an error.
-  static Result<std::optional<Ty>> from_attr(const Meta& item);
+  static Result<Maybe<Ty>> from_attr(const Meta& item);
   // The type named by `text` (white space around it ignored): a type word, or `enumeration`
   // followed by a path in brackets, `enumeration<Color>` or `enumeration(Color)`. Any other
   // text fails with "invalid type: {text}".
