@@ -17,17 +17,17 @@ namespace velto::syntax {
 template <typename T>
 class Maybe {
  public:
-  Maybe() noexcept : engaged_(false) {}
+  Maybe() noexcept : nothing_(), engaged_(false) {}
   // Implicit, as the standard optional's, so that `return std::nullopt;` answers nothing.
-  Maybe(std::nullopt_t) noexcept : engaged_(false) {}                     // NOLINT
+  Maybe(std::nullopt_t) noexcept : nothing_(), engaged_(false) {}         // NOLINT
   Maybe(T value) : engaged_(true) { new (&value_) T(std::move(value)); }  // NOLINT: implicit
-  Maybe(const Maybe& other) : engaged_(other.engaged_) {
+  Maybe(const Maybe& other) : nothing_(), engaged_(other.engaged_) {
     if (engaged_) {
       new (&value_) T(other.value_);
     }
   }
   Maybe(Maybe&& other) noexcept(std::is_nothrow_move_constructible_v<T>)
-      : engaged_(other.engaged_) {
+      : nothing_(), engaged_(other.engaged_) {
     if (engaged_) {
       new (&value_) T(std::move(other.value_));
     }
@@ -70,7 +70,10 @@ class Maybe {
   }
 
  private:
+  // `nothing_` is the member an empty Maybe holds, so that its storage is never read
+  // uninitialised, which the optimiser would otherwise suspect of every copy.
   union {
+    char nothing_;
     T value_;
   };
   bool engaged_;
