@@ -8,9 +8,14 @@
 #   core    CPU and wall seconds of velto-core's own build script compiling the core, as cargo
 #           runs it with two jobs on two cores and with every core: for the derives, and with
 #           the generator (src/codegen/), as velto-build asks for it
+#   compiler-instructions
+#           the instructions the C++ compiler takes for the core's units as the build script
+#           deals them for two jobs, counted by callgrind: for the derives, and with the
+#           generator (a stable figure where the machine's load moves the seconds)
 #   expand  the expansion benchmark (bench/expand_bench.cc) built at -O0, -O1, -O2 and -Os
 #
-# Usage: bench/build-time/measure.sh [builds] [core] [expand]   (no argument: all three)
+# Usage: bench/build-time/measure.sh [builds] [core] [compiler-instructions] [expand]
+#        (no argument: builds, core and expand)
 # Environment: RUNS (hyperfine runs, default 5), OUT (result folder, default results/ here).
 # Prints Markdown tables (clean builds: median and least of the runs); the raw build times,
 # hyperfine and benchmark JSON stay in OUT.
@@ -30,6 +35,7 @@ install_tools() {
   local need=() sudo_cmd=""
   command -v hyperfine >/dev/null || need+=(hyperfine)
   command -v jq >/dev/null || need+=(jq)
+  command -v valgrind >/dev/null || need+=(valgrind)
   [[ -x /usr/bin/time ]] || need+=(time)
   command -v cmake >/dev/null || need+=(cmake)
   [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
@@ -259,6 +265,31 @@ measure_expand() {
   echo
 }
 
+# The instructions the C++ compiler takes to compile the core as the build script does it
+# with two jobs, counted by callgrind (which, unlike perf, needs no hardware counters): the
+# build script runs its compilers through valgrind, named as the compiler by CXX, and the
+# counts of every process it starts (driver, compiler proper, assembler) are added up. One run
+# each: the count does not move with the machine's load.
+measure_compiler_instructions() {
+  local features target counts total
+  echo "## Compiling the core, compiler instructions under callgrind (units as for two jobs)"
+  echo
+  echo "| build | instructions, billions |"
+  echo "|---|---|"
+  for features in "" "--features codegen"; do
+    target=$out/callgrind-target
+    counts=$out/callgrind
+    rm -rf "$target" "$counts"
+    mkdir -p "$counts"
+    CXX="valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=$counts/%p c++" \
+      CARGO_BUILD_JOBS=2 CARGO_TARGET_DIR="$target" cargo build --offline --quiet \
+      --manifest-path "$root/Cargo.toml" -p velto-core $features 2>"$out/callgrind.log"
+    total=$(cat "$counts"/* | awk '/^summary:/ { sum += $2 } END { printf "%.2f", sum / 1e9 }')
+    printf '| %s | %s |\n' "${features:-derives}" "$total"
+  done
+  echo
+}
+
 main() {
   local stages=("$@")
   if ((${#stages[@]} == 0)); then
@@ -272,9 +303,10 @@ main() {
     case $stage in
       builds) measure_builds ;;
       core) measure_core ;;
+      compiler-instructions) measure_compiler_instructions ;;
       expand) measure_expand ;;
       *)
-        echo "unknown stage: $stage (builds, core, expand)" >&2
+        echo "unknown stage: $stage (builds, core, compiler-instructions, expand)" >&2
         exit 2
         ;;
     esac
