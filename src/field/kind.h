@@ -29,8 +29,8 @@
 // `::core::default::Default::default()`, `&PLACE`, no methods and no guard.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,9 +44,15 @@ namespace velto::field {
 
 using syntax::TokenStream;
 
+class RecordRef;
+
 // One field's record, as a kind built it.
 class Record {
  public:
+  Record() = default;
+  // A copy is a new record, with no references of its own yet.
+  Record(const Record&) {}
+  Record& operator=(const Record&) { return *this; }
   virtual ~Record() = default;
 
   // The field numbers of the field: one tag, or a oneof field's list as written.
@@ -61,20 +67,50 @@ class Record {
   virtual Result<TokenStream> debug(const TokenStream& place) const;
   virtual Result<Maybe<TokenStream>> methods(const TokenStream& access) const;
   virtual Result<Maybe<TokenStream>> merge_guard() const;
+
+ private:
+  friend class RecordRef;
+  // The references that share this record (see `RecordRef`).
+  mutable std::size_t references_ = 0;
+};
+
+// A shared reference to a record, which is immutable once built, so that copies of a field
+// share theirs; the last reference deletes it. The count is not atomic: a record lives within
+// the one expansion, on one thread, that built it.
+class RecordRef {
+ public:
+  RecordRef() = default;
+  // Takes ownership of `record`, a new record that nothing else references.
+  explicit RecordRef(const Record* record);
+  RecordRef(const RecordRef& other);
+  RecordRef(RecordRef&& other) noexcept : record_(other.record_) { other.record_ = nullptr; }
+  RecordRef& operator=(RecordRef other) noexcept {
+    std::swap(record_, other.record_);
+    return *this;
+  }
+  ~RecordRef();
+
+  const Record* get() const { return record_; }
+  const Record* operator->() const { return record_; }
+  const Record& operator*() const { return *record_; }
+  explicit operator bool() const { return record_ != nullptr; }
+
+ private:
+  const Record* record_ = nullptr;
 };
 
 // What a kind's scan answers: a record (claimed), nothing (declined), or an error value.
-using Claim = Result<std::shared_ptr<const Record>>;
+using Claim = Result<RecordRef>;
 
 // A claim of `record`.
 template <typename KindRecord>
 Claim claim(KindRecord record) {
-  return std::shared_ptr<const Record>(std::make_shared<const KindRecord>(std::move(record)));
+  return RecordRef(new KindRecord(std::move(record)));
 }
 
 // The answer of a kind that declines the field.
 inline Claim decline() {
-  return std::shared_ptr<const Record>();
+  return RecordRef();
 }
 
 // An attribute value that may be given once: a second value fails with the option's own

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,11 +42,9 @@ class Field {
   Result<Maybe<TokenStream>> merge_guard() const { return record_->merge_guard(); }
 
  private:
-  explicit Field(std::shared_ptr<const Record> record)
-      : record_(std::move(record)), tags_(record_->tags()) {}
+  explicit Field(RecordRef record) : record_(std::move(record)), tags_(record_->tags()) {}
 
-  // Records are immutable once built, so copies of a field share theirs.
-  std::shared_ptr<const Record> record_;
+  RecordRef record_;
   std::vector<std::uint32_t> tags_;
 };
 

@@ -16,12 +16,37 @@ void append_indented(std::string& out, const std::string& text, std::size_t inde
 }  // namespace
 
 Error::Error(std::string message, Error cause)
-    : message_(std::move(message)), cause_(std::make_shared<const Error>(std::move(cause))) {}
-Error::Error(const Error& other) = default;
-Error::Error(Error&& other) noexcept = default;
-Error& Error::operator=(const Error& other) = default;
-Error& Error::operator=(Error&& other) noexcept = default;
-Error::~Error() = default;
+    : message_(std::move(message)), cause_(new Error(std::move(cause))) {}
+
+Error::Error(const Error& other)
+    : message_(other.message_),
+      cause_(other.cause_ == nullptr ? nullptr : new Error(*other.cause_)),
+      stop_(other.stop_) {}
+
+Error::Error(Error&& other) noexcept
+    : message_(std::move(other.message_)), cause_(other.cause_), stop_(other.stop_) {
+  other.cause_ = nullptr;
+}
+
+Error& Error::operator=(const Error& other) {
+  if (this != &other) *this = Error(other);
+  return *this;
+}
+
+Error& Error::operator=(Error&& other) noexcept {
+  if (this != &other) {
+    delete cause_;
+    message_ = std::move(other.message_);
+    cause_ = other.cause_;
+    stop_ = other.stop_;
+    other.cause_ = nullptr;
+  }
+  return *this;
+}
+
+Error::~Error() {
+  delete cause_;
+}
 
 Error Error::stop(std::string text) {
   Error e(std::move(text));

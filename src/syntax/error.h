@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cassert>
-#include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -29,7 +28,7 @@ class Error {
   static Error stop(std::string text);
 
   const std::string& message() const { return message_; }
-  const Error* cause() const { return cause_.get(); }
+  const Error* cause() const { return cause_; }
   bool is_stop() const { return stop_; }
 
   // The message; then, for each cause in turn, an empty line, the line "Caused by:" and the
@@ -48,7 +47,8 @@ class Error {
 
  private:
   std::string message_;
-  std::shared_ptr<const Error> cause_;
+  // Owned; a copy of the error copies its causes, which only failures do.
+  const Error* cause_ = nullptr;
   bool stop_ = false;
 };
 

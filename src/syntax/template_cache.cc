@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,12 +16,20 @@ namespace {
 // table moves no template and the references handed out stay valid.
 class TemplateCache {
  public:
+  TemplateCache() = default;
+  TemplateCache(const TemplateCache&) = delete;
+  TemplateCache& operator=(const TemplateCache&) = delete;
+  ~TemplateCache() {
+    for (const Slot& slot : slots_)
+      delete slot.parsed;
+  }
+
   const Result<Template>& get(const char* text) {
     if (2 * (count_ + 1) > slots_.size()) grow();
     Slot& slot = find(slots_, text);
     if (slot.text == nullptr) {
       slot.text = text;
-      slot.parsed = std::make_unique<const Result<Template>>(Template::parse(text));
+      slot.parsed = new Result<Template>(Template::parse(text));
       ++count_;
     }
     return *slot.parsed;
@@ -31,7 +38,8 @@ class TemplateCache {
  private:
   struct Slot {
     const char* text = nullptr;
-    std::unique_ptr<const Result<Template>> parsed;
+    // Owned by the cache.
+    const Result<Template>* parsed = nullptr;
   };
 
   // The slot of `text` in `slots` (a power of two of them, at least one free), or the free
@@ -51,7 +59,7 @@ class TemplateCache {
   void grow() {
     std::vector<Slot> larger(slots_.empty() ? 128 : 2 * slots_.size());
     for (Slot& slot : slots_) {
-      if (slot.text != nullptr) find(larger, slot.text) = std::move(slot);
+      if (slot.text != nullptr) find(larger, slot.text) = slot;
     }
     slots_ = std::move(larger);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velto::syntax {
@@ -29,6 +30,28 @@ TEST(ErrorRender, EveryLevelOfCausesIsShown) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.error.render(), c.rendered);
   }
+}
+
+TEST(ErrorCopies, CarryTheirOwnCausesAndTheStopMark) {
+  Error original("outer", Error("middle", Error("inner")));
+  Error copy = original;
+  original = Error("replaced");
+  EXPECT_EQ(copy.render(), "outer\n\nCaused by:\n    middle\n\n    Caused by:\n        inner");
+  EXPECT_EQ(original.cause(), nullptr);
+
+  const Error& same = copy;
+  copy = same;  // assigning an error to itself keeps its causes
+  ASSERT_NE(copy.cause(), nullptr);
+  EXPECT_EQ(copy.cause()->message(), "middle");
+
+  Error moved = std::move(copy);
+  EXPECT_EQ(moved.cause()->cause()->message(), "inner");
+  copy = moved;
+  EXPECT_EQ(copy.render(), moved.render());
+
+  Error stop = Error::stop("exact text");
+  Error stop_copy = stop;
+  EXPECT_TRUE(stop_copy.is_stop());
 }
 
 Result<std::string> text_or_error(bool ok) {

@@ -3,6 +3,7 @@
 #include "field/kind.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_util.h"
@@ -29,6 +30,43 @@ TEST(KindScan, AttrAndFlagRaiseTheirOwnDuplicateMessages) {
   EXPECT_TRUE(boxed.set().ok());
   EXPECT_TRUE(boxed.get());
   EXPECT_EQ(error_of(boxed.set()), "duplicate boxed attribute");
+}
+
+// A record that counts its deletions.
+class CountedRecord final : public Record {
+ public:
+  explicit CountedRecord(int& deleted) : deleted_(deleted) {}
+  ~CountedRecord() override { ++deleted_; }
+  std::vector<std::uint32_t> tags() const override { return {1}; }
+  Result<TokenStream> encode(const TokenStream&) const override { return TokenStream{}; }
+  Result<TokenStream> merge(const TokenStream&) const override { return TokenStream{}; }
+  Result<TokenStream> encoded_len(const TokenStream&) const override { return TokenStream{}; }
+  Result<TokenStream> clear(const TokenStream&) const override { return TokenStream{}; }
+
+ private:
+  int& deleted_;
+};
+
+TEST(RecordRef, TheLastReferenceDeletesTheRecordOnce) {
+  int deleted = 0;
+  {
+    Claim claimed = claim(CountedRecord(deleted));
+    ASSERT_TRUE(claimed.ok());
+    // The record passed by value is a temporary, deleted as such, not through a reference.
+    const int temporaries = deleted;
+    RecordRef copy = claimed.value();
+    RecordRef moved = std::move(claimed.value());
+    EXPECT_FALSE(claimed.value());
+    EXPECT_EQ(copy.get(), moved.get());
+    copy = RecordRef();
+    EXPECT_EQ(deleted, temporaries);
+    EXPECT_EQ(moved->tags(), std::vector<std::uint32_t>{1});
+    RecordRef again = moved;
+    moved = again;  // assigning a reference to the same record keeps it
+    EXPECT_EQ(deleted, temporaries);
+    deleted = 0;
+  }
+  EXPECT_EQ(deleted, 1);
 }
 
 TEST(KindScan, UnknownItemsAreWrittenBackInOrder) {

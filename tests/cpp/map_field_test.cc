@@ -2,7 +2,6 @@
 // container, the Debug wrappers and the accessors of enumeration-valued maps.
 #include "field/map/map.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,25 @@ std::vector<Meta> items(const char* list) {
   return parsed.ok() ? parsed.value() : std::vector<Meta>{};
 }
 
-// The map record of a claim, or nullptr when the kind declined or failed.
-std::shared_ptr<const Field> record(const Claim& claim) {
-  if (!claim.ok()) return nullptr;
-  return std::dynamic_pointer_cast<const Field>(claim.value());
+// The map record of a claim, kept alive with its reference; empty when the kind declined or
+// failed.
+class MapRecord {
+ public:
+  explicit MapRecord(const Claim& claim) {
+    if (!claim.ok()) return;
+    reference_ = claim.value();
+    field_ = dynamic_cast<const Field*>(reference_.get());
+  }
+  const Field* operator->() const { return field_; }
+  explicit operator bool() const { return field_ != nullptr; }
+
+ private:
+  velto::field::RecordRef reference_;
+  const Field* field_ = nullptr;
+};
+
+MapRecord record(const Claim& claim) {
+  return MapRecord(claim);
 }
 
 TEST(MapScan, ReadsContainerKeyValueAndTag) {
@@ -47,16 +61,16 @@ TEST(MapScan, ReadsContainerKeyValueAndTag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
     Claim claim = new_field(items(c.items), 9u);
-    std::shared_ptr<const Field> field = record(claim);
-    ASSERT_NE(field, nullptr) << error_of(claim);
+    MapRecord field = record(claim);
+    ASSERT_TRUE(field) << error_of(claim);
     EXPECT_EQ(field->map_ty, c.map_ty);
     EXPECT_EQ(field->key_ty.value(), c.key);
     EXPECT_EQ(field->value_ty.is_message(), c.message_value);
     EXPECT_EQ(field->tag, c.tag);
   }
-  std::shared_ptr<const Field> enum_valued =
+  MapRecord enum_valued =
       record(new_field(items(R"m(map = "uint32, enumeration<a::Color>")m"), 1u));
-  ASSERT_NE(enum_valued, nullptr);
+  ASSERT_TRUE(enum_valued);
   EXPECT_TRUE(enum_valued->value_ty.is_enumeration());
   expect_tokens(enum_valued->value_ty.scalar_ty().enum_path().to_tokens(), "a::Color");
 }
@@ -75,13 +89,13 @@ TEST(MapScan, DeclinesWhatIsNoMapField) {
     SCOPED_TRACE(list);
     Claim claim = new_field(items(list), 1u);
     ASSERT_TRUE(claim.ok()) << error_of(claim);
-    EXPECT_EQ(claim.value(), nullptr);
+    EXPECT_FALSE(claim.value());
   }
   // A oneof variant has no inferred tag: without its own tag the kind declines.
   Claim untagged = new_oneof(items(R"m(map = "string, int32")m"));
   ASSERT_TRUE(untagged.ok());
-  EXPECT_EQ(untagged.value(), nullptr);
-  EXPECT_NE(record(new_oneof(items(R"m(map = "string, int32", tag = 3)m"))), nullptr);
+  EXPECT_FALSE(untagged.value());
+  EXPECT_TRUE(record(new_oneof(items(R"m(map = "string, int32", tag = 3)m"))));
 }
 
 TEST(MapScan, Messages) {
@@ -123,8 +137,8 @@ struct Fragments {
 
 Fragments fragments_of(const char* list) {
   Claim claim = new_field(items(list), 5u);
-  std::shared_ptr<const Field> field = record(claim);
-  EXPECT_NE(field, nullptr) << list << ": " << error_of(claim);
+  MapRecord field = record(claim);
+  EXPECT_TRUE(field) << list << ": " << error_of(claim);
   if (!field) return {};
   TokenStream place = tokens("self.m");
   return {field->encode(place).value(), field->merge(tokens("value")).value(),
@@ -201,8 +215,8 @@ std::string fmt_with(const std::string& value_wrapper) {
 }
 
 TokenStream wrapper_of(const char* list) {
-  std::shared_ptr<const Field> field = record(new_field(items(list), 1u));
-  EXPECT_NE(field, nullptr) << list;
+  MapRecord field = record(new_field(items(list), 1u));
+  EXPECT_TRUE(field) << list;
   if (!field) return {};
   TokenStream debug = field->debug(tokens("self.m")).value();
   return debug;
@@ -284,17 +298,15 @@ std::string accessors(const char* key, const char* key_ref, const char* take_ref
 }
 
 TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
-  std::shared_ptr<const Field> by_string =
-      record(new_field(items(R"m(map = "string, enumeration(Color)")m"), 1u));
-  ASSERT_NE(by_string, nullptr);
+  MapRecord by_string = record(new_field(items(R"m(map = "string, enumeration(Color)")m"), 1u));
+  ASSERT_TRUE(by_string);
   Result<velto::syntax::Maybe<TokenStream>> named = by_string->methods(tokens("colors"));
   ASSERT_TRUE(named.ok() && named.value());
   expect_tokens(*named.value(),
                 accessors("::velto::alloc::string::String", "&str", "", "colors", "colors"));
 
-  std::shared_ptr<const Field> by_number =
-      record(new_field(items(R"m(map = "uint32, enumeration(Color)")m"), 1u));
-  ASSERT_NE(by_number, nullptr);
+  MapRecord by_number = record(new_field(items(R"m(map = "uint32, enumeration(Color)")m"), 1u));
+  ASSERT_TRUE(by_number);
   Result<velto::syntax::Maybe<TokenStream>> positional = by_number->methods(tokens("0"));
   ASSERT_TRUE(positional.ok() && positional.value());
   expect_tokens(*positional.value(), accessors("u32", "u32", "&", "0", "0"));
@@ -306,8 +318,8 @@ TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
 
   for (const char* list : {R"m(map = "string, int32")m", R"m(map = "string, message")m",
                            R"m(map = "string, bytes")m"}) {
-    std::shared_ptr<const Field> other = record(new_field(items(list), 1u));
-    ASSERT_NE(other, nullptr) << list;
+    MapRecord other = record(new_field(items(list), 1u));
+    ASSERT_TRUE(other) << list;
     Result<velto::syntax::Maybe<TokenStream>> none = other->methods(tokens("m"));
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none.value()) << list;
