@@ -22,6 +22,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../perf-counts.sh
+source "$here/../perf-counts.sh"
 root=$(cd "$here/../.." && pwd)
 out=${OUT:-$here/results}
 runs=${RUNS:-5}
@@ -164,11 +166,6 @@ report_builds() {
   echo
 }
 
-# Whether perf can count the instructions of a process and its children here.
-perf_works() {
-  perf stat -x, -e instructions:u -- true 2>&1 >/dev/null | grep -q '^[0-9][0-9]*,,instructions'
-}
-
 # One run of velto-core's build script and the crate's compile after it, in the target folder
 # `target` (built once before): a source under src/ is touched, which the build script watches,
 # so cargo runs it again. Prints the wall, user and system seconds of the whole cargo command,
@@ -178,7 +175,7 @@ perf_works() {
 time_core_build() {
   local jobs=$1 features=$2 target=$3 pin=() count=()
   [[ $jobs == 2 ]] && pin=(taskset -c 0,1)
-  perf_works && count=(perf stat -x, -e instructions:u -o "$out/core-perf" --)
+  perf_counts instructions:u && count=(perf stat -x, -e instructions:u -o "$out/core-perf" --)
   touch "$root/src/lib.cc"
   /usr/bin/time -f '%e %U %S' -o "$out/core-time" "${count[@]}" env CARGO_BUILD_JOBS="$jobs" \
     CARGO_TARGET_DIR="$target" "${pin[@]}" cargo build --offline --quiet \
@@ -271,14 +268,12 @@ measure_expand() {
 # counts of every process it starts (driver, compiler proper, assembler) are added up. One run
 # each: the count does not move with the machine's load.
 measure_compiler_instructions() {
-  local features target counts total
+  local features total target=$out/callgrind-target counts=$out/callgrind
   echo "## Compiling the core, compiler instructions under callgrind (units as for two jobs)"
   echo
   echo "| build | instructions, billions |"
   echo "|---|---|"
   for features in "" "--features codegen"; do
-    target=$out/callgrind-target
-    counts=$out/callgrind
     rm -rf "$target" "$counts"
     mkdir -p "$counts"
     CXX="valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=$counts/%p c++" \

@@ -42,6 +42,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../perf-counts.sh
+source "$here/../perf-counts.sh"
 velto_root=${VELTO_ROOT:-$(cd "$here/../.." && pwd)}
 work=${WORK:-$here/work}
 rounds=${ROUNDS:-21}
@@ -392,11 +394,6 @@ check() {
 
 # ---- measure --------------------------------------------------------------------------------
 
-# Whether perf can count this process's instructions here.
-perf_works() {
-  perf stat -x, -e instructions:u -- true 2>&1 >/dev/null | grep -q '^[0-9][0-9]*,,instructions'
-}
-
 # Rebuilds one crate; prints the seconds of its expand_crate pass and, where perf works, the
 # user-space instructions and cycles of the whole compiler process (NA otherwise).
 expand_seconds() {
@@ -425,7 +422,7 @@ rotation() {
 
 measure() {
   all_variants=("${derives[@]}" none)
-  if perf_works; then
+  if perf_counts instructions:u cycles:u; then
     export RUSTC_WORKSPACE_WRAPPER="$here/perf-rustc.sh" BENCH_PERF_OUT="$work/last-perf.csv"
   fi
   echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)" | tee "$work/load"

@@ -57,13 +57,18 @@ def ms(value):
     return f"{value * 1e3:.2f}"
 
 
+def baselines(derives):
+    """The derives measured beside velto that velto's figures are divided by."""
+    return [b for b in ("floor", "syn") if "velto" in derives and b in derives]
+
+
 def counters_table(instructions, shapes, derives):
     """Per item, whole compiler process: instructions, and velto's own share."""
     print("\nInstructions of the whole compiler process (perf stat, user space), per item as "
           "above: median of the rounds, in millions. \"over control\" subtracts the no-derive "
           "crate's per-item figure (parsing and resolving the item itself). Unlike times, these "
           "hardly move with the machine's load.\n")
-    bases = [b for b in ("floor", "syn") if "velto" in derives and b in derives]
+    bases = baselines(derives)
     differences = ["floor"] if "floor" in bases else []
     print("| shape | " + " | ".join(f"{d} (over control)" for d in derives) +
           "".join(f" | velto − {b}" for b in differences) +
@@ -86,7 +91,7 @@ def main():
 
     print(f"Per item: (T(300 copies) - T(1 copy)) / 299 of each round; median and minimum of "
           f"{rounds} rounds, in µs.\n")
-    bases = [b for b in ("floor", "syn") if "velto" in derives and b in derives]
+    bases = baselines(derives)
     print("| shape | " + " | ".join(f"{d} median (min)" for d in derives) +
           "".join(f" | velto / {b}" for b in bases) + " |")
     print("|---" * (len(derives) + len(bases) + 1) + "|")

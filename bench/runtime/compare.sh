@@ -19,6 +19,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../perf-counts.sh
+source "$here/../perf-counts.sh"
 root=$(cd "$here/../.." && pwd)
 data=$(cd "${VELTO_BENCH_DATA:-$root/../shared/bench}" && pwd)
 rounds=${ROUNDS:-5}
@@ -112,7 +114,7 @@ count_all() {
 }
 
 build_all
-if perf stat -e cycles:u true >/dev/null 2>&1; then
+if perf_counts instructions:u cycles:u; then
   echo "counting instructions and cycles" >&2
   count_all >"$out/counters.txt"
 fi
