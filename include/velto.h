@@ -12,7 +12,7 @@ extern "C" {
 #endif
 
 /* The version of this interface; the velto-core crate refuses a core of another version. */
-#define VELTO_ABI_VERSION 3u
+#define VELTO_ABI_VERSION 4u
 
 /* The derive to run, the first argument of velto_expand. It crosses the interface as a
  * uint32_t rather than an enumeration, so that any value the caller passes is defined; an
@@ -39,6 +39,22 @@ uint32_t velto_abi_version(void);
  * and its length without the terminator in `*output_len`; both are set on every return. */
 velto_status velto_expand(uint32_t derive, const char* input, size_t input_len, char** output,
                           size_t* output_len);
+
+/* The position of an error that is about no token of the input. */
+#define VELTO_NO_POSITION 0xffffffffu
+
+/* velto_expand for the build with diagnostics, in which every error of the item is reported at
+ * the token it is about. On VELTO_STATUS_OK `*output` holds the generated code. On
+ * VELTO_STATUS_ERROR it holds, as 4-byte little-endian numbers and text:
+ *   the number of token trees lexed from the input (0 when it does not lex);
+ *   for each error, in source order: its position, its text's length in bytes, its text.
+ * A position counts the input's token trees depth first, each group before its contents and a
+ * doc comment as the `#[doc = "..."]` attribute it stands for, from 0; VELTO_NO_POSITION when
+ * the error is about no token. The texts are the renderings of the panic text without its
+ * "called `Result::unwrap()` on an `Err` value: " prefix; the first error is the one that
+ * velto_expand's panic text shows. Both outputs are set on every return as by velto_expand. */
+velto_status velto_expand_diagnostics(uint32_t derive, const char* input, size_t input_len,
+                                      char** output, size_t* output_len);
 
 /* Releases a text answered by any entry of this interface; NULL is ignored. */
 void velto_free(char* text);

@@ -24,16 +24,30 @@ struct EnumVariant {
   TokenStream discriminant;
 };
 
-Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item) {
+Result<EnumVariant> read_enum_variant(const syntax::Variant& variant) {
+  if (variant.form != syntax::FieldForm::Unit) {
+    return Error("Enumeration variants may not have fields");
+  }
+  if (!variant.discriminant) return Error("Enumeration variants must have a discriminant");
+  return EnumVariant{variant.ident, *variant.discriminant};
+}
+
+// The variants in declaration order; with diagnostics every variant is read, whatever the
+// variants before it answered.
+Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item,
+                                                    Diagnostics* more) {
   std::vector<EnumVariant> variants;
   variants.reserve(item.variants.size());
+  ItemErrors errors(more);
   for (const syntax::Variant& variant : item.variants) {
-    if (variant.form != syntax::FieldForm::Unit) {
-      return Error("Enumeration variants may not have fields");
+    Result<EnumVariant> read = read_enum_variant(variant);
+    if (!read.ok()) {
+      if (errors.stop_at(read.take_error().at(variant.ident.position))) break;
+      continue;
     }
-    if (!variant.discriminant) return Error("Enumeration variants must have a discriminant");
-    variants.push_back({variant.ident, *variant.discriminant});
+    variants.push_back(std::move(read.value()));
   }
+  VELTO_CHECK(errors.status());
   return variants;
 }
 
@@ -68,19 +82,15 @@ TokenStream doc_literal(const char* before, const std::string& name, const char*
   return syntax::single(syntax::string_literal(before + name + after));
 }
 
-}  // namespace
-}  // namespace enumeration_derive
-
-Result<TokenStream> try_enumeration(const TokenStream& input) {
-  using namespace enumeration_derive;
-  VELTO_TRY(item, syntax::parse_derive_input(input));
+// The generated items for the parsed enum `item`.
+Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnostics* more) {
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Enumeration can not be derived for a struct");
   }
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Enumeration can not be derived for a union");
   }
-  VELTO_TRY(variants, read_enum_variants(item));
+  VELTO_TRY(variants, read_enum_variants(item, more));
   if (variants.empty()) return Error::stop("Enumeration must have at least one variant");
 
   TokenStream ident = syntax::single(item.ident);
@@ -125,6 +135,15 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
        {"from_i32_arms", std::move(arms.from_i32)},
        {"first", syntax::single(variants.front().ident)},
        {"try_from_arms", std::move(arms.try_from)}});
+}
+
+}  // namespace
+}  // namespace enumeration_derive
+
+Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
+  using namespace enumeration_derive;
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  return syntax::at(enumeration_items(item, more), item.ident.position);
 }
 
 }  // namespace velto

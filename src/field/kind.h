@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -45,6 +46,14 @@ namespace velto::field {
 using syntax::TokenStream;
 
 class RecordRef;
+
+// The Rust type that a field of some kind must have, for the type check of the build with
+// diagnostics (field/type_fit.h): the kind as its words say it ("repeated int32") and the
+// type, `_` standing where any type fits (`Vec<i32>`, `Option<_>`).
+struct ExpectedType {
+  std::string kind;
+  std::string type;
+};
 
 // One field's record, as a kind built it.
 class Record {
@@ -67,6 +76,8 @@ class Record {
   virtual Result<TokenStream> debug(const TokenStream& place) const;
   virtual Result<Maybe<TokenStream>> methods(const TokenStream& access) const;
   virtual Result<Maybe<TokenStream>> merge_guard() const;
+  // The type that the field must have: any type (`_`) unless the kind says more.
+  virtual ExpectedType expected_type() const;
 
  private:
   friend class RecordRef;

@@ -40,6 +40,7 @@ class Field {
     return record_->methods(access);
   }
   Result<Maybe<TokenStream>> merge_guard() const { return record_->merge_guard(); }
+  ExpectedType expected_type() const { return record_->expected_type(); }
 
  private:
   explicit Field(RecordRef record) : record_(std::move(record)), tags_(record_->tags()) {}

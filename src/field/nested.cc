@@ -30,20 +30,20 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>&
   std::vector<Meta> unknown;
   for (const Meta& item : items) {
     if (word_attr(kind.word, item)) {
-      VELTO_CHECK(word.set());
+      VELTO_CHECK(syntax::at(word.set(), position_of(item)));
       continue;
     }
     if (word_attr("boxed", item)) {
-      VELTO_CHECK(boxed.set());
+      VELTO_CHECK(syntax::at(boxed.set(), position_of(item)));
       continue;
     }
-    VELTO_TRY(item_tag, tag_attr(item));
+    VELTO_TRY(item_tag, syntax::at(tag_attr(item), position_of(item)));
     if (item_tag) {
-      VELTO_CHECK(tag.set(*item_tag));
+      VELTO_CHECK(syntax::at(tag.set(*item_tag), position_of(item)));
       continue;
     }
     if (Maybe<Label> item_label = Label::from_attr(item)) {
-      VELTO_CHECK(label.set(*item_label));
+      VELTO_CHECK(syntax::at(label.set(*item_label), position_of(item)));
       continue;
     }
     unknown.push_back(item);
@@ -55,6 +55,19 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>&
 }
 
 }  // namespace
+
+ExpectedType Field::expected_type() const {
+  const std::string word(kind_->word);
+  switch (label_) {
+    case Label::Optional:
+      return {word, "Option<_>"};
+    case Label::Required:
+      return {"required " + word, "Option<_>"};
+    case Label::Repeated:
+      break;
+  }
+  return {"repeated " + word, "Vec<_>"};
+}
 
 Claim new_field(const Kind& kind, const std::vector<Meta>& items,
                 Maybe<std::uint32_t> inferred_tag) {

@@ -47,6 +47,7 @@ class Field final : public Record {
   Result<TokenStream> merge(const TokenStream& place) const override;
   Result<TokenStream> encoded_len(const TokenStream& place) const override;
   Result<TokenStream> clear(const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
 
   // The template variables with which `operation` fills its row of the table for `place`.
   std::vector<syntax::Binding> bindings(Operation operation, const TokenStream& place) const;

@@ -21,10 +21,14 @@ Error::Error(std::string message, Error cause)
 Error::Error(const Error& other)
     : message_(other.message_),
       cause_(other.cause_ == nullptr ? nullptr : new Error(*other.cause_)),
-      stop_(other.stop_) {}
+      stop_(other.stop_),
+      position_(other.position_) {}
 
 Error::Error(Error&& other) noexcept
-    : message_(std::move(other.message_)), cause_(other.cause_), stop_(other.stop_) {
+    : message_(std::move(other.message_)),
+      cause_(other.cause_),
+      stop_(other.stop_),
+      position_(other.position_) {
   other.cause_ = nullptr;
 }
 
@@ -39,6 +43,7 @@ Error& Error::operator=(Error&& other) noexcept {
     message_ = std::move(other.message_);
     cause_ = other.cause_;
     stop_ = other.stop_;
+    position_ = other.position_;
     other.cause_ = nullptr;
   }
   return *this;
@@ -52,6 +57,20 @@ Error Error::stop(std::string text) {
   Error e(std::move(text));
   e.stop_ = true;
   return e;
+}
+
+Position Error::position() const {
+  if (position_ != kNoPosition || cause_ == nullptr) return position_;
+  return cause_->position();
+}
+
+Error& Error::at(Position position) & {
+  if (this->position() == kNoPosition) position_ = position;
+  return *this;
+}
+
+Error&& Error::at(Position position) && {
+  return std::move(at(position));
 }
 
 std::string Error::render() const {

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "syntax/token.h"
+
 namespace velto::syntax {
 
 class Error {
@@ -31,6 +33,14 @@ class Error {
   const Error* cause() const { return cause_; }
   bool is_stop() const { return stop_; }
 
+  // The position of the input token that the error is about: the one given to `at`, else the
+  // cause's, else none.
+  Position position() const;
+  // Places an error that has no position yet at `position`, so that the innermost place that
+  // knows better keeps its word.
+  Error& at(Position position) &;
+  Error&& at(Position position) &&;
+
   // The message; then, for each cause in turn, an empty line, the line "Caused by:" and the
   // cause's message. The first cause's "Caused by:" starts its line and its message has every
   // line indented by four spaces; each deeper cause is indented four spaces more than the one
@@ -50,6 +60,7 @@ class Error {
   // Owned; a copy of the error copies its causes, which only failures do.
   const Error* cause_ = nullptr;
   bool stop_ = false;
+  Position position_ = kNoPosition;
 };
 
 // The empty value of a fallible operation that answers nothing but success.
@@ -127,6 +138,13 @@ class [[nodiscard]] Result {
 };
 
 using Status = Result<Unit>;
+
+// `result`, its error placed at `position` unless it has a place already.
+template <typename T>
+Result<T> at(Result<T> result, Position position) {
+  if (result.ok()) return result;
+  return result.take_error().at(position);
+}
 
 inline Status success() {
   return Unit{};

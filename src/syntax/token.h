@@ -13,6 +13,12 @@ namespace velto::syntax {
 
 enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
 
+// Where a token stood in the input: its index among the token trees of the lexed text, counted
+// depth first with each group before its contents, as the derive crate counts the compiler's
+// tokens to find the span of one. Tokens that the core makes have none.
+using Position = std::uint32_t;
+inline constexpr Position kNoPosition = 0xFFFFFFFF;
+
 // How a group is delimited. `None` is an invisible group, as macro fragments produce.
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 
@@ -47,6 +53,7 @@ struct TokenTree {
   Spacing spacing = Spacing::Alone;              // Punct
   LitKind lit_kind = LitKind::Integer;           // Literal
   Delimiter delimiter = Delimiter::Parenthesis;  // Group
+  Position position = kNoPosition;               // see `Position`; not compared by `==`
   TokenStream stream;                            // Group: the tokens between the delimiters
 
   // Copying, moving and destroying are defined once, in the optimised token code, rather than
