@@ -97,7 +97,8 @@ syntax::Status check_type_fit(const ExpectedType& expected, const TokenStream& w
   if (type_fit::fits(type_fit::shape_of(written), type_fit::shape_of(expected_tokens))) {
     return syntax::success();
   }
-  return syntax::Error("expected type `" + expected.type + "` for a " + expected.kind + " field")
+  return syntax::Error("expected type `" + expected.type + "` for a field declared `" +
+                       expected.kind + "`")
       .at(written.empty() ? syntax::kNoPosition : written.front().position);
 }
 

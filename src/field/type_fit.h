@@ -12,7 +12,7 @@
 namespace velto::field {
 
 // Success when `written`, a field's type as written, can be the type `expected` of its kind;
-// otherwise "expected type `TYPE` for a KIND field" at the written type.
+// otherwise "expected type `TYPE` for a field declared `KIND`" at the written type.
 syntax::Status check_type_fit(const ExpectedType& expected, const syntax::TokenStream& written);
 
 // `type` written with the last segment of every path (`Vec<u8>` for

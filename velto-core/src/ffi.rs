@@ -5,7 +5,7 @@
 use std::os::raw::c_char;
 
 /// The interface version this crate was written against.
-const ABI_VERSION: u32 = 3;
+const ABI_VERSION: u32 = 4;
 
 /// The statuses of `velto_status`.
 pub(crate) const STATUS_OK: i32 = 0;
@@ -14,6 +14,13 @@ pub(crate) const STATUS_ERROR: i32 = 1;
 extern "C" {
     fn velto_abi_version() -> u32;
     fn velto_expand(
+        derive: u32,
+        input: *const c_char,
+        input_len: usize,
+        output: *mut *mut c_char,
+        output_len: *mut usize,
+    ) -> i32;
+    fn velto_expand_diagnostics(
         derive: u32,
         input: *const c_char,
         input_len: usize,
@@ -95,15 +102,19 @@ fn check_version() -> Result<(), String> {
     ))
 }
 
-/// `velto_expand`: the derive `derive` on the item text `input`.
-pub(crate) fn expand(derive: u32, input: &str) -> Result<Answer<1>, String> {
+/// The signature that `velto_expand` and `velto_expand_diagnostics` share.
+type ExpandEntry =
+    unsafe extern "C" fn(u32, *const c_char, usize, *mut *mut c_char, *mut usize) -> i32;
+
+/// Calls `entry` with the derive `derive` on the item text `input`.
+fn call_expand(entry: ExpandEntry, derive: u32, input: &str) -> Result<Answer<1>, String> {
     check_version()?;
     let mut output = CoreText::new();
-    // SAFETY: `input` points to `input.len()` initialised bytes that outlive the call; the core
-    // only reads them. The output pointer and length are valid for writes, and the core sets
-    // both on every return.
+    // SAFETY: `entry` is one of the two expand entries of the core. `input` points to
+    // `input.len()` initialised bytes that outlive the call; the core only reads them. The
+    // output pointer and length are valid for writes, and the core sets both on every return.
     let status = unsafe {
-        velto_expand(
+        entry(
             derive,
             input.as_ptr().cast(),
             input.len(),
@@ -115,6 +126,17 @@ pub(crate) fn expand(derive: u32, input: &str) -> Result<Answer<1>, String> {
         status,
         texts: [output.to_bytes()],
     })
+}
+
+/// `velto_expand`: the derive `derive` on the item text `input`.
+pub(crate) fn expand(derive: u32, input: &str) -> Result<Answer<1>, String> {
+    call_expand(velto_expand, derive, input)
+}
+
+/// `velto_expand_diagnostics`: the derive `derive` on the item text `input`, every error
+/// placed.
+pub(crate) fn expand_diagnostics(derive: u32, input: &str) -> Result<Answer<1>, String> {
+    call_expand(velto_expand_diagnostics, derive, input)
 }
 
 /// `velto_expand_file`: what velto-expand prints for the source `input` called `name`; the
