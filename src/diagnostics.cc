@@ -22,9 +22,9 @@ namespace {
 
 // The words of the field attribute language besides the scalar type words.
 constexpr std::string_view kFieldWords[] = {
-    "tag",   "tags",    "optional", "required", "repeated", "enumeration", "packed",
-    "default", "message", "boxed",  "group",    "oneof",    "map",         "hash_map",
-    "btree_map", "unknown_fields",
+    "tag",    "tags",     "optional",  "required",       "repeated", "enumeration",
+    "packed", "default",  "message",   "boxed",          "group",    "oneof",
+    "map",    "hash_map", "btree_map", "unknown_fields",
 };
 
 std::vector<std::string_view> field_words() {

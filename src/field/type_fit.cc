@@ -20,9 +20,9 @@ namespace {
 
 // The names of the standard types that the check is sure of; every other name fits anything.
 constexpr std::string_view kKnownNames[] = {
-    "bool",  "char",   "i8",     "i16",  "i32",    "i64",     "i128",     "isize", "u8",
-    "u16",   "u32",    "u64",    "u128", "usize",  "f32",     "f64",      "str",   "String",
-    "Bytes", "Vec",    "Option", "Box",  "HashMap", "BTreeMap", "VecDeque",
+    "bool",  "char", "i8",     "i16",  "i32",     "i64",      "i128",     "isize", "u8",
+    "u16",   "u32",  "u64",    "u128", "usize",   "f32",      "f64",      "str",   "String",
+    "Bytes", "Vec",  "Option", "Box",  "HashMap", "BTreeMap", "VecDeque",
 };
 
 // A type reduced to the last segment of its path and that segment's type arguments; a type
@@ -34,8 +34,7 @@ struct Shape {
 };
 
 bool is_known(const std::string& name) {
-  return std::find(std::begin(kKnownNames), std::end(kKnownNames), name) !=
-         std::end(kKnownNames);
+  return std::find(std::begin(kKnownNames), std::end(kKnownNames), name) != std::end(kKnownNames);
 }
 
 bool at_separator(const TokenStream& tokens, std::size_t i) {
