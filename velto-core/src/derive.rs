@@ -95,9 +95,9 @@ const NO_POSITION: u32 = u32::MAX;
 
 /// Takes a 4-byte little-endian number off the front of `bytes`.
 fn take_u32(bytes: &mut &[u8]) -> Option<u32> {
-    let (head, rest) = bytes.split_first_chunk::<4>()?;
-    *bytes = rest;
-    Some(u32::from_le_bytes(*head))
+    let head: [u8; 4] = bytes.get(..4)?.try_into().ok()?;
+    *bytes = &bytes[4..];
+    Some(u32::from_le_bytes(head))
 }
 
 #[cfg(test)]
