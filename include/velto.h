@@ -47,12 +47,14 @@ velto_status velto_expand(uint32_t derive, const char* input, size_t input_len, 
  * the token it is about. On VELTO_STATUS_OK `*output` holds the generated code. On
  * VELTO_STATUS_ERROR it holds, as 4-byte little-endian numbers and text:
  *   the number of token trees lexed from the input (0 when it does not lex);
- *   for each error, in source order: its position, its text's length in bytes, its text.
+ *   for each error, in source order: the positions of the first and the last token it is
+ *   about, its text's length in bytes, its text.
  * A position counts the input's token trees depth first, each group before its contents and a
- * doc comment as the `#[doc = "..."]` attribute it stands for, from 0; VELTO_NO_POSITION when
- * the error is about no token. The texts are the renderings of the panic text without its
- * "called `Result::unwrap()` on an `Err` value: " prefix; the first error is the one that
- * velto_expand's panic text shows. Both outputs are set on every return as by velto_expand. */
+ * doc comment as the `#[doc = "..."]` attribute it stands for, from 0; both positions are
+ * VELTO_NO_POSITION when the error is about no token. The texts are the renderings of the panic
+ * text without its "called `Result::unwrap()` on an `Err` value: " prefix; the first error is the
+ * one that velto_expand's panic text shows. Both outputs are set on every return as by
+ * velto_expand. */
 velto_status velto_expand_diagnostics(uint32_t derive, const char* input, size_t input_len,
                                       char** output, size_t* output_len);
 

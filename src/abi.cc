@@ -52,7 +52,8 @@ std::string framed_errors(const Diagnosis& diagnosis) {
   std::string out;
   append_u32(out, diagnosis.token_count);
   for (const PlacedError& error : diagnosis.errors) {
-    append_u32(out, error.position);
+    append_u32(out, error.place.first);
+    append_u32(out, error.place.last);
     append_u32(out, static_cast<std::uint32_t>(error.text.size()));
     out += error.text;
   }

@@ -84,7 +84,7 @@ Error word_hint(const Meta& item, const std::string& word,
   if (syntax::Maybe<std::string_view> meant = closest(word, words)) {
     text += "; did you mean `" + std::string(*meant) + "`?";
   }
-  return Error(std::move(text)).at(field::position_of(item));
+  return Error(std::move(text)).at(field::place_of(item));
 }
 
 void add_hints(const std::vector<Meta>& items, const std::vector<std::string_view>& words,

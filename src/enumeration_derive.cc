@@ -42,7 +42,7 @@ Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& i
   for (const syntax::Variant& variant : item.variants) {
     Result<EnumVariant> read = read_enum_variant(variant);
     if (!read.ok()) {
-      if (errors.stop_at(read.take_error().at(variant.ident.position))) break;
+      if (errors.stop_at(read.take_error().at(syntax::place_of(variant.ident)))) break;
       continue;
     }
     variants.push_back(std::move(read.value()));
@@ -143,7 +143,7 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnosti
 Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
   using namespace enumeration_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(enumeration_items(item, more), item.ident.position);
+  return syntax::at(enumeration_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

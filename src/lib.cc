@@ -50,8 +50,7 @@ std::uint32_t count_tokens(const TokenStream& tokens) {
 }
 
 void add_placed(Diagnosis& diagnosis, const syntax::Error& error) {
-  diagnosis.errors.push_back(
-      {error.position(), error.is_stop() ? error.message() : error.render()});
+  diagnosis.errors.push_back({error.place(), error.is_stop() ? error.message() : error.render()});
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
   entry::Worker worker = entry::worker_of(derive);
   if (worker == nullptr) {
     diagnosis.errors.push_back(
-        {syntax::kNoPosition, "internal error: unknown derive " + std::to_string(derive)});
+        {syntax::Place{}, "internal error: unknown derive " + std::to_string(derive)});
     return diagnosis;
   }
   Result<TokenStream> lexed = syntax::lex(source);
@@ -113,9 +112,11 @@ bool item_word(const std::vector<syntax::Attribute>& attrs, std::string_view wor
   return false;
 }
 
-syntax::Position declared_at(const std::vector<syntax::Attribute>& attrs, syntax::Position name) {
+syntax::Place declared_at(const std::vector<syntax::Attribute>& attrs, syntax::Place name) {
   for (const syntax::Attribute& attr : attrs) {
-    if (!attr.tokens.empty() && attr.tokens.front().is_ident("velto")) return attr.position;
+    if (!attr.tokens.empty() && attr.tokens.front().is_ident("velto")) {
+      return {attr.position, attr.position};
+    }
   }
   return name;
 }

@@ -63,11 +63,10 @@ Expansion oneof(std::string_view source);
 // answered like a failed derive, with an error text.
 Expansion expand(std::uint32_t derive, std::string_view source);
 
-// An error of the build with diagnostics: the position of the input token it is about
-// (`syntax::kNoPosition` when it is about no token) and its rendering, without the prefix of
-// the panic text.
+// An error of the build with diagnostics: the input tokens it is about and its rendering,
+// without the prefix of the panic text.
 struct PlacedError {
-  syntax::Position position;
+  syntax::Place place;
   std::string text;
 };
 
@@ -91,7 +90,7 @@ bool item_word(const std::vector<syntax::Attribute>& attrs, std::string_view wor
 
 // Where an error about a field or variant stands when nothing nearer is known: its first
 // `velto` attribute, else `name`.
-syntax::Position declared_at(const std::vector<syntax::Attribute>& attrs, syntax::Position name);
+syntax::Place declared_at(const std::vector<syntax::Attribute>& attrs, syntax::Place name);
 
 // The `skip_debug` flag: `item_word(attrs, "skip_debug")`.
 bool skip_debug(const std::vector<syntax::Attribute>& attrs);

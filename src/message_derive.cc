@@ -37,11 +37,9 @@ struct MessageField {
 
 // Where an error about the field stands when nothing nearer is known: its first `velto`
 // attribute, else its name, else its type.
-syntax::Position field_position(const syntax::FieldDecl& field) {
-  syntax::Position name = field.ident        ? field.ident->position
-                          : field.ty.empty() ? syntax::kNoPosition
-                                             : field.ty.front().position;
-  return declared_at(field.attrs, name);
+syntax::Place field_place(const syntax::FieldDecl& field) {
+  return declared_at(field.attrs,
+                     field.ident ? syntax::place_of(*field.ident) : syntax::place_of(field.ty));
 }
 
 TokenStream access_tokens(const syntax::FieldDecl& field, std::size_t position) {
@@ -102,7 +100,7 @@ Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemEr
     if (!read.ok()) {
       std::string where = syntax::print(item.ident) + "." + syntax::print(access);
       Error error("invalid message field " + where, read.take_error());
-      if (errors.stop_at(std::move(error.at(field_position(decl))))) break;
+      if (errors.stop_at(std::move(error.at(field_place(decl))))) break;
       if (more) add_word_hints(decl.attrs, *more);
       continue;
     }
@@ -469,7 +467,7 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* 
 Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more) {
   using namespace message_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(message_items(item, more), item.ident.position);
+  return syntax::at(message_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -50,7 +50,8 @@ Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput&
   for (const syntax::Variant& variant : item.variants) {
     Result<field::Field> record = read_oneof_record(variant, errors.more());
     if (!record.ok()) {
-      Error error = record.take_error().at(declared_at(variant.attrs, variant.ident.position));
+      Error error =
+          record.take_error().at(declared_at(variant.attrs, syntax::place_of(variant.ident)));
       if (errors.stop_at(std::move(error))) break;
       if (errors.more()) add_word_hints(variant.attrs, *errors.more());
       continue;
@@ -217,7 +218,7 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* mo
 Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more) {
   using namespace oneof_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(oneof_items(item, more), item.ident.position);
+  return syntax::at(oneof_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -191,10 +191,6 @@ bool word_attr(std::string_view key, const Meta& item) {
   return item.form == Meta::Form::Word && item.path.is_ident(key);
 }
 
-syntax::Position position_of(const Meta& item) {
-  return item.tokens.empty() ? syntax::kNoPosition : item.tokens.front().position;
-}
-
 std::string_view trim(std::string_view text) {
   while (!text.empty() && is_white_space(text.front()))
     text.remove_prefix(1);

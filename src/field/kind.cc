@@ -50,7 +50,7 @@ syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>&
   text += ": #[velto(";
   text += syntax::print(listed);
   text += ")]";
-  return syntax::Error(std::move(text)).at(position_of(items.front()));
+  return syntax::Error(std::move(text)).at(place_of(items.front()));
 }
 
 Result<std::uint32_t> resolve_tag(const Maybe<std::uint32_t>& tag,
@@ -66,7 +66,7 @@ Status reject_oneof_label(const std::vector<Meta>& items) {
     if (Label::from_attr(item)) {
       return syntax::Error("invalid attribute for oneof field: " +
                            syntax::print(item.path.to_tokens()))
-          .at(position_of(item));
+          .at(place_of(item));
     }
   }
   return syntax::success();

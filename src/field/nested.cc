@@ -30,20 +30,20 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>&
   std::vector<Meta> unknown;
   for (const Meta& item : items) {
     if (word_attr(kind.word, item)) {
-      VELTO_CHECK(syntax::at(word.set(), position_of(item)));
+      VELTO_CHECK(syntax::at(word.set(), place_of(item)));
       continue;
     }
     if (word_attr("boxed", item)) {
-      VELTO_CHECK(syntax::at(boxed.set(), position_of(item)));
+      VELTO_CHECK(syntax::at(boxed.set(), place_of(item)));
       continue;
     }
-    VELTO_TRY(item_tag, syntax::at(tag_attr(item), position_of(item)));
+    VELTO_TRY(item_tag, syntax::at(tag_attr(item), place_of(item)));
     if (item_tag) {
-      VELTO_CHECK(syntax::at(tag.set(*item_tag), position_of(item)));
+      VELTO_CHECK(syntax::at(tag.set(*item_tag), place_of(item)));
       continue;
     }
     if (Maybe<Label> item_label = Label::from_attr(item)) {
-      VELTO_CHECK(syntax::at(label.set(*item_label), position_of(item)));
+      VELTO_CHECK(syntax::at(label.set(*item_label), place_of(item)));
       continue;
     }
     unknown.push_back(item);

@@ -40,13 +40,13 @@ Claim new_field(const std::vector<Meta>& items) {
   std::vector<Meta> unknown;
   for (const Meta& item : items) {
     if (item.path.is_ident("oneof")) {
-      VELTO_TRY(path, syntax::at(oneof_path(item), position_of(item)));
-      VELTO_CHECK(syntax::at(ty.set(std::move(path)), position_of(item)));
+      VELTO_TRY(path, syntax::at(oneof_path(item), place_of(item)));
+      VELTO_CHECK(syntax::at(ty.set(std::move(path)), place_of(item)));
       continue;
     }
-    VELTO_TRY(item_tags, syntax::at(tags_attr(item), position_of(item)));
+    VELTO_TRY(item_tags, syntax::at(tags_attr(item), place_of(item)));
     if (item_tags) {
-      VELTO_CHECK(syntax::at(tags.set(std::move(*item_tags)), position_of(item)));
+      VELTO_CHECK(syntax::at(tags.set(std::move(*item_tags)), place_of(item)));
       continue;
     }
     unknown.push_back(item);

@@ -98,7 +98,7 @@ syntax::Status check_type_fit(const ExpectedType& expected, const TokenStream& w
   }
   return syntax::Error("expected type `" + expected.type + "` for a field declared `" +
                        expected.kind + "`")
-      .at(written.empty() ? syntax::kNoPosition : written.front().position);
+      .at(syntax::place_of(written));
 }
 
 std::string short_type(const TokenStream& type) {

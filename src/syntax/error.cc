@@ -22,13 +22,13 @@ Error::Error(const Error& other)
     : message_(other.message_),
       cause_(other.cause_ == nullptr ? nullptr : new Error(*other.cause_)),
       stop_(other.stop_),
-      position_(other.position_) {}
+      place_(other.place_) {}
 
 Error::Error(Error&& other) noexcept
     : message_(std::move(other.message_)),
       cause_(other.cause_),
       stop_(other.stop_),
-      position_(other.position_) {
+      place_(other.place_) {
   other.cause_ = nullptr;
 }
 
@@ -43,7 +43,7 @@ Error& Error::operator=(Error&& other) noexcept {
     message_ = std::move(other.message_);
     cause_ = other.cause_;
     stop_ = other.stop_;
-    position_ = other.position_;
+    place_ = other.place_;
     other.cause_ = nullptr;
   }
   return *this;
@@ -59,18 +59,18 @@ Error Error::stop(std::string text) {
   return e;
 }
 
-Position Error::position() const {
-  if (position_ != kNoPosition || cause_ == nullptr) return position_;
-  return cause_->position();
+Place Error::place() const {
+  if (place_.known() || cause_ == nullptr) return place_;
+  return cause_->place();
 }
 
-Error& Error::at(Position position) & {
-  if (this->position() == kNoPosition) position_ = position;
+Error& Error::at(Place place) & {
+  if (!this->place().known()) place_ = place;
   return *this;
 }
 
-Error&& Error::at(Position position) && {
-  return std::move(at(position));
+Error&& Error::at(Place place) && {
+  return std::move(at(place));
 }
 
 std::string Error::render() const {

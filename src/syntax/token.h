@@ -81,6 +81,25 @@ struct TokenTree {
   bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
 };
 
+// The run of input tokens that something stands on: the positions of its first and its last
+// token (the same for one token; a group's own position covers it up to its closing
+// delimiter), both `kNoPosition` when it stands on none.
+struct Place {
+  Position first = kNoPosition;
+  Position last = kNoPosition;
+
+  bool known() const { return first != kNoPosition; }
+};
+
+// The place of one token tree, and of a run of them.
+inline Place place_of(const TokenTree& token) {
+  return {token.position, token.position};
+}
+inline Place place_of(const TokenStream& tokens) {
+  if (tokens.empty()) return {};
+  return {tokens.front().position, tokens.back().position};
+}
+
 // Token-for-token equality: kinds, texts, raw flags, literal kinds, delimiters and nested
 // streams. Spacing of puncts is compared too, since it decides how `::` or `=>` read.
 bool operator==(const TokenTree& a, const TokenTree& b);

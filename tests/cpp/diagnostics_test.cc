@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,13 @@ TEST(Positions, CountTokenTreesDepthFirstWithDocCommentsAsAttributes) {
             "e:14 ");
 }
 
-std::vector<std::pair<Position, std::string>> placed(std::uint32_t derive, const char* item) {
-  std::vector<std::pair<Position, std::string>> out;
+// An error's first and last token and its text.
+using Placed = std::tuple<Position, Position, std::string>;
+
+std::vector<Placed> placed(std::uint32_t derive, const char* item) {
+  std::vector<Placed> out;
   for (const PlacedError& error : diagnose(derive, item).errors)
-    out.emplace_back(error.position, error.text);
+    out.emplace_back(error.place.first, error.place.last, error.text);
   return out;
 }
 
@@ -47,10 +51,10 @@ TEST(Diagnose, ReportsEveryFieldAtItsPlaceAndTheFirstAsThePanicDoes) {
       "struct S { #[velto(tag = \"x\")] a: i32, b: i32, #[velto(int32, tag = 1, tag = 2)] c: i32 }";
   const std::string cause = "\n\nCaused by:\n    ";
   EXPECT_EQ(placed(VELTO_DERIVE_MESSAGE, item),
-            (std::vector<std::pair<Position, std::string>>{
-                {7, "invalid message field S.a" + cause + "invalid digit found in string"},
-                {14, "invalid message field S.b" + cause + "no type attribute"},
-                {28, "invalid message field S.c" + cause + "duplicate tag attributes: 1 and 2"},
+            (std::vector<Placed>{
+                {7, 9, "invalid message field S.a" + cause + "invalid digit found in string"},
+                {14, 14, "invalid message field S.b" + cause + "no type attribute"},
+                {28, 30, "invalid message field S.c" + cause + "duplicate tag attributes: 1 and 2"},
             }));
   Expansion panic = expand(VELTO_DERIVE_MESSAGE, item);
   EXPECT_EQ(panic.text, "called `Result::unwrap()` on an `Err` value: invalid message field S.a" +
@@ -60,27 +64,25 @@ TEST(Diagnose, ReportsEveryFieldAtItsPlaceAndTheFirstAsThePanicDoes) {
 TEST(Diagnose, NamesWordsNobodyUnderstoodAndTheCloseWordMeant) {
   // struct 0 S 1 {..} 2 # 3 [..] 4 velto 5 (..) 6 strng 7 , 8 lazzy 9 , 10 tag 11 ...
   EXPECT_EQ(placed(VELTO_DERIVE_MESSAGE, "struct S { #[velto(strng, lazzy, tag = \"1\")] a: i32 }"),
-            (std::vector<std::pair<Position, std::string>>{
-                {4, "invalid message field S.a\n\nCaused by:\n    no type attribute"},
-                {7, "unknown attribute `strng`; did you mean `string`?"},
-                {9, "unknown attribute `lazzy`"},
+            (std::vector<Placed>{
+                {4, 4, "invalid message field S.a\n\nCaused by:\n    no type attribute"},
+                {7, 7, "unknown attribute `strng`; did you mean `string`?"},
+                {9, 9, "unknown attribute `lazzy`"},
             }));
   // # 0 [..] 1 velto 2 (..) 3 skip_debg 4 , 5 skip_debug 6 = 7 true 8 | struct 9 S 10 {} 11
   EXPECT_EQ(placed(VELTO_DERIVE_MESSAGE, "#[velto(skip_debg, skip_debug = true)] struct S {}"),
-            (std::vector<std::pair<Position, std::string>>{
-                {4, "unknown attribute `skip_debg`; did you mean `skip_debug`?"},
-                {6, "unknown attribute(s) for message: #[velto(skip_debug = true)]"},
+            (std::vector<Placed>{
+                {4, 4, "unknown attribute `skip_debg`; did you mean `skip_debug`?"},
+                {6, 8, "unknown attribute(s) for message: #[velto(skip_debug = true)]"},
             }));
 }
 
 TEST(Diagnose, ItemErrorsStandAtTheItemsName) {
   EXPECT_EQ(placed(VELTO_DERIVE_MESSAGE, "enum E { A }"),
-            (std::vector<std::pair<Position, std::string>>{
-                {1, "Message can not be derived for an enum"}}));
+            (std::vector<Placed>{{1, 1, "Message can not be derived for an enum"}}));
   EXPECT_EQ(placed(VELTO_DERIVE_ENUMERATION, "enum E {}"),
-            (std::vector<std::pair<Position, std::string>>{
-                {1, "Enumeration must have at least one variant"}}));
-  EXPECT_EQ(placed(VELTO_DERIVE_MESSAGE, "struct S { a: }").front().first, kNoPosition);
+            (std::vector<Placed>{{1, 1, "Enumeration must have at least one variant"}}));
+  EXPECT_EQ(std::get<0>(placed(VELTO_DERIVE_MESSAGE, "struct S { a: }").front()), kNoPosition);
 }
 
 // The cause of the one error of a struct whose field `x` has attribute items `items` and the
@@ -126,19 +128,25 @@ TEST(Diagnose, FieldTypesAreCheckedAgainstTheirKind) {
       {"int64, optional", "Option<i32>",
        "expected type `Option<i64>` for a field declared `optional int64`"},
   };
+  // struct 0 S 1 {..} 2 # 3 [..] 4 velto 5 (..) 6 int32 7 x 8 : 9 Vec 10 < 11 i32 12 > 13
+  EXPECT_EQ(placed(VELTO_DERIVE_MESSAGE, "struct S { #[velto(int32)] x: Vec<i32> }"),
+            (std::vector<Placed>{{10, 13,
+                                  "invalid message field S.x\n\nCaused by:\n    expected type "
+                                  "`i32` for a field declared `int32`"}}));
   for (const Misfit& misfit : misfits)
-    EXPECT_EQ(type_verdict(misfit.items, misfit.ty), misfit.cause) << misfit.items << " on " << misfit.ty;
+    EXPECT_EQ(type_verdict(misfit.items, misfit.ty), misfit.cause)
+        << misfit.items << " on " << misfit.ty;
 }
 
 TEST(Diagnose, TheInterfaceFramesTheErrors) {
   const std::string item = "enum E { A }";
   char* output = nullptr;
   size_t length = 0;
-  ASSERT_EQ(velto_expand_diagnostics(VELTO_DERIVE_MESSAGE, item.data(), item.size(), &output,
-                                     &length),
-            VELTO_STATUS_ERROR);
+  ASSERT_EQ(
+      velto_expand_diagnostics(VELTO_DERIVE_MESSAGE, item.data(), item.size(), &output, &length),
+      VELTO_STATUS_ERROR);
   const std::string text = "Message can not be derived for an enum";
-  std::string expected("\x04\0\0\0\x01\0\0\0", 8);
+  std::string expected("\x04\0\0\0\x01\0\0\0\x01\0\0\0", 12);
   expected += static_cast<char>(text.size());
   expected += std::string(3, '\0') + text;
   EXPECT_EQ(std::string(output, length), expected);

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t length = 0;
     velto_expand(derive, reinterpret_cast<const char*>(data), size, &output, &length);
     velto_free(output);
-    velto_expand_diagnostics(derive, reinterpret_cast<const char*>(data), size, &output,
-                             &length);
+    velto_expand_diagnostics(derive, reinterpret_cast<const char*>(data), size, &output, &length);
     velto_free(output);
   }
   return 0;

@@ -27,13 +27,14 @@ pub fn expand(derive: Derive, input: &str) -> Result<String, String> {
     }
 }
 
-/// An error of [`expand_diagnostics`]: the position of the input token it is about and its
-/// text, the rendering of the panic text without its prefix.
+/// An error of [`expand_diagnostics`]: the input tokens it is about and its text, the
+/// rendering of the panic text without its prefix.
 #[derive(Clone, Debug, PartialEq, Eq)]
 pub struct PlacedError {
-    /// The token's index among the input's token trees, counted depth first with each group
-    /// before its contents, from 0; `None` when the error is about no token.
-    pub position: Option<u32>,
+    /// The positions of the first and the last token that the error is about: their indices
+    /// among the input's token trees, counted depth first with each group before its contents,
+    /// from 0; `None` when the error is about no token.
+    pub tokens: Option<(u32, u32)>,
     /// What the compiler shows for the error.
     pub text: String,
 }
@@ -42,7 +43,7 @@ pub struct PlacedError {
 #[derive(Clone, Debug, PartialEq, Eq)]
 pub struct Diagnosis {
     /// The number of token trees that the core lexed from the input (as
-    /// [`PlacedError::position`] counts them), so that a caller can check that it counts the
+    /// [`PlacedError::tokens`] counts them), so that a caller can check that it counts the
     /// same before it trusts a position.
     pub token_count: u32,
     /// The errors; the first is the one that [`expand`]'s panic text shows.
@@ -54,10 +55,7 @@ pub struct Diagnosis {
 pub fn expand_diagnostics(derive: Derive, input: &str) -> Result<String, Diagnosis> {
     let unplaced = |text: String| Diagnosis {
         token_count: 0,
-        errors: vec![PlacedError {
-            position: None,
-            text,
-        }],
+        errors: vec![PlacedError { tokens: None, text }],
     };
     let answer = ffi::expand_diagnostics(derive as u32, input).map_err(unplaced)?;
     let [text] = answer.texts;
@@ -75,12 +73,13 @@ fn read_diagnosis(mut framed: &[u8]) -> Option<Diagnosis> {
     let token_count = take_u32(&mut framed)?;
     let mut errors = Vec::new();
     while !framed.is_empty() {
-        let position = take_u32(&mut framed)?;
+        let first = take_u32(&mut framed)?;
+        let last = take_u32(&mut framed)?;
         let length = usize::try_from(take_u32(&mut framed)?).ok()?;
         let text = framed.get(..length)?;
         framed = &framed[length..];
         errors.push(PlacedError {
-            position: (position != NO_POSITION).then_some(position),
+            tokens: (first != NO_POSITION).then_some((first, last)),
             text: String::from_utf8_lossy(text).into_owned(),
         });
     }
@@ -117,16 +116,19 @@ mod tests {
         let placed: Vec<_> = diagnosis
             .errors
             .iter()
-            .map(|e| (e.position, e.text.as_str()))
+            .map(|e| (e.tokens, e.text.as_str()))
             .collect();
         assert_eq!(
             placed,
             [
                 (
-                    Some(4),
+                    Some((4, 4)),
                     "invalid message field User.name\n\nCaused by:\n    no type attribute"
                 ),
-                (Some(7), "unknown attribute `strng`; did you mean `string`?"),
+                (
+                    Some((7, 7)),
+                    "unknown attribute `strng`; did you mean `string`?"
+                ),
             ]
         );
     }
@@ -134,15 +136,13 @@ mod tests {
     #[test]
     fn cut_lists_are_refused() {
         assert_eq!(read_diagnosis(&[1, 0, 0]), None);
+        let cut = [1, 0, 0, 0, 7, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, b'x'];
+        assert_eq!(read_diagnosis(&cut), None);
+        let one = [&[2, 0, 0, 0][..], &[255; 8], &[1, 0, 0, 0, b'x']].concat();
         assert_eq!(
-            read_diagnosis(&[1, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, b'x']),
-            None
-        );
-        let one = read_diagnosis(&[2, 0, 0, 0, 255, 255, 255, 255, 1, 0, 0, 0, b'x']).unwrap();
-        assert_eq!(
-            one.errors,
+            read_diagnosis(&one).unwrap().errors,
             [PlacedError {
-                position: None,
+                tokens: None,
                 text: "x".into()
             }]
         );

@@ -5,23 +5,24 @@
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use velto_core::Diagnosis;
 
-/// One `compile_error!` per error of `diagnosis`, each at the span of the token it is about;
-/// at the derive itself when the error is about no token, or when the core counted the input's
+/// One `compile_error!` per error of `diagnosis`, over the spans of the tokens it is about; at
+/// the derive itself when the error is about no token, or when the core counted the input's
 /// tokens otherwise than this crate does, so that no error is ever put in a wrong place.
 pub(crate) fn report(input: &TokenStream, diagnosis: &Diagnosis) -> TokenStream {
     let mut spans = Vec::new();
     collect_spans(input.clone(), &mut spans);
     let trusted = u32::try_from(spans.len()) == Ok(diagnosis.token_count);
+    let span_at = |position: u32| spans.get(usize::try_from(position).ok()?).copied();
     diagnosis
         .errors
         .iter()
         .map(|error| {
-            let span = error
-                .position
+            let (first, last) = error
+                .tokens
                 .filter(|_| trusted)
-                .and_then(|position| spans.get(usize::try_from(position).ok()?).copied())
-                .unwrap_or_else(Span::call_site);
-            compile_error(&error.text, span)
+                .and_then(|(first, last)| Some((span_at(first)?, span_at(last)?)))
+                .unwrap_or_else(|| (Span::call_site(), Span::call_site()));
+            compile_error(&error.text, first, last)
         })
         .collect()
 }
@@ -44,28 +45,29 @@ fn collect_spans(tokens: TokenStream, spans: &mut Vec<Span>) {
     }
 }
 
-/// `::core::compile_error! { "TEXT" }` with every token at `span`, which makes the compiler
-/// report `text` there.
-fn compile_error(text: &str, span: Span) -> TokenStream {
+/// `::core::compile_error! { "TEXT" }`, its path at `first` and its braces at `last`: the
+/// compiler reports `text` over the whole invocation, from the first token's start to the last
+/// one's end, which covers every token in between.
+fn compile_error(text: &str, first: Span, last: Span) -> TokenStream {
     let mut message = Literal::string(text);
-    message.set_span(span);
+    message.set_span(last);
     let mut body = Group::new(Delimiter::Brace, TokenTree::Literal(message).into());
-    body.set_span(span);
-    let path_separator = || {
-        [Spacing::Joint, Spacing::Alone].map(|spacing| {
-            let mut colon = Punct::new(':', spacing);
-            colon.set_span(span);
-            TokenTree::Punct(colon)
-        })
+    body.set_span(last);
+    let punct = |c, spacing| {
+        let mut punct = Punct::new(c, spacing);
+        punct.set_span(first);
+        TokenTree::Punct(punct)
     };
-    let mut bang = Punct::new('!', Spacing::Alone);
-    bang.set_span(span);
-    let mut tokens = Vec::new();
-    tokens.extend(path_separator());
-    tokens.push(TokenTree::Ident(Ident::new("core", span)));
-    tokens.extend(path_separator());
-    tokens.push(TokenTree::Ident(Ident::new("compile_error", span)));
-    tokens.push(TokenTree::Punct(bang));
-    tokens.push(TokenTree::Group(body));
-    tokens.into_iter().collect()
+    [
+        punct(':', Spacing::Joint),
+        punct(':', Spacing::Alone),
+        TokenTree::Ident(Ident::new("core", first)),
+        punct(':', Spacing::Joint),
+        punct(':', Spacing::Alone),
+        TokenTree::Ident(Ident::new("compile_error", first)),
+        punct('!', Spacing::Alone),
+        TokenTree::Group(body),
+    ]
+    .into_iter()
+    .collect()
 }

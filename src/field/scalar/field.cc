@@ -75,7 +75,7 @@ Result<Maybe<Field>> Field::read(const std::vector<Meta>& items,
                                  Maybe<std::uint32_t> inferred_tag) {
   Scan scan;
   for (const Meta& item : items)
-    VELTO_CHECK(syntax::at(scan.read(item), position_of(item)));
+    VELTO_CHECK(syntax::at(scan.read(item), place_of(item)));
   if (!scan.ty.get()) return Maybe<Field>();
   if (!scan.unknown.empty()) return unknown_attributes("", scan.unknown);
   VELTO_TRY(tag, resolve_tag(scan.tag.get(), inferred_tag, "missing tag attribute"));
