@@ -103,7 +103,7 @@ void add_hints(const std::vector<Meta>& items, const std::vector<std::string_vie
 bool ItemErrors::stop_at(Error error) {
   if (!first_) {
     first_ = std::move(error);
-  } else {
+  } else if (more_ != nullptr) {
     more_->add(std::move(error));
   }
   return more_ == nullptr;
