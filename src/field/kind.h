@@ -48,8 +48,9 @@ using syntax::TokenStream;
 class RecordRef;
 
 // The Rust type that a field of some kind must have, for the type check of the build with
-// diagnostics (field/type_fit.h): the kind as its words say it ("repeated int32") and the
-// type, `_` standing where any type fits (`Vec<i32>`, `Option<_>`).
+// diagnostics (field/type_fit.h): the kind as its words say it ("repeated int32"; a label that
+// does not change the type left out) and the type, `_` standing where any type fits
+// (`Vec<i32>`, `Option<_>`).
 struct ExpectedType {
   std::string kind;
   std::string type;

@@ -58,11 +58,11 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>&
 
 ExpectedType Field::expected_type() const {
   const std::string word(kind_->word);
+  if (variant_) return {word, "_"};
   switch (label_) {
     case Label::Optional:
-      return {word, "Option<_>"};
     case Label::Required:
-      return {"required " + word, "Option<_>"};
+      return {word, "Option<_>"};
     case Label::Repeated:
       break;
   }
@@ -80,7 +80,7 @@ Claim new_oneof(const Kind& kind, const std::vector<Meta>& items) {
   VELTO_TRY(scan, scan_nested(kind, items, std::nullopt));
   if (!scan) return decline();
   VELTO_CHECK(reject_oneof_label(items));
-  return claim(Field(kind, Label::Required, scan->tag));
+  return claim(Field(kind, Label::Required, scan->tag, true));
 }
 
 // The table, lexed once per process. `#place` names the field's storage, `#module` is the

@@ -138,6 +138,16 @@ TEST(Diagnose, FieldTypesAreCheckedAgainstTheirKind) {
         << misfit.items << " on " << misfit.ty;
 }
 
+TEST(Diagnose, AOneofVariantHoldsItsValueItself) {
+  // enum 0 K 1 {..} 2 # 3 [..] 4 velto 5 (..) 6 message 7 , 8 tag 9 = 10 "1" 11 A 12 (..) 13
+  // Box 14 < 15 Inner 16 > 17 , 18 # 19 [..] 20 velto 21 (..) 22 int32 23 , 24 tag 25 = 26
+  // "2" 27 B 28 (..) 29 Option 30 < 31 i32 32 > 33
+  EXPECT_EQ(placed(VELTO_DERIVE_ONEOF,
+                   "enum K { #[velto(message, tag = \"1\")] A(Box<Inner>), "
+                   "#[velto(int32, tag = \"2\")] B(Option<i32>) }"),
+            (std::vector<Placed>{{30, 33, "expected type `i32` for a field declared `int32`"}}));
+}
+
 TEST(Diagnose, TheInterfaceFramesTheErrors) {
   const std::string item = "enum E { A }";
   char* output = nullptr;

@@ -83,10 +83,6 @@ std::string debug_form(const MapType& map_type) {
   return out + ")";
 }
 
-}  // namespace velto::field::map
-
-namespace velto::field::map {
-
 ExpectedType Field::expected_type() const {
   const std::string value =
       value_ty.is_message() ? "_" : short_type(value_ty.scalar_ty().rust_type());

@@ -140,9 +140,8 @@ ExpectedType Field::expected_type() const {
   const std::string word = ty.value() == Ty::Enumeration ? "enumeration" : ty.as_str();
   switch (kind.value()) {
     case Kind::Plain:
-      return {word, stored};
     case Kind::Required:
-      return {"required " + word, stored};
+      return {word, stored};
     case Kind::Optional:
       return {"optional " + word, "Option<" + stored + ">"};
     case Kind::Repeated:

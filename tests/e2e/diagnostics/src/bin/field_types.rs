@@ -20,7 +20,7 @@ struct Mistyped {
 
 type Count = i32;
 
-#[derive(velto::Message)]
+#[derive(Clone, PartialEq, velto::Message)]
 struct Fits {
     #[velto(int32, tag = "1")]
     count: Count,
@@ -28,6 +28,14 @@ struct Fits {
     names: ::std::vec::Vec<::std::string::String>,
     #[velto(btree_map = "string, int32", tag = "3")]
     totals: std::collections::BTreeMap<String, i32>,
+}
+
+#[derive(Clone, PartialEq, velto::Oneof)]
+enum Node {
+    #[velto(message, tag = "1")]
+    Leaf(Box<Fits>),
+    #[velto(string, tag = "2")]
+    Name(Vec<String>),
 }
 
 fn main() {}
