@@ -7,7 +7,9 @@
 #
 # Usage: bench/expand-in-compiler/entry-instructions.sh   (after measure.sh setup)
 # Environment: WORK (default work/ here, as for measure.sh), CALLS (default 10), SHAPES
-# (default "enum50 empty fields20").
+# (default "enum50 empty fields20"), VELTO_ROOT (the checkout whose core is counted, default
+# this one; a core without the diagnostics entry gets "n/a" there), CORE_BUILD (where that
+# core is built, default $WORK/core).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,11 +22,12 @@ if [[ ! -d $work/inputs ]]; then
   echo "entry-instructions: no captured inputs in $work/inputs; run measure.sh setup first" >&2
   exit 1
 fi
-cmake -S "$velto_root" -B "$work/core" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+core_build=${CORE_BUILD:-$work/core}
+cmake -S "$velto_root" -B "$core_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVELTO_TESTS=OFF >/dev/null
-cmake --build "$work/core" --target velto_core >/dev/null
+cmake --build "$core_build" --target velto_core >/dev/null
 c++ -std=c++17 -O1 -Wall -Wextra -Wpedantic -I "$velto_root/include" "$here/entry_calls.cc" \
-  "$work/core/libvelto_core.a" -o "$work/entry-calls"
+  "$core_build/libvelto_core.a" -o "$core_build/entry-calls"
 
 # The first captured item of a shape, as DERIVE FILE.
 first_item() {
@@ -37,20 +40,31 @@ first_item() {
 
 # The instructions that callgrind collects for entry-calls ENTRY DERIVE FILE COUNT.
 collected() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$work/entry-calls" "$@" 2>&1 |
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$core_build/entry-calls" "$@" 2>&1 |
     awk '/Collected :/ { print $NF }'
+}
+
+# The instructions of one call of ENTRY on DERIVE FILE, or n/a when the core lacks the entry.
+per_call() {
+  local one many
+  if ! "$core_build/entry-calls" "$@" 1 2>/dev/null; then
+    echo n/a
+    return
+  fi
+  one=$(collected "$@" 1)
+  many=$(collected "$@" $((calls + 1)))
+  echo $(((many - one) / calls))
 }
 
 echo "| shape | plain, instructions per call | diagnostics, instructions per call | diagnostics / plain |"
 echo "|---|---|---|---|"
 for shape in "${shapes[@]}"; do
   read -r derive file <<<"$(first_item "$shape")"
-  per_call=()
-  for entry in plain diagnostics; do
-    one=$(collected "$entry" "$derive" "$file" 1)
-    many=$(collected "$entry" "$derive" "$file" $((calls + 1)))
-    per_call+=($(((many - one) / calls)))
-  done
-  ratio=$(awk -v d="${per_call[1]}" -v p="${per_call[0]}" 'BEGIN { printf "%.3f", d / p }')
-  printf '| %s | %s | %s | %s |\n' "$shape" "${per_call[0]}" "${per_call[1]}" "$ratio"
+  plain=$(per_call plain "$derive" "$file")
+  diagnostics=$(per_call diagnostics "$derive" "$file")
+  ratio=n/a
+  if [[ $diagnostics != n/a ]]; then
+    ratio=$(awk -v d="$diagnostics" -v p="$plain" 'BEGIN { printf "%.3f", d / p }')
+  fi
+  printf '| %s | %s | %s | %s |\n' "$shape" "$plain" "$diagnostics" "$ratio"
 done

@@ -4,7 +4,8 @@
 //   entry-calls plain|diagnostics DERIVE FILE COUNT
 //
 // DERIVE is Message, Enumeration or Oneof; FILE holds the item's text as the compiler hands it
-// to the derive. Exits 1 unless every call answers generated code.
+// to the derive. Exits 1 unless every call answers generated code, and 3 when asked for the
+// diagnostics entry of a core older than it (built against another checkout's header).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,7 +52,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: entry-calls plain|diagnostics DERIVE FILE COUNT\n");
     return 2;
   }
-  const Entry entry = entry_name == "plain" ? velto_expand : velto_expand_diagnostics;
+  Entry entry = velto_expand;
+  if (entry_name == "diagnostics") {
+#ifdef VELTO_NO_POSITION
+    entry = velto_expand_diagnostics;
+#else
+    std::fprintf(stderr, "entry-calls: this core has no diagnostics entry\n");
+    return 3;
+#endif
+  }
   const long count = std::strtol(argv[4], nullptr, 10);
   for (long i = 0; i < count; ++i) {
     char* out = nullptr;
