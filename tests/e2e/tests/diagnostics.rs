@@ -17,6 +17,7 @@ const CASES: &[&str] = &[
     "field_types",
     "items",
     "enumerations",
+    "from_a_macro",
 ];
 
 #[test]
