@@ -9,24 +9,24 @@
 //! core inside its own folder. A checkout in which git wrote the links as plain files falls back
 //! to the repository's folders beside this crate.
 //!
-//! The core is compiled optimised and without debug information whatever the profile: proc
-//! macros run in the dev profile by default, and every expansion of every user build runs the
-//! core. It is compiled in two tiers (see `HOT_TIER` and `COLD_TIER`): the code that runs over
-//! every token of every expansion at -O1, the code that runs once per item or field at -Og,
-//! which costs the build about what -O0 does and makes expansions no slower than -O1. Most of a
-//! small C++ file's compile time goes on the standard headers, so the sources are compiled in
-//! a few units, each one translation unit that includes several of them, and the units at
-//! once, one more of them than cargo allows this build script jobs, so that the cores stay
-//! busy while units of unequal cost finish.
+//! The core is compiled optimised and without debug information whatever the profile: proc macros
+//! run in the dev profile by default, and every expansion of every user build runs the core. It is
+//! compiled in two tiers (see `HOT_TIER` and `COLD_TIER`): the code that runs over every token of
+//! every expansion at -O1, the code that runs once per item or field at -Og, the cheapest level
+//! that keeps that code fast (bench/RESULTS.md, "Why the build is shaped as it is", has the figures
+//! behind this script's choices). Most of a small C++ file's compile time goes on the standard
+//! headers, so the sources are compiled in a few units, each one translation unit that includes
+//! several of them, and the units at once, one more of them than cargo allows this build script
+//! jobs, so that the cores stay busy while units of unequal cost finish.
 //!
-//! The script has no build dependencies, since every one of them would be compiled before the
-//! core in each user's clean build, and it is written in plain loops over few types: its own
-//! compile, unoptimised, comes before the core's in every clean build, and each generic
-//! function, iterator adapter and closure it instantiates costs that compile time. It finds the compiler the way C build tools do: the
-//! variables `CXX_<target>`, `TARGET_CXX` (or `HOST_CXX`) and `CXX`, then `c++` (`cl.exe` for
-//! MSVC targets); a value with arguments (`ccache g++`, `clang++ --target=...`) is the program
-//! followed by its first arguments. `CXXFLAGS` is added likewise, `AR` names the archiver,
-//! `CXXSTDLIB` the C++ standard library to link.
+//! The script has no build dependencies, since every one of them would be compiled before the core
+//! in each user's clean build, and it is written in plain loops over few types: its own compile,
+//! unoptimised, comes before the core's in every clean build, and each generic function, iterator
+//! adapter and closure it instantiates costs that compile time. It finds the compiler the way C
+//! build tools do: the variables `CXX_<target>`, `TARGET_CXX` (or `HOST_CXX`) and `CXX`, then `c++`
+//! (`cl.exe` for MSVC targets); a value with arguments (`ccache g++`, `clang++ --target=...`) is
+//! the program followed by its first arguments. `CXXFLAGS` is added likewise, `AR` names the
+//! archiver, `CXXSTDLIB` the C++ standard library to link.
 
 use std::env;
 use std::ffi::{OsStr, OsString};
@@ -296,8 +296,7 @@ fn is_hot_source(src: &Path, source: &Path) -> bool {
 /// An estimate of what compiling `source` costs beside the headers its unit shares: the calls
 /// in it (a name followed by `(`) outside line comments. The compiler's work goes with the
 /// calls it instantiates and inlines far more than with a file's size, of which comments and
-/// long names are much; dealt by size, the heaviest of four batches took 18% more instructions
-/// than the average, dealt by calls 3%.
+/// long names are much, so units dealt by calls come out of far more even cost.
 fn compile_cost(source: &Path) -> u64 {
     let text = fs::read(source).unwrap_or_default();
     let mut calls = 0;
@@ -431,8 +430,8 @@ impl Toolchain {
     /// Links the C++ standard library. GNU's is linked statically where its archive is at
     /// hand and the user chose no other library: the compiler loads a derive library on every
     /// build of every crate that uses it, and a shared libstdc++, which the compiler itself
-    /// does not load, makes each of those loads map it and resolve its symbols, some
-    /// milliseconds a crate. Elsewhere the library is linked as a shared one.
+    /// does not load, makes each of those loads map it and resolve its symbols. Elsewhere the
+    /// library is linked as a shared one.
     fn link_stdlib(&self) {
         let Some(stdlib) = &self.stdlib else { return };
         if stdlib == "stdc++" && self.default_stdlib {
