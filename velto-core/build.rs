@@ -46,9 +46,8 @@ struct Tier {
 }
 
 /// The sources, under `core/src`, that run over every token of every expansion (tokens copied
-/// and moved, templates filled, the output printed), and the entries of the C interface, whose
-/// guard catches what the standard library throws. They are compiled with `HOT_TIER`, every
-/// other source with `COLD_TIER`.
+/// and moved, templates filled, the output printed), and the entries of the C interface, on the
+/// path of every call. They are compiled with `HOT_TIER`, every other source with `COLD_TIER`.
 const HOT_SOURCES: &[&str] = &[
     "abi.cc",
     "codegen/generate_entry.cc",
@@ -58,19 +57,21 @@ const HOT_SOURCES: &[&str] = &[
     "tools/expand_file_entry.cc",
 ];
 
-/// Optimised, with exception handling for the C interface's guard.
+/// Optimised.
 const HOT_TIER: Tier = Tier {
     options: &["-O1"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 5,
 };
 
-/// Optimised only as far as it costs no compile time, and without exception handling: these
-/// sources throw and catch nothing, and an exception of the standard library (exhausted
-/// memory) passes through their frames, by their unwind tables, to the guard. MSVC has no
+/// Optimised only as far as it costs no compile time. Both tiers keep exception handling,
+/// though the core throws and catches nothing: exhausted memory is an exception of the standard
+/// library that unwinds to the C interface's guard, and only frames compiled with exception
+/// handling release what they own on the way and give up a function-local static whose
+/// initialisation it interrupted, which would otherwise fail every later expansion. MSVC has no
 /// cheaper level that keeps the code fast, so it compiles them as the other tier.
 const COLD_TIER: Tier = Tier {
-    options: &["-Og", "-fno-exceptions", "-funwind-tables"],
+    options: &["-Og"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 2,
 };
@@ -461,7 +462,8 @@ impl Toolchain {
         Some(path.parent()?.to_path_buf())
     }
 
-    /// The command that compiles `unit` as a source of `tier` into `object`.
+    /// The command that compiles `unit` as a source of `tier` into `object`. Only the C
+    /// interface's entries (`VELTO_API` in `velto.h`) keep default visibility.
     fn compile_command(
         &self,
         unit: &Path,
@@ -482,7 +484,7 @@ impl Toolchain {
             command
                 .arg("-std=c++17")
                 .args(tier.options)
-                .args(["-fPIC", "-c", "-o"])
+                .args(["-fPIC", "-fvisibility=hidden", "-c", "-o"])
                 .arg(object);
         }
         for dir in include_dirs {

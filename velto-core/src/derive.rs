@@ -18,7 +18,7 @@ pub enum Derive {
 /// Runs `derive` on the item text `input` (as `TokenStream::to_string` gives it): the generated
 /// code, or the complete panic text.
 pub fn expand(derive: Derive, input: &str) -> Result<String, String> {
-    let answer = ffi::expand(derive as u32, input)?;
+    let answer = ffi::expand(derive as u32, input);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),
