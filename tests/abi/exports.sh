@@ -24,10 +24,11 @@ if [[ -z $expected ]]; then
 fi
 
 # Defined global and weak symbols of default visibility, but the standard library's (names in
-# std and __gnu_cxx, and their type information and virtual tables).
+# std and __gnu_cxx, the entities local to its functions, their type information and virtual
+# tables) and the type information of function types, which UndefinedBehaviorSanitizer emits.
 offered=$(readelf -sW "$library" |
   awk '$7 != "UND" && ($5 == "GLOBAL" || $5 == "WEAK") && $6 == "DEFAULT" { print $8 }' |
-  grep -vE '^_Z(N|NK)?(St|9__gnu_cxx)|^_ZT[ISV]St' | sort -u || true)
+  grep -vE '^_ZZ?(N|NK)?(St|9__gnu_cxx)|^_ZT[ISV]St|^_ZT[IS]F' | sort -u || true)
 
 if [[ $offered != "$expected" ]]; then
   echo "FAILED: the core's library offers other symbols than the entries of $header"
