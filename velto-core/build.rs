@@ -9,24 +9,25 @@
 //! core inside its own folder. A checkout in which git wrote the links as plain files falls back
 //! to the repository's folders beside this crate.
 //!
-//! The core is compiled optimised and without debug information whatever the profile: proc macros
-//! run in the dev profile by default, and every expansion of every user build runs the core. It is
-//! compiled in two tiers (see `HOT_TIER` and `COLD_TIER`): the code that runs over every token of
-//! every expansion at -O1, the code that runs once per item or field at -Og, the cheapest level
-//! that keeps that code fast (bench/RESULTS.md, "Why the build is shaped as it is", has the figures
-//! behind this script's choices). Most of a small C++ file's compile time goes on the standard
-//! headers, so the sources are compiled in a few units, each one translation unit that includes
-//! several of them, and the units at once, one more of them than cargo allows this build script
-//! jobs, so that the cores stay busy while units of unequal cost finish.
+//! The core is compiled optimised and without debug information whatever the profile: proc
+//! macros run in the dev profile by default, and every expansion of every user build runs the
+//! core. It is compiled in two tiers (see `HOT_TIER` and `COLD_TIER`): the code that runs over
+//! every token of every expansion at -O1, the code that runs once per item or field at -Og,
+//! the cheapest level that keeps that code fast (bench/RESULTS.md, "Why the build is shaped as
+//! it is", has the figures behind this script's choices). Most of a small C++ file's compile
+//! time goes on the standard headers, so the sources are compiled in
+//! a few units, each one translation unit that includes several of them, and the units at
+//! once, one more of them than cargo allows this build script jobs, so that the cores stay
+//! busy while units of unequal cost finish.
 //!
-//! The script has no build dependencies, since every one of them would be compiled before the core
-//! in each user's clean build, and it is written in plain loops over few types: its own compile,
-//! unoptimised, comes before the core's in every clean build, and each generic function, iterator
-//! adapter and closure it instantiates costs that compile time. It finds the compiler the way C
-//! build tools do: the variables `CXX_<target>`, `TARGET_CXX` (or `HOST_CXX`) and `CXX`, then `c++`
-//! (`cl.exe` for MSVC targets); a value with arguments (`ccache g++`, `clang++ --target=...`) is
-//! the program followed by its first arguments. `CXXFLAGS` is added likewise, `AR` names the
-//! archiver, `CXXSTDLIB` the C++ standard library to link.
+//! The script has no build dependencies, since every one of them would be compiled before the
+//! core in each user's clean build, and it is written in plain loops over few types: its own
+//! compile, unoptimised, comes before the core's in every clean build, and each generic
+//! function, iterator adapter and closure it instantiates costs that compile time. It finds the compiler the way C build tools do: the
+//! variables `CXX_<target>`, `TARGET_CXX` (or `HOST_CXX`) and `CXX`, then `c++` (`cl.exe` for
+//! MSVC targets); a value with arguments (`ccache g++`, `clang++ --target=...`) is the program
+//! followed by its first arguments. `CXXFLAGS` is added likewise, `AR` names the archiver,
+//! `CXXSTDLIB` the C++ standard library to link.
 
 use std::env;
 use std::ffi::{OsStr, OsString};
