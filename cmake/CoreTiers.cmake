@@ -30,9 +30,8 @@ velto_build_script_strings("const HOT_TIER: Tier = Tier {\n    options: &[" VELT
 velto_build_script_strings("const COLD_TIER: Tier = Tier {\n    options: &[" VELTO_COLD_OPTIONS)
 
 # Compiles each of `sources` (absolute paths under src/) of `target` in its tier, with the
-# visibility and assertions of the build script's build.
+# assertions of the build script's build.
 function(velto_core_tiers target sources)
-  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)
   target_compile_options(${target} PRIVATE -UNDEBUG)
   set(hot "")
   foreach(name IN LISTS VELTO_HOT_SOURCES)

@@ -58,9 +58,10 @@ const HOT_SOURCES: &[&str] = &[
     "tools/expand_file_entry.cc",
 ];
 
-/// Optimised.
+/// Optimised. In both tiers only the C interface's entries (`VELTO_API` in `velto.h`) keep
+/// default visibility.
 const HOT_TIER: Tier = Tier {
-    options: &["-O1"],
+    options: &["-O1", "-fvisibility=hidden"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 5,
 };
@@ -72,7 +73,7 @@ const HOT_TIER: Tier = Tier {
 /// initialisation it interrupted, which would otherwise fail every later expansion. MSVC has no
 /// cheaper level that keeps the code fast, so it compiles them as the other tier.
 const COLD_TIER: Tier = Tier {
-    options: &["-Og"],
+    options: &["-Og", "-fvisibility=hidden"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 2,
 };
@@ -298,7 +299,7 @@ fn is_hot_source(src: &Path, source: &Path) -> bool {
 /// An estimate of what compiling `source` costs beside the headers its unit shares: the calls
 /// in it (a name followed by `(`) outside line comments. The compiler's work goes with the
 /// calls it instantiates and inlines far more than with a file's size, of which comments and
-/// long names are much, so units dealt by calls come out of far more even cost.
+/// long names are much, so units dealt by calls come out far more even in cost.
 fn compile_cost(source: &Path) -> u64 {
     let text = fs::read(source).unwrap_or_default();
     let mut calls = 0;
@@ -463,8 +464,7 @@ impl Toolchain {
         Some(path.parent()?.to_path_buf())
     }
 
-    /// The command that compiles `unit` as a source of `tier` into `object`. Only the C
-    /// interface's entries (`VELTO_API` in `velto.h`) keep default visibility.
+    /// The command that compiles `unit` as a source of `tier` into `object`.
     fn compile_command(
         &self,
         unit: &Path,
@@ -485,7 +485,7 @@ impl Toolchain {
             command
                 .arg("-std=c++17")
                 .args(tier.options)
-                .args(["-fPIC", "-fvisibility=hidden", "-c", "-o"])
+                .args(["-fPIC", "-c", "-o"])
                 .arg(object);
         }
         for dir in include_dirs {
