@@ -18,7 +18,7 @@ pub enum Derive {
 /// Runs `derive` on the item text `input` (as `TokenStream::to_string` gives it): the generated
 /// code, or the complete panic text.
 pub fn expand(derive: Derive, input: &str) -> Result<String, String> {
-    let answer = ffi::expand(derive as u32, input)?;
+    let answer = ffi::expand(derive as u32, input);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),
@@ -57,7 +57,7 @@ pub fn expand_diagnostics(derive: Derive, input: &str) -> Result<String, Diagnos
         token_count: 0,
         errors: vec![PlacedError { tokens: None, text }],
     };
-    let answer = ffi::expand_diagnostics(derive as u32, input).map_err(unplaced)?;
+    let answer = ffi::expand_diagnostics(derive as u32, input);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),
