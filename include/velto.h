@@ -83,8 +83,8 @@ VELTO_API velto_status velto_expand(uint32_t derive, const char* input, size_t i
  * one that velto_expand's panic text shows. Both outputs are set on every return as by
  * velto_expand. */
 VELTO_API velto_status velto_expand_diagnostics(uint32_t derive, const char* input,
-                                               size_t input_len, char** output,
-                                               size_t* output_len);
+                                                size_t input_len, char** output,
+                                                size_t* output_len);
 
 /* Releases a text answered by any entry of this interface; NULL is ignored. */
 VELTO_API void velto_free(char* text);
