@@ -9,6 +9,7 @@
 
 #include "field/codec.h"
 #include "field/mod.h"
+#include "field/tag_pattern.h"
 #include "field/unknown_fields.h"
 #include "lib.h"
 #include "syntax/parser.h"
@@ -140,24 +141,25 @@ Result<TokenStream> self_place(const TokenStream& access) {
   return fill(VELTO_TEMPLATE("self.#field"), {{"field", access}});
 }
 
-TokenStream tag_pattern(const field::Field& record) {
-  TokenStream out;
-  for (std::uint32_t tag : record.tags()) {
-    if (!out.empty()) out.push_back(syntax::TokenTree::punct('|'));
-    out.push_back(field::tag_literal(tag));
-  }
-  return out;
-}
-
-// The tags that select the field's arm; in a struct that keeps unknown fields, followed by
-// the field's guard, if it has one, so that the tags it cannot take fall to the catch-all arm.
+// The tags that select the field's arm, with the guard that a long list's lookup needs; in a
+// struct that keeps unknown fields, the field's own guard too, if it has one, so that the tags
+// it cannot take fall to the catch-all arm.
 Result<TokenStream> arm_pattern(const field::Field& record, bool keeps_unknown) {
-  TokenStream pattern = tag_pattern(record);
-  if (!keeps_unknown) return pattern;
-  VELTO_TRY(guard, record.merge_guard());
-  if (!guard) return pattern;
+  VELTO_TRY(tags, field::tag_pattern(record.tags()));
+  Maybe<TokenStream> guard;
+  if (keeps_unknown) {
+    VELTO_TRY(field_guard, record.merge_guard());
+    guard = std::move(field_guard);
+  }
+  TokenStream pattern = std::move(tags.pattern);
+  if (!tags.guard && !guard) return pattern;
   pattern.push_back(syntax::TokenTree::ident("if"));
-  syntax::append(pattern, std::move(*guard));
+  if (tags.guard) syntax::append(pattern, std::move(*tags.guard));
+  if (tags.guard && guard) {
+    pattern.push_back(syntax::TokenTree::punct('&', syntax::Spacing::Joint));
+    pattern.push_back(syntax::TokenTree::punct('&'));
+  }
+  if (guard) syntax::append(pattern, std::move(*guard));
   return pattern;
 }
 
@@ -181,9 +183,11 @@ struct MessageBodies {
   TokenStream lengths;
   TokenStream clears;
 
-  void add_length(TokenStream length) {
-    lengths.push_back(syntax::TokenTree::punct('+'));
-    syntax::append(lengths, std::move(length));
+  // `len += LENGTH;`: one statement per field, so that the body's nesting does not grow with
+  // the field count, as a chain of `+` would.
+  syntax::Status add_length(TokenStream length) {
+    return syntax::fill_into(VELTO_TEMPLATE("len += #length;"), lengths,
+                             {{"length", std::move(length)}});
   }
   void add_clear(TokenStream clear) {
     syntax::append(clears, std::move(clear));
@@ -201,7 +205,7 @@ syntax::Status add_unknown_field(MessageBodies& bodies, const UnknownField& unkn
   VELTO_TRY(clear, field::unknown_fields::clear(place));
   syntax::append(bodies.encode, std::move(encode));
   bodies.catch_all = std::move(merge);
-  bodies.add_length(std::move(length));
+  VELTO_CHECK(bodies.add_length(std::move(length)));
   bodies.add_clear(std::move(clear));
   return syntax::success();
 }
@@ -217,7 +221,7 @@ Result<MessageBodies> message_bodies(const std::vector<const MessageField*>& ord
     VELTO_TRY(clear, f->record.clear(place));
     syntax::append(bodies.encode, std::move(encode));
     syntax::append(bodies.arms, std::move(arm));
-    bodies.add_length(std::move(length));
+    VELTO_CHECK(bodies.add_length(std::move(length)));
     bodies.add_clear(std::move(clear));
   }
   if (unknown) {
@@ -230,9 +234,62 @@ Result<MessageBodies> message_bodies(const std::vector<const MessageField*>& ord
   return bodies;
 }
 
+// The fields' compile-time checks. A check that names no generic arguments is a constant item
+// of its own, `const _: () = CHECK;`, which the compiler evaluates whether the message is used
+// or not, `cargo check` included. The others go into one hidden constant of the message's
+// implementation, which `merge_field` evaluates, so that they are checked wherever the message
+// is decoded.
+struct TagChecks {
+  TokenStream items;
+  TokenStream generic;
+};
+
+Result<TagChecks> tag_checks(const syntax::DeriveInput& item,
+                             const std::vector<const MessageField*>& order) {
+  TagChecks checks;
+  std::string message = syntax::print(item.ident);
+  for (const MessageField* f : order) {
+    VELTO_TRY(check, f->record.tag_check(message, syntax::print(f->access)));
+    if (!check) continue;
+    if (check->generic) {
+      VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("#check;"), checks.generic,
+                                    {{"check", std::move(check->expression)}}));
+    } else {
+      VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("const _: () = #check;"), checks.items,
+                                    {{"check", std::move(check->expression)}}));
+    }
+  }
+  return checks;
+}
+
+// The hidden constant of the generic checks, and the statement of `merge_field` that
+// evaluates it; nothing when there are none.
+struct GenericCheck {
+  TokenStream item;
+  TokenStream use;
+};
+
+Result<GenericCheck> generic_check(const syntax::DeriveInput& item, TokenStream checks) {
+  if (checks.empty()) return GenericCheck{};
+  VELTO_TRY(constant, fill(VELTO_TEMPLATE(R"(
+      #[doc(hidden)]
+      const __VELTO_TAG_CHECKS: () = { #checks };)"),
+                           {{"checks", std::move(checks)}}));
+  VELTO_TRY(inherent, impl_item(item, TokenStream{}, std::move(constant)));
+  VELTO_TRY(use, fill(VELTO_TEMPLATE("let () = Self::__VELTO_TAG_CHECKS;"), {}));
+  return GenericCheck{std::move(inherent), std::move(use)};
+}
+
+// `0` for a struct without fields; else the sum of the fields' lengths, added up statement by
+// statement.
+Result<TokenStream> encoded_len_body(TokenStream lengths) {
+  if (lengths.empty()) return syntax::single(syntax::int_literal(0, ""));
+  return fill(VELTO_TEMPLATE("let mut len = 0; #lengths len"), {{"lengths", std::move(lengths)}});
+}
+
 Result<TokenStream> message_impl(const syntax::DeriveInput& item,
                                  const std::vector<const MessageField*>& order,
-                                 const UnknownField* unknown) {
+                                 const UnknownField* unknown, TokenStream check_use) {
   VELTO_TRY(bodies, message_bodies(order, unknown));
   TokenStream name_const;
   if (!order.empty()) {
@@ -241,6 +298,7 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
                    {{"ident", syntax::single(item.ident)}}));
     name_const = std::move(constant);
   }
+  VELTO_TRY(length_body, encoded_len_body(std::move(bodies.lengths)));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #[allow(unused_variables)]
       fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) { #encode }
@@ -249,16 +307,18 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
           buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
           -> ::core::result::Result<(), ::velto::DecodeError> {
         #name_const
+        #check_use
         match tag { #arms _ => #catch_all, }
       }
       #[inline]
-      fn encoded_len(&self) -> usize { 0 #lengths }
+      fn encoded_len(&self) -> usize { #length_body }
       fn clear(&mut self) { #clears })"),
                        {{"encode", std::move(bodies.encode)},
                         {"name_const", std::move(name_const)},
+                        {"check_use", std::move(check_use)},
                         {"arms", std::move(bodies.arms)},
                         {"catch_all", std::move(bodies.catch_all)},
-                        {"lengths", std::move(bodies.lengths)},
+                        {"length_body", std::move(length_body)},
                         {"clears", std::move(bodies.clears)}}));
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::Message"), {}));
   return impl_item(item, std::move(trait), std::move(body));
@@ -425,7 +485,9 @@ Result<TokenStream> try_message(const TokenStream& input) {
   VELTO_CHECK(check_unique_field_tags(item, order));
   VELTO_CHECK(check_single_unknown_field(item, fields));
 
-  VELTO_TRY(output, message_impl(item, order, fields.unknown_field()));
+  VELTO_TRY(checks, tag_checks(item, order));
+  VELTO_TRY(generic, generic_check(item, std::move(checks.generic)));
+  VELTO_TRY(output, message_impl(item, order, fields.unknown_field(), std::move(generic.use)));
   VELTO_TRY(default_items, message_default_impl(item, fields, order));
   syntax::append(output, std::move(default_items));
   if (!skip) {
@@ -434,6 +496,8 @@ Result<TokenStream> try_message(const TokenStream& input) {
   }
   VELTO_TRY(accessors, accessor_impl(item, order));
   syntax::append(output, std::move(accessors));
+  syntax::append(output, std::move(checks.items));
+  syntax::append(output, std::move(generic.item));
   return std::move(output);
 }
 

@@ -1,5 +1,7 @@
 // The Oneof derive: the functions through which a message's oneof field encodes, merges and
-// measures the member that is set, and its Debug output. Arms follow declaration order. With
+// measures the member that is set, and its Debug output. Arms follow declaration order. A tag
+// that no variant carries is a `DecodeError`, never a panic. The variants' tags, sorted, are a
+// hidden constant against which a message's oneof field checks its list at compile time. With
 // `#[velto(tag_list)]` on the enum it lists the variants' tags too, as `TAGS`, through which a
 // message that keeps unknown fields keeps a listed tag that no variant carries.
 #include <string>
@@ -113,20 +115,33 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
   return arms;
 }
 
+std::vector<std::uint32_t> variant_tags(const std::vector<OneofVariant>& variants) {
+  std::vector<std::uint32_t> tags;
+  tags.reserve(variants.size());
+  for (const OneofVariant& v : variants)
+    tags.push_back(v.tag);
+  return tags;
+}
+
 // `pub const TAGS: &[u32] = &[TAG, ...];`, the variants' tags in declaration order.
 Result<TokenStream> tags_const(const std::vector<OneofVariant>& variants) {
-  TokenStream tags;
-  for (const OneofVariant& v : variants) {
-    if (!tags.empty()) tags.push_back(syntax::TokenTree::punct(','));
-    tags.push_back(field::tag_literal(v.tag));
-  }
   return fill(VELTO_TEMPLATE(R"(
       #[doc = r" The tags of the variants, in declaration order."]
       pub const TAGS: &[u32] = &[#tags];)"),
-              {{"tags", std::move(tags)}});
+              {{"tags", field::tag_literals(variant_tags(variants))}});
 }
 
-// The inherent implementation: `tag_items` (`TAGS`, or nothing) and the three functions.
+// The variants' tags in ascending order, against which a message's oneof field checks its
+// `tags` list at compile time.
+Result<TokenStream> variant_tags_const(const std::vector<OneofVariant>& variants) {
+  return fill(VELTO_TEMPLATE(R"(
+      #[doc(hidden)]
+      pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[#tags];)"),
+              {{"tags", field::tag_literals(field::ascending(variant_tags(variants)))}});
+}
+
+// The inherent implementation: `tag_items` (`TAGS` when asked for, and the hidden sorted
+// tags) and the three functions.
 Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenStream tag_items,
                                         const OneofArms& arms) {
   const syntax::Generics& g = item.generics;
@@ -141,7 +156,8 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
           -> ::core::result::Result<(), ::velto::DecodeError> {
         match tag {
           #merge_arms
-          _ => unreachable!(concat!("invalid ", stringify!(#ident), " tag: {}"), tag),
+          _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(
+              concat!("invalid ", stringify!(#ident), " tag: {}"), tag))),
         }
       }
       #[doc = r" Returns the encoded length of the message without a length delimiter."]
@@ -187,6 +203,8 @@ Result<TokenStream> try_oneof(const TokenStream& input) {
     VELTO_TRY(tags, tags_const(variants));
     tag_items = std::move(tags);
   }
+  VELTO_TRY(sorted_tags, variant_tags_const(variants));
+  syntax::append(tag_items, std::move(sorted_tags));
   VELTO_TRY(output, oneof_inherent_impl(item, std::move(tag_items), arms));
   if (!skip) {
     VELTO_TRY(debug, oneof_debug_impl(item, arms));

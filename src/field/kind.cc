@@ -35,6 +35,10 @@ Result<Maybe<TokenStream>> Record::merge_guard() const {
   return Maybe<TokenStream>();
 }
 
+Result<Maybe<TagCheck>> Record::tag_check(std::string_view, std::string_view) const {
+  return Maybe<TagCheck>();
+}
+
 syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>& items) {
   TokenStream listed;
   for (const Meta& item : items) {

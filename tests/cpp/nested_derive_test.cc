@@ -47,8 +47,10 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
         }
         #[inline]
         fn encoded_len(&self) -> usize {
-          0 + self.choice.as_ref().map_or(0, Choice::encoded_len)
-            + ::velto::encoding::group::encoded_len_repeated(4u32, &self.items)
+          let mut len = 0;
+          len += self.choice.as_ref().map_or(0, Choice::encoded_len);
+          len += ::velto::encoding::group::encoded_len_repeated(4u32, &self.items);
+          len
         }
         fn clear(&mut self) {
           self.choice = ::core::option::Option::None;
@@ -70,7 +72,12 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
           let builder = { let wrapper = &self.choice; builder.field(stringify!(choice), &wrapper) };;
           builder.finish()
         }
-      })";
+      }
+      const _: () = if !::velto::oneof_tags::same(&[1u32, 3u32], Choice::__VELTO_VARIANT_TAGS) {
+        ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new(
+            "message Outer: oneof field choice lists tags 3, 1 but the variants of Choice carry tags ",
+            Choice::__VELTO_VARIANT_TAGS).as_str())
+      };)";
   test::expect_tokens(expand(try_message, item), expected);
 }
 
@@ -82,6 +89,8 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
       })";
   const char* expected = R"(
       impl Choice {
+        #[doc(hidden)]
+        pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[1u32, 3u32];
         #[doc = r" Encodes the message to a buffer."]
         pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
           match *self {
@@ -125,7 +134,8 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
                 },
               }
             },
-            _ => unreachable!(concat!("invalid ", stringify!(Choice), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(
+                concat!("invalid ", stringify!(Choice), " tag: {}"), tag))),
           }
         }
         #[doc = r" Returns the encoded length of the message without a length delimiter."]

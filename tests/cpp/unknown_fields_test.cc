@@ -75,10 +75,12 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
         }
         #[inline]
         fn encoded_len(&self) -> usize {
-          0 + self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg))
-            + self.k.as_ref().map_or(0, K::encoded_len)
-            + self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(4u32, msg))
-            + ::velto::UnknownFields::encoded_len(&self.rest)
+          let mut len = 0;
+          len += self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg));
+          len += self.k.as_ref().map_or(0, K::encoded_len);
+          len += self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(4u32, msg));
+          len += ::velto::UnknownFields::encoded_len(&self.rest);
+          len
         }
         fn clear(&mut self) {
           self.a = ::core::option::Option::None;
@@ -108,7 +110,12 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
           let builder = { let wrapper = &self.g; builder.field(stringify!(g), &wrapper) };;
           builder.finish()
         }
-      })";
+      }
+      const _: () = if !::velto::oneof_tags::same(&[2u32, 3u32], K::__VELTO_VARIANT_TAGS) {
+        ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new(
+            "message S: oneof field k lists tags 3, 2 but the variants of K carry tags ",
+            K::__VELTO_VARIANT_TAGS).as_str())
+      };)";
   test::expect_tokens(expand(try_message, item), expected);
 }
 
