@@ -27,7 +27,11 @@ impl ::velto::Message for Inventory {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + ::velto::encoding::hash_map::encoded_len(::velto::encoding::string::encoded_len, ::velto::encoding::sint64::encoded_len, 1u32, &self.counts) + ::velto::encoding::btree_map::encoded_len(::velto::encoding::uint32::encoded_len, ::velto::encoding::message::encoded_len, 2u32, &self.items) + ::velto::encoding::hash_map::encoded_len_with_default(::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, &(Color::default() as i32), 3u32, &self.colors)
+        let mut len = 0;
+        len += ::velto::encoding::hash_map::encoded_len(::velto::encoding::string::encoded_len, ::velto::encoding::sint64::encoded_len, 1u32, &self.counts);
+        len += ::velto::encoding::btree_map::encoded_len(::velto::encoding::uint32::encoded_len, ::velto::encoding::message::encoded_len, 2u32, &self.items);
+        len += ::velto::encoding::hash_map::encoded_len_with_default(::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, &(Color::default() as i32), 3u32, &self.colors);
+        len
     }
     fn clear(&mut self) {
         self.counts.clear();

@@ -71,7 +71,17 @@ impl ::velto::Message for Node {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + self.leaf.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg)) + self.maybe.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(2u32, msg)) + ::velto::encoding::message::encoded_len(3u32, &self.head) + ::velto::encoding::message::encoded_len_repeated(4u32, &self.leaves) + self.next.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(5u32, msg)) + self.stamp.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(10u32, msg)) + ::velto::encoding::group::encoded_len(11u32, &self.seal) + ::velto::encoding::group::encoded_len_repeated(12u32, &self.stamps) + self.legacy.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(13u32, msg))
+        let mut len = 0;
+        len += self.leaf.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg));
+        len += self.maybe.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(2u32, msg));
+        len += ::velto::encoding::message::encoded_len(3u32, &self.head);
+        len += ::velto::encoding::message::encoded_len_repeated(4u32, &self.leaves);
+        len += self.next.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(5u32, msg));
+        len += self.stamp.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(10u32, msg));
+        len += ::velto::encoding::group::encoded_len(11u32, &self.seal);
+        len += ::velto::encoding::group::encoded_len_repeated(12u32, &self.stamps);
+        len += self.legacy.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(13u32, msg));
+        len
     }
     fn clear(&mut self) {
         self.leaf = ::core::option::Option::None;

@@ -1,5 +1,7 @@
 // #[derive(Oneof)] on Body
 impl Body {
+    #[doc(hidden)]
+    pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[2u32, 3u32, 4u32, 5u32, 6u32, 7u32, 8u32];
     #[doc = r" Encodes the message to a buffer."]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
         match *self {
@@ -113,7 +115,7 @@ impl Body {
                     },
                 }
             },
-            _ => unreachable!(concat!("invalid ", stringify!(Body), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(concat!("invalid ", stringify!(Body), " tag: {}"), tag))),
         }
     }
     #[doc = r" Returns the encoded length of the message without a length delimiter."]
@@ -229,18 +231,21 @@ impl ::velto::Message for Envelope {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + if self.id != 0u64 {
+        let mut len = 0;
+        len += if self.id != 0u64 {
             ::velto::encoding::uint64::encoded_len(1u32, &self.id)
         }
         else {
             0
-        }
-        + self.body.as_ref().map_or(0, Body::encoded_len) + if self.urgent != false {
+        };
+        len += self.body.as_ref().map_or(0, Body::encoded_len);
+        len += if self.urgent != false {
             ::velto::encoding::bool::encoded_len(9u32, &self.urgent)
         }
         else {
             0
-        }
+        };
+        len
     }
     fn clear(&mut self) {
         self.id = 0u64;
@@ -290,3 +295,6 @@ impl ::core::fmt::Debug for Envelope {
         builder.finish()
     }
 }
+const _: () = if !::velto::oneof_tags::same(&[2u32, 3u32, 4u32, 5u32, 6u32, 7u32, 8u32], Body::__VELTO_VARIANT_TAGS) {
+    ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new("message Envelope: oneof field body lists tags 8, 2, 3, 4, 5, 6, 7 but the variants of Body carry tags ", Body::__VELTO_VARIANT_TAGS).as_str())
+};

@@ -2,6 +2,8 @@
 impl Body {
     #[doc = r" The tags of the variants, in declaration order."]
     pub const TAGS: &[u32] = &[3u32, 4u32];
+    #[doc(hidden)]
+    pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[3u32, 4u32];
     #[doc = r" Encodes the message to a buffer."]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
         match *self {
@@ -40,7 +42,7 @@ impl Body {
                     },
                 }
             },
-            _ => unreachable!(concat!("invalid ", stringify!(Body), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(concat!("invalid ", stringify!(Body), " tag: {}"), tag))),
         }
     }
     #[doc = r" Returns the encoded length of the message without a length delimiter."]
@@ -82,7 +84,7 @@ impl ::velto::Message for Note {
         if let Some(ref oneof) = self.body {
             oneof.encode(buf)
         }
-        ::velto::encoding::string::encode_repeated(6u32, &self.labels, buf);
+        ::velto::encoding::string::encode_repeated(5u32, &self.labels, buf);
         ::velto::UnknownFields::encode_raw(&self.unknown, buf);
     }
     #[allow(unused_variables)]
@@ -93,11 +95,11 @@ impl ::velto::Message for Note {
                 let mut value = &mut self.id;
                 ::velto::encoding::int64::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(id)); error })
             },
-            3u32 | 4u32 | 5u32 if Body::TAGS.contains(&tag) => {
+            3u32 | 4u32 if Body::TAGS.contains(&tag) => {
                 let mut value = &mut self.body;
                 Body::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(body)); error })
             },
-            6u32 => {
+            5u32 => {
                 let mut value = &mut self.labels;
                 ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(labels)); error })
             },
@@ -106,13 +108,17 @@ impl ::velto::Message for Note {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + if self.id != 0i64 {
+        let mut len = 0;
+        len += if self.id != 0i64 {
             ::velto::encoding::int64::encoded_len(2u32, &self.id)
         }
         else {
             0
-        }
-        + self.body.as_ref().map_or(0, Body::encoded_len) + ::velto::encoding::string::encoded_len_repeated(6u32, &self.labels) + ::velto::UnknownFields::encoded_len(&self.unknown)
+        };
+        len += self.body.as_ref().map_or(0, Body::encoded_len);
+        len += ::velto::encoding::string::encoded_len_repeated(5u32, &self.labels);
+        len += ::velto::UnknownFields::encoded_len(&self.unknown);
+        len
     }
     fn clear(&mut self) {
         self.id = 0i64;
@@ -177,6 +183,9 @@ impl ::core::fmt::Debug for Note {
         builder.finish()
     }
 }
+const _: () = if !::velto::oneof_tags::same(&[3u32, 4u32], Body::__VELTO_VARIANT_TAGS) {
+    ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new("message Note: oneof field body lists tags 3, 4 but the variants of Body carry tags ", Body::__VELTO_VARIANT_TAGS).as_str())
+};
 // #[derive(Message)] on Opaque
 impl ::velto::Message for Opaque {
     #[allow(unused_variables)]
@@ -191,7 +200,9 @@ impl ::velto::Message for Opaque {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + ::velto::UnknownFields::encoded_len(&self.0)
+        let mut len = 0;
+        len += ::velto::UnknownFields::encoded_len(&self.0);
+        len
     }
     fn clear(&mut self) {
         ::velto::UnknownFields::clear(&mut self.0);
