@@ -78,7 +78,8 @@ Result<TagPattern> lookup(const std::vector<std::uint32_t>& sorted) {
 
 Result<TagPattern> tag_pattern(const std::vector<std::uint32_t>& tags) {
   using namespace tag_patterns;
-  if (tags.size() <= short_list) return TagPattern{alternatives(tags), Maybe<syntax::TokenStream>()};
+  if (tags.size() <= short_list)
+    return TagPattern{alternatives(tags), Maybe<syntax::TokenStream>()};
   std::vector<std::uint32_t> sorted = ascending(tags);
   std::vector<TagRun> tag_runs = runs(sorted);
   if (tag_runs.size() > short_list) return lookup(sorted);

@@ -72,6 +72,42 @@ TEST(EnumerationDerive, LiteralDiscriminantsArePatternsOthersAreCompared) {
   EXPECT_EQ(printed.find("(E::A as i128)"), std::string::npos) << printed;
 }
 
+// More than 128 fields or variants: the per-field code goes into methods of 128 each, which the
+// generated functions call and whose tags they route; 128 are generated whole.
+TEST(Derives, LargeItemsAreSplitIntoPartsOf128) {
+  auto fields = [](int count) {
+    std::string item = "struct L {";
+    for (int i = 1; i <= count; ++i)
+      item += " #[velto(int32)] f" + std::to_string(i) + ": i32,";
+    return item + " }";
+  };
+  auto variants = [](int count) {
+    std::string item = "enum O {";
+    for (int i = 1; i <= count; ++i)
+      item += " #[velto(int32, tag = " + std::to_string(i) + ")] V" + std::to_string(i) + "(i32),";
+    return item + " }";
+  };
+  std::string whole = syntax::print(expand_ok(try_message, fields(128).c_str()));
+  EXPECT_EQ(whole.find("__velto_"), std::string::npos);
+  std::string parts = syntax::print(expand_ok(try_message, fields(130).c_str()));
+  for (const char* piece :
+       {"self.__velto_encode_1(buf);",
+        "1u32..=128u32 => self.__velto_merge_0(tag, wire_type, buf, ctx),",
+        "129u32 | 130u32 => self.__velto_merge_1(tag, wire_type, buf, ctx),",
+        "len += self.__velto_encoded_len_1();", "self.__velto_clear_1();",
+        "self.__velto_debug_1(&mut builder);",
+        "fn __velto_debug_1(&self, builder: &mut ::core::fmt::DebugStruct<'_, '_>)"}) {
+    EXPECT_NE(parts.find(piece), std::string::npos) << piece << "\n" << parts;
+  }
+  std::string oneof_whole = syntax::print(expand_ok(try_oneof, variants(128).c_str()));
+  EXPECT_EQ(oneof_whole.find("__velto_merge"), std::string::npos);
+  std::string oneof_parts = syntax::print(expand_ok(try_oneof, variants(130).c_str()));
+  EXPECT_NE(oneof_parts.find(
+                "129u32 | 130u32 => Self::__velto_merge_1(field, tag, wire_type, buf, ctx),"),
+            std::string::npos)
+      << oneof_parts;
+}
+
 TEST(OneofDerive, SkipDebugRemovesOnlyTheDebugImplementation) {
   TokenStream plain = expand_ok(try_oneof, "enum Nothing {}");
   TokenStream skipped = expand_ok(try_oneof, "#[velto(skip_debug)] enum Nothing {}");

@@ -31,16 +31,18 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
             buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
             -> ::core::result::Result<(), ::velto::DecodeError> {
           const STRUCT_NAME: &'static str = stringify!(Outer);
+          fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>,
+              field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+          }
           match tag {
             3u32 | 1u32 => {
               let mut value = &mut self.choice;
-              Choice::merge(value, tag, wire_type, buf, ctx)
-                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(choice)); error })
+              in_field(Choice::merge(value, tag, wire_type, buf, ctx), stringify!(choice))
             },
             4u32 => {
               let mut value = &mut self.items;
-              ::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx)
-                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(items)); error })
+              in_field(::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx), stringify!(items))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
           }
@@ -68,8 +70,8 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
       impl ::core::fmt::Debug for Outer {
         fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
           let mut builder = f.debug_struct(stringify!(Outer));
-          let builder = { let wrapper = &self.items; builder.field(stringify!(items), &wrapper) };;
-          let builder = { let wrapper = &self.choice; builder.field(stringify!(choice), &wrapper) };;
+          builder.field(stringify!(items), &&self.items);
+          builder.field(stringify!(choice), &&self.choice);
           builder.finish()
         }
       }
@@ -116,8 +118,9 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
                 _ => {
                   let mut owned_value = ::core::default::Default::default();
                   let value = &mut owned_value;
-                  ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx)
-                      .map(|_| *field = ::core::option::Option::Some(Choice::Grouped(owned_value)))
+                  let result = ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx);
+                  if result.is_ok() { *field = ::core::option::Option::Some(Choice::Grouped(owned_value)); }
+                  result
                 },
               }
             },
@@ -129,8 +132,9 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
                 _ => {
                   let mut owned_value = ::core::default::Default::default();
                   let value = &mut owned_value;
-                  ::velto::encoding::message::merge(wire_type, value, buf, ctx)
-                      .map(|_| *field = ::core::option::Option::Some(Choice::Nested(owned_value)))
+                  let result = ::velto::encoding::message::merge(wire_type, value, buf, ctx);
+                  if result.is_ok() { *field = ::core::option::Option::Some(Choice::Nested(owned_value)); }
+                  result
                 },
               }
             },

@@ -1,0 +1,54 @@
+"""Prints the scaling benchmark's table (Markdown) from its results file.
+
+    report.py RESULTS LOAD_BEFORE LOAD_AFTER
+
+RESULTS has one line per build: case, form (velto, velto-clone or std), round, seconds, peak
+MB (or "failed" twice). Each form is compared with std, the standard derives.
+"""
+
+import statistics
+import sys
+
+
+def main():
+    results, load_before, load_after = sys.argv[1], sys.argv[2], sys.argv[3]
+    runs = {}
+    order = []
+    with open(results) as f:
+        for line in f:
+            case, form, _, seconds, peak = line.rstrip("\n").split("\t")
+            if case not in order:
+                order.append(case)
+            runs.setdefault((case, form), []).append(
+                None if seconds == "failed" else (float(seconds), float(peak))
+            )
+
+    print("load before: %s" % load_before.strip())
+    print("load after:  %s" % load_after.strip())
+    print()
+    print("| crate | form | seconds, median (min) | ratio to std, median (min) "
+          "| peak MB, median | ratio to std | builds |")
+    print("|---|---|---|---|---|---|---|")
+    for case in order:
+        std = runs.get((case, "std"), [])
+        for form in ("velto", "velto-clone", "std"):
+            builds = runs.get((case, form), [])
+            if not builds:
+                continue
+            failed = [r for r in builds + std if r is None]
+            if failed:
+                print("| %s | %s | %d of %d builds failed | | | | |"
+                      % (case, form, len(failed), len(builds + std)))
+                continue
+            seconds = [r[0] for r in builds]
+            base = [r[0] for r in std]
+            peak = statistics.median(r[1] for r in builds)
+            base_peak = statistics.median(r[1] for r in std)
+            print("| %s | %s | %.2f (%.2f) | %.2fx (%.2fx) | %.0f | %.2fx | %d |" % (
+                case, form,
+                statistics.median(seconds), min(seconds),
+                statistics.median(seconds) / statistics.median(base), min(seconds) / min(base),
+                peak, peak / base_peak, len(seconds)))
+
+
+main()
