@@ -26,7 +26,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::string::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Text(owned_value)))
+                        let result = ::velto::encoding::string::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Text(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -38,7 +42,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::message::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Note(owned_value)))
+                        let result = ::velto::encoding::message::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Note(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -58,13 +66,7 @@ impl ::core::fmt::Debug for Body {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         match *self {
             Body::Text(ref value) => {
-                let wrapper = {
-                    #[allow(non_snake_case)]
-                    fn ScalarWrapper<T>(v: T) -> T {
-                        v
-                    }
-                    ScalarWrapper(& *value)
-                };
+                let wrapper = & *value;
                 f.debug_tuple(stringify!(Text)).field(&wrapper).finish()
             },
             Body::Note(ref value) => {
@@ -90,18 +92,21 @@ impl ::velto::Message for Note {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Note);
+        fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+        }
         match tag {
             2u32 => {
                 let mut value = &mut self.id;
-                ::velto::encoding::int64::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(id)); error })
+                in_field(::velto::encoding::int64::merge(wire_type, value, buf, ctx), stringify!(id))
             },
             3u32 | 4u32 if Body::TAGS.contains(&tag) => {
                 let mut value = &mut self.body;
-                Body::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(body)); error })
+                in_field(Body::merge(value, tag, wire_type, buf, ctx), stringify!(body))
             },
             5u32 => {
                 let mut value = &mut self.labels;
-                ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(labels)); error })
+                in_field(::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx), stringify!(labels))
             },
             _ => ::velto::UnknownFields::merge_field(&mut self.unknown, tag, wire_type, buf, ctx),
         }
@@ -140,46 +145,12 @@ impl ::core::default::Default for Note {
 impl ::core::fmt::Debug for Note {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         let mut builder = f.debug_struct(stringify!(Note));
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.id)
-            };
-            builder.field(stringify!(id), &wrapper)
-        };
-        ;
+        builder.field(stringify!(id), & &self.id);
         if ! ::velto::UnknownFields::is_empty(&self.unknown) {
             builder.field(stringify!(unknown), &self.unknown);
         }
-        let builder = {
-            let wrapper = &self.body;
-            builder.field(stringify!(body), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::alloc::string::String>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        let mut vec_builder = f.debug_list();
-                        for v in self.0 {
-                            #[allow(non_snake_case)]
-                            fn Inner<T>(v: T) -> T {
-                                v
-                            }
-                            vec_builder.entry(&Inner(v));
-                        }
-                        vec_builder.finish()
-                    }
-                }
-                ScalarWrapper(&self.labels)
-            };
-            builder.field(stringify!(labels), &wrapper)
-        };
-        ;
+        builder.field(stringify!(body), & &self.body);
+        builder.field(stringify!(labels), &{ struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::alloc::string::String>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let mut vec_builder = f.debug_list(); for v in self.0 { #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v } vec_builder.entry(&Inner(v)); } vec_builder.finish() } } ScalarWrapper(&self.labels) });
         builder.finish()
     }
 }
