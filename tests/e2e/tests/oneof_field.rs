@@ -93,6 +93,16 @@ macro_rules! long_oneof {
                 #[velto(int32, tag = "100")]
                 pub after: i32,
             }
+
+            /// Whether a holder of `member` decodes to itself.
+            pub fn round_trips(member: Member) -> bool {
+                use velto::Message;
+                let holder = Holder {
+                    member: Some(member),
+                    after: 5,
+                };
+                Holder::decode(&holder.encode_to_vec()[..]).unwrap() == holder
+            }
         }
     };
 }
@@ -333,11 +343,7 @@ fn long_tag_lists_route_every_member_and_only_them() {
         runs::Member::L(3),
         runs::Member::K(4),
     ] {
-        let holder = runs::Holder {
-            member: Some(member),
-            after: 5,
-        };
-        assert!(runs::Holder::decode(&holder.encode_to_vec()[..]).unwrap() == holder);
+        assert!(runs::round_trips(member));
     }
     // Tag 10 falls between the runs: skipped, as any unknown field.
     let gap = runs::Holder::decode(&[0x50, 0x01][..]).unwrap();
@@ -347,11 +353,7 @@ fn long_tag_lists_route_every_member_and_only_them() {
         sparse::Member::K(2),
         sparse::Member::U(3),
     ] {
-        let holder = sparse::Holder {
-            member: Some(member),
-            after: 5,
-        };
-        assert!(sparse::Holder::decode(&holder.encode_to_vec()[..]).unwrap() == holder);
+        assert!(sparse::round_trips(member));
     }
     // Tag 3, between listed tags, and tag 100, the field after them.
     let holder = sparse::Holder::decode(&[0x18, 0x01, 0xa0, 0x06, 0x07][..]).unwrap();
