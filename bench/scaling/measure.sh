@@ -17,8 +17,9 @@
 #                PartialEq, Debug on the enum): the baseline
 #
 # ROUNDS (default 3) interleaved rounds build every crate once each; the report gives, per
-# crate and form, the median and the minimum of the wall time and the median peak resident
-# memory of the compiler, and the ratios to std, with the machine's load before and after.
+# crate and form, the median and the minimum of the wall time and of the CPU time (which the
+# load of a shared machine moves less), the median peak resident memory of the compiler, and
+# the ratios to std, with the machine's load before and after.
 #
 # Usage: bench/scaling/measure.sh   (environment: SIZES, ONEOFS, ROUNDS, WORK; default WORK is
 # target/bench-scaling under the repository)
@@ -89,7 +90,7 @@ for round in $(seq 1 "$rounds"); do
         2>"$work/$case-$form.stderr"); then
         printf '%s\t%s\t%s\t%s\n' "$case" "$form" "$round" "$line" >>"$results"
       else
-        printf '%s\t%s\t%s\tfailed\tfailed\n' "$case" "$form" "$round" >>"$results"
+        printf '%s\t%s\t%s\tfailed\tfailed\tfailed\n' "$case" "$form" "$round" >>"$results"
         echo "== $case ($form) failed in round $round; see $work/$case-$form.stderr" >&2
       fi
     done

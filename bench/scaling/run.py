@@ -1,6 +1,7 @@
 """Runs the compiler command in the file given as the argument (a shell command line, as cargo
-prints it) and prints its wall time in seconds and its peak resident memory in MB, separated by
-a tab. Exits non-zero, with the compiler's output on standard error, when the compiler fails.
+prints it) and prints its wall time in seconds, its peak resident memory in MB and its CPU time
+(user and system, all threads) in seconds, separated by tabs. Exits non-zero, with the
+compiler's output on standard error, when the compiler fails.
 """
 
 import resource
@@ -18,9 +19,10 @@ def main():
     if done.returncode != 0:
         sys.stderr.write(done.stderr.decode(errors="replace"))
         sys.exit(1)
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     # The largest resident set of any child waited for: the compiler (ru_maxrss is in KB).
-    peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-    print("%.3f\t%.0f" % (seconds, peak_mb))
+    peak_mb = usage.ru_maxrss / 1024
+    print("%.3f\t%.0f\t%.3f" % (seconds, peak_mb, usage.ru_utime + usage.ru_stime))
 
 
 main()
