@@ -62,13 +62,22 @@ Result<EnumVariant> read_enum_variant(const syntax::DeriveInput& item,
   return EnumVariant{variant.ident, *variant.discriminant, static_cast<bool>(literal)};
 }
 
-Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item) {
+// The variants in declaration order; with diagnostics every variant is read, whatever the
+// variants before it answered.
+Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item,
+                                                    Diagnostics* more) {
   std::vector<EnumVariant> variants;
   variants.reserve(item.variants.size());
+  ItemErrors errors(more);
   for (const syntax::Variant& variant : item.variants) {
-    VELTO_TRY(read, read_enum_variant(item, variant));
-    variants.push_back(std::move(read));
+    Result<EnumVariant> read = read_enum_variant(item, variant);
+    if (!read.ok()) {
+      if (errors.stop_at(read.take_error().at(syntax::place_of(variant.ident)))) break;
+      continue;
+    }
+    variants.push_back(std::move(read.value()));
   }
+  VELTO_CHECK(errors.status());
   return variants;
 }
 
@@ -133,19 +142,15 @@ TokenStream doc_literal(const char* before, const std::string& name, const char*
   return syntax::single(syntax::string_literal(before + name + after));
 }
 
-}  // namespace
-}  // namespace enumeration_derive
-
-Result<TokenStream> try_enumeration(const TokenStream& input) {
-  using namespace enumeration_derive;
-  VELTO_TRY(item, syntax::parse_derive_input(input));
+// The generated items for the parsed enum `item`.
+Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnostics* more) {
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Enumeration can not be derived for a struct");
   }
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Enumeration can not be derived for a union");
   }
-  VELTO_TRY(variants, read_enum_variants(item));
+  VELTO_TRY(variants, read_enum_variants(item, more));
   if (variants.empty()) return Error::stop("Enumeration must have at least one variant");
 
   TokenStream ident = syntax::single(item.ident);
@@ -193,6 +198,15 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
        {"first", syntax::single(variants.front().ident)},
        {"try_from_arms", std::move(arms.try_from)},
        {"checks", std::move(checks)}});
+}
+
+}  // namespace
+}  // namespace enumeration_derive
+
+Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
+  using namespace enumeration_derive;
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  return syntax::at(enumeration_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -7,9 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "diagnostics.h"
 #include "field/codec.h"
 #include "field/mod.h"
 #include "field/tag_pattern.h"
+#include "field/type_fit.h"
 #include "field/unknown_fields.h"
 #include "lib.h"
 #include "parts.h"
@@ -35,6 +37,13 @@ struct MessageField {
   std::uint32_t smallest_tag;
 };
 
+// Where an error about the field stands when nothing nearer is known: its first `velto`
+// attribute, else its name, else its type.
+syntax::Place field_place(const syntax::FieldDecl& field) {
+  return declared_at(field.attrs,
+                     field.ident ? syntax::place_of(*field.ident) : syntax::place_of(field.ty));
+}
+
 TokenStream access_tokens(const syntax::FieldDecl& field, std::size_t position) {
   if (field.ident) return syntax::single(*field.ident);
   return syntax::single(syntax::int_literal(position, ""));
@@ -46,6 +55,19 @@ std::uint32_t max_tag(const std::vector<std::uint32_t>& tags) {
 
 std::uint32_t min_tag(const std::vector<std::uint32_t>& tags) {
   return *std::min_element(tags.begin(), tags.end());
+}
+
+// The field's record, or nothing for the field marked `#[velto(unknown_fields)]`; with
+// diagnostics, an error when its type does not fit its kind.
+Result<Maybe<field::Field>> read_message_record(const syntax::FieldDecl& decl,
+                                                std::uint32_t inferred_tag,
+                                                const Diagnostics* more) {
+  VELTO_TRY(marked, field::unknown_fields::is_marked(decl.attrs));
+  if (marked) return Maybe<field::Field>();
+  VELTO_TRY(record, field::Field::new_field(decl.attrs, inferred_tag));
+  if (record.tags().empty()) return Error("oneof field has an empty tags list");
+  if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), decl.ty));
+  return Maybe<field::Field>(std::move(record));
 }
 
 // The field marked `#[velto(unknown_fields)]`: its access tokens, and where it was declared,
@@ -66,30 +88,34 @@ struct StructFields {
 
 // The field records in declaration order, each asked for with the inferred tag: 1 for the
 // first field, then one more than the largest tag of the field just read. An unknown-fields
-// field is set aside and offered no tag.
-Result<StructFields> read_message_fields(const syntax::DeriveInput& item) {
+// field is set aside and offered no tag. With diagnostics every field is read, whatever the
+// fields before it answered, and each field's type is checked against its kind.
+Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemErrors& errors) {
   StructFields fields;
   fields.declared.reserve(item.fields.size());
+  Diagnostics* more = errors.more();
   std::uint32_t inferred_tag = 1;
   for (std::size_t i = 0; i < item.fields.size(); ++i) {
-    TokenStream access = access_tokens(item.fields[i], i);
-    std::string where = syntax::print(item.ident) + "." + syntax::print(access);
-    Result<bool> marked = field::unknown_fields::is_marked(item.fields[i].attrs);
-    if (!marked.ok()) return Error("invalid message field " + where, marked.take_error());
-    if (marked.value()) {
+    const syntax::FieldDecl& decl = item.fields[i];
+    TokenStream access = access_tokens(decl, i);
+    Result<Maybe<field::Field>> read = read_message_record(decl, inferred_tag, more);
+    if (!read.ok()) {
+      std::string where = syntax::print(item.ident) + "." + syntax::print(access);
+      Error error("invalid message field " + where, read.take_error());
+      if (errors.stop_at(std::move(error.at(field_place(decl))))) break;
+      if (more) add_word_hints(decl.attrs, *more);
+      continue;
+    }
+    if (!read.value()) {
       fields.unknown.push_back({std::move(access), fields.declared.size()});
       continue;
     }
-    Result<field::Field> record = field::Field::new_field(item.fields[i].attrs, inferred_tag);
-    if (!record.ok()) return Error("invalid message field " + where, record.take_error());
-    const std::vector<std::uint32_t>& tags = record.value().tags();
-    if (tags.empty()) {
-      return Error("invalid message field " + where, Error("oneof field has an empty tags list"));
-    }
+    const std::vector<std::uint32_t>& tags = read.value()->tags();
     inferred_tag = max_tag(tags) + 1;
     std::uint32_t smallest = min_tag(tags);
-    fields.declared.push_back({std::move(access), std::move(record.value()), smallest});
+    fields.declared.push_back({std::move(access), std::move(*read.value()), smallest});
   }
+  VELTO_CHECK(errors.status());
   return fields;
 }
 
@@ -609,12 +635,8 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
               {{"accessors", std::move(accessors)}});
 }
 
-}  // namespace
-}  // namespace message_derive
-
-Result<TokenStream> try_message(const TokenStream& input) {
-  using namespace message_derive;
-  VELTO_TRY(item, syntax::parse_derive_input(input));
+// The generated items for the parsed struct `item`.
+Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Enum) {
     return Error("Message can not be derived for an enum");
@@ -622,7 +644,9 @@ Result<TokenStream> try_message(const TokenStream& input) {
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Message can not be derived for a union");
   }
-  VELTO_TRY(fields, read_message_fields(item));
+  ItemErrors errors(more);
+  if (more) check_item_words(item.attrs, {"skip_debug"}, " for message", errors);
+  VELTO_TRY(fields, read_message_fields(item, errors));
   std::vector<const MessageField*> order = field_order(fields.declared);
   VELTO_CHECK(check_unique_field_tags(item, order));
   VELTO_CHECK(check_single_unknown_field(item, fields));
@@ -645,6 +669,15 @@ Result<TokenStream> try_message(const TokenStream& input) {
   VELTO_TRY(parts, parts_impl(item, std::move(part_methods)));
   syntax::append(output, std::move(parts));
   return std::move(output);
+}
+
+}  // namespace
+}  // namespace message_derive
+
+Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more) {
+  using namespace message_derive;
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  return syntax::at(message_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -10,6 +10,7 @@
 #include "field/codec.h"
 #include "field/mod.h"
 #include "field/tag_pattern.h"
+#include "field/type_fit.h"
 #include "lib.h"
 #include "parts.h"
 #include "syntax/parser.h"
@@ -36,15 +37,33 @@ std::size_t field_count(const syntax::Variant& variant) {
   return variant.form == syntax::FieldForm::Unit ? 0 : variant.fields.size();
 }
 
-Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput& item) {
+// The variant's record; with diagnostics, an error when its field's type does not fit its kind.
+Result<field::Field> read_oneof_record(const syntax::Variant& variant, const Diagnostics* more) {
+  if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
+  VELTO_TRY(record, field::Field::new_oneof(variant.attrs));
+  if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), variant.fields[0].ty));
+  return std::move(record);
+}
+
+// The variants' records in declaration order; with diagnostics every variant is read, whatever
+// the variants before it answered.
+Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput& item,
+                                                      ItemErrors& errors) {
   std::vector<OneofVariant> variants;
   variants.reserve(item.variants.size());
   for (const syntax::Variant& variant : item.variants) {
-    if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
-    VELTO_TRY(record, field::Field::new_oneof(variant.attrs));
-    std::uint32_t tag = record.tags().front();
-    variants.push_back({syntax::single(variant.ident), std::move(record), tag});
+    Result<field::Field> record = read_oneof_record(variant, errors.more());
+    if (!record.ok()) {
+      Error error =
+          record.take_error().at(declared_at(variant.attrs, syntax::place_of(variant.ident)));
+      if (errors.stop_at(std::move(error))) break;
+      if (errors.more()) add_word_hints(variant.attrs, *errors.more());
+      continue;
+    }
+    std::uint32_t tag = record.value().tags().front();
+    variants.push_back({syntax::single(variant.ident), std::move(record.value()), tag});
   }
+  VELTO_CHECK(errors.status());
   return variants;
 }
 
@@ -254,12 +273,8 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
   return impl_item(item, std::move(trait), std::move(body));
 }
 
-}  // namespace
-}  // namespace oneof_derive
-
-Result<TokenStream> try_oneof(const TokenStream& input) {
-  using namespace oneof_derive;
-  VELTO_TRY(item, syntax::parse_derive_input(input));
+// The generated items for the parsed enum `item`.
+Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Oneof can not be derived for a struct");
@@ -267,7 +282,9 @@ Result<TokenStream> try_oneof(const TokenStream& input) {
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Oneof can not be derived for a union");
   }
-  VELTO_TRY(variants, read_oneof_variants(item));
+  ItemErrors errors(more);
+  if (more) check_item_words(item.attrs, {"skip_debug", "tag_list"}, " for oneof", errors);
+  VELTO_TRY(variants, read_oneof_variants(item, errors));
   VELTO_CHECK(check_unique_variant_tags(item, variants));
   VELTO_TRY(arms, oneof_arms(syntax::single(item.ident), variants, !skip));
   TokenStream tag_items;
@@ -283,6 +300,15 @@ Result<TokenStream> try_oneof(const TokenStream& input) {
     syntax::append(output, std::move(debug));
   }
   return std::move(output);
+}
+
+}  // namespace
+}  // namespace oneof_derive
+
+Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more) {
+  using namespace oneof_derive;
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  return syntax::at(oneof_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

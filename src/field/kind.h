@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -55,6 +56,15 @@ class RecordRef;
 struct TagCheck {
   TokenStream expression;
   bool generic = false;
+};
+
+// The Rust type that a field of some kind must have, for the type check of the build with
+// diagnostics (field/type_fit.h): the kind as its words say it ("repeated int32"; a label that
+// does not change the type left out) and the type, `_` standing where any type fits
+// (`Vec<i32>`, `Option<_>`).
+struct ExpectedType {
+  std::string kind;
+  std::string type;
 };
 
 // One field's record, as a kind built it.
@@ -79,6 +89,8 @@ class Record {
   virtual Result<Maybe<TokenStream>> methods(const TokenStream& access) const;
   virtual Result<Maybe<TokenStream>> merge_guard() const;
   virtual Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const;
+  // The type that the field must have: any type (`_`) unless the kind says more.
+  virtual ExpectedType expected_type() const;
 
  private:
   friend class RecordRef;

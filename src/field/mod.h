@@ -45,6 +45,7 @@ class Field {
   Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const {
     return record_->tag_check(message, field);
   }
+  ExpectedType expected_type() const { return record_->expected_type(); }
 
  private:
   // The field, or an error when one of its tags is no field number (1 to 536870911).

@@ -78,13 +78,13 @@ Claim new_field(const std::vector<Meta>& items) {
   std::vector<Meta> unknown;
   for (const Meta& item : items) {
     if (item.path.is_ident("oneof")) {
-      VELTO_TRY(path, oneof_path(item));
-      VELTO_CHECK(ty.set(std::move(path)));
+      VELTO_TRY(path, syntax::at(oneof_path(item), place_of(item)));
+      VELTO_CHECK(syntax::at(ty.set(std::move(path)), place_of(item)));
       continue;
     }
-    VELTO_TRY(item_tags, tags_attr(item));
+    VELTO_TRY(item_tags, syntax::at(tags_attr(item), place_of(item)));
     if (item_tags) {
-      VELTO_CHECK(tags.set(std::move(*item_tags)));
+      VELTO_CHECK(syntax::at(tags.set(std::move(*item_tags)), place_of(item)));
       continue;
     }
     unknown.push_back(item);
@@ -93,6 +93,10 @@ Claim new_field(const std::vector<Meta>& items) {
   if (!unknown.empty()) return unknown_attributes(" for message field", unknown);
   if (!tags.get()) return Error("oneof field is missing a tags attribute");
   return claim(Field(*ty.get(), *tags.get()));
+}
+
+ExpectedType Field::expected_type() const {
+  return {"oneof", "Option<_>"};
 }
 
 Result<TokenStream> Field::encode(const TokenStream& place) const {

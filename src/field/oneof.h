@@ -26,6 +26,7 @@ class Field final : public Record {
   Result<TokenStream> merge(const TokenStream& place) const override;
   Result<TokenStream> encoded_len(const TokenStream& place) const override;
   Result<TokenStream> clear(const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
   // `ENUM::TAGS.contains(&tag)`: a listed tag that no variant of the enum carries is not
   // the enum's to merge. The enum lists its tags when it derives `Oneof` with
   // `#[velto(tag_list)]`.

@@ -7,8 +7,8 @@
 pub enum Body {
     #[velto(string, tag = "3")]
     Text(String),
-    #[velto(message, tag = "4")]
-    Note(Note),
+    #[velto(message, boxed, tag = "4")]
+    Note(Box<Note>),
 }
 
 #[derive(Clone, PartialEq, velto::Message)]

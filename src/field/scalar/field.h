@@ -33,6 +33,7 @@ class Field final : public Record {
   Result<TokenStream> merge(const TokenStream& place) const override;
   Result<TokenStream> encoded_len(const TokenStream& place) const override;
   Result<TokenStream> clear(const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
   Result<TokenStream> default_value() const override;
   // `{ DEFINITIONS ScalarWrapper(&PLACE) }`, the definitions being `debug` of
   // field/scalar/debug.h under the name `ScalarWrapper`; `&PLACE` for a plain or required

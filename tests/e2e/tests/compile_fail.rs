@@ -25,8 +25,8 @@
 //! lines indented under `message:` that follow it, so that the framing around it (the arrow,
 //! line numbers, the snippet and its spacing) may change with the compiler.
 
-use std::path::Path;
-use std::process::Command;
+#[path = "support/fixture.rs"]
+mod fixture;
 
 /// Marks the first line of a panic text in rustc's report.
 const PANIC_MARKER: &str = "= help: message: ";
@@ -210,33 +210,12 @@ fn deprecation_notes(stderr: &str, item: &str) -> Vec<String> {
         .collect()
 }
 
-/// Builds the fixture's binary `bin`: whether the build succeeded, and its stderr.
-fn build(bin: &str) -> (bool, String) {
-    let manifest_dir = Path::new(env!("CARGO_MANIFEST_DIR"));
-    let fixture = manifest_dir.join("compile-fail");
-    // Shared by every build, so that the fixture's dependencies are compiled once.
-    let target_dir = manifest_dir.join("../../target/compile-fail");
-    let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
-    let output = Command::new(cargo)
-        .current_dir(&fixture)
-        .args(["build", "--quiet", "--offline", "--bin", bin])
-        .arg("--manifest-path")
-        .arg(fixture.join("Cargo.toml"))
-        .arg("--target-dir")
-        .arg(target_dir)
-        .env("CARGO_TERM_COLOR", "never")
-        .output()
-        .expect("cargo runs");
-    let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
-    (output.status.success(), stderr)
-}
-
 #[test]
 fn rejected_items_fail_with_the_exact_text() {
     let mut failures = Vec::new();
     // One build after the other: the first compiles the derive, the others reuse it.
     for case in CASES {
-        let (succeeded, stderr) = build(case.bin);
+        let (succeeded, stderr) = fixture::build("compile-fail", case.bin);
         let found = (case.read)(&stderr);
         if succeeded || found != [case.expected] {
             failures.push(format!(
