@@ -35,6 +35,10 @@ Result<Maybe<TokenStream>> Record::merge_guard() const {
   return Maybe<TokenStream>();
 }
 
+Result<Maybe<TagCheck>> Record::tag_check(std::string_view, std::string_view) const {
+  return Maybe<TagCheck>();
+}
+
 ExpectedType Record::expected_type() const {
   return {"", "_"};
 }

@@ -17,7 +17,7 @@ pub struct Note {
     pub id: i64,
     #[velto(unknown_fields)]
     pub unknown: velto::UnknownFields,
-    #[velto(oneof = "Body", tags = "3, 4, 5")]
+    #[velto(oneof = "Body", tags = "3, 4")]
     pub body: Option<Body>,
     #[velto(string, repeated)]
     pub labels: Vec<String>,

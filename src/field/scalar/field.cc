@@ -126,6 +126,9 @@ Result<TokenStream> Field::default_value() const {
 }
 
 Result<TokenStream> Field::debug(const TokenStream& place) const {
+  // A single value that is no enumeration prints as itself: no wrapper to define.
+  bool single = kind.value() == Kind::Plain || kind.value() == Kind::Required;
+  if (single && ty.value() != Ty::Enumeration) return Record::debug(place);
   const TokenStream name = syntax::single(syntax::TokenTree::ident("ScalarWrapper"));
   VELTO_TRY(definitions, scalar::debug(*this, name));
   return wrapped_debug(std::move(definitions), name, place);

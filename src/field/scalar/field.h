@@ -36,7 +36,8 @@ class Field final : public Record {
   ExpectedType expected_type() const override;
   Result<TokenStream> default_value() const override;
   // `{ DEFINITIONS ScalarWrapper(&PLACE) }`, the definitions being `debug` of
-  // field/scalar/debug.h under the name `ScalarWrapper`.
+  // field/scalar/debug.h under the name `ScalarWrapper`; `&PLACE` for a plain or required
+  // value that is no enumeration, which prints as itself.
   Result<TokenStream> debug(const TokenStream& place) const override;
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
 
