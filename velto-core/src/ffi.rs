@@ -41,6 +41,13 @@ extern "C" {
         output: *mut *mut c_char,
         output_len: *mut usize,
     ) -> i32;
+    #[cfg(feature = "codegen")]
+    fn velto_compile_protos(
+        request: *const c_char,
+        request_len: usize,
+        output: *mut *mut c_char,
+        output_len: *mut usize,
+    ) -> i32;
     fn velto_free(text: *mut c_char);
 }
 
@@ -161,6 +168,29 @@ pub(crate) fn generate(descriptor_set: &[u8], options: &str) -> Result<Answer<1>
             descriptor_set.len(),
             options.as_ptr().cast(),
             options.len(),
+            &mut output.ptr,
+            &mut output.len,
+        )
+    };
+    Ok(Answer {
+        status,
+        texts: [output.to_bytes()],
+    })
+}
+
+/// `velto_compile_protos`: the descriptor set of the .proto files that `request` names, framed
+/// as `include/velto.h` describes.
+#[cfg(feature = "codegen")]
+pub(crate) fn compile_protos(request: &[u8]) -> Result<Answer<1>, String> {
+    check_version()?;
+    let mut output = CoreText::new();
+    // SAFETY: `request` points to `request.len()` initialised bytes that outlive the call; the
+    // core only reads them. The output pointer and length are valid for writes, and the core
+    // sets both on every return.
+    let status = unsafe {
+        velto_compile_protos(
+            request.as_ptr().cast(),
+            request.len(),
             &mut output.ptr,
             &mut output.len,
         )

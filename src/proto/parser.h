@@ -1,0 +1,21 @@
+// The parser of .proto files: proto2, proto3 and editions 2023 and 2024, read as protoc reads
+// them into a `File` with its source locations, options left as written for the linker.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "proto/model.h"
+#include "proto/tokenizer.h"
+
+namespace velto::proto {
+
+// Deeper nesting of messages, groups or aggregate values than this is an error, not a deeper
+// stack.
+constexpr int kMaxNesting = 64;
+
+// Parses `text`, the file called `name`; every syntax error lands in `errors`.
+File parse_file(std::string_view name, std::string_view text, std::vector<Diagnostic>& errors);
+
+}  // namespace velto::proto
