@@ -45,8 +45,8 @@ Expansion compile_request(std::string_view bytes) {
 }  // namespace
 }  // namespace velto::proto::compile_entry
 
-extern "C" velto_status velto_compile_protos(const char* request, size_t request_len,
-                                             char** output, size_t* output_len) {
+extern "C" velto_status velto_compile_protos(const char* request, size_t request_len, char** output,
+                                             size_t* output_len) {
   using velto::abi::caller_text;
   return velto::abi::guarded(output, output_len, [&] {
     velto::Expansion answer =

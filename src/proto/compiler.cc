@@ -27,7 +27,8 @@ bool read_from_disk(const std::string& path, std::string& contents) {
   contents.clear();
   char buffer[65536];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    contents.append(buffer, got);
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
   return !failed;
@@ -66,13 +67,18 @@ class Compiler {
     std::vector<int> roots;
     for (const std::string& path : request_.files) {
       syntax::Maybe<std::string> name = virtual_name(path, includes_);
+      // A name that is no path inside an include folder may be one relative to them, as
+      // protoc reads such a name.
+      std::string ignored;
+      if (!name && is_canonical(path) && read_source(path, ignored)) name = path;
       if (!name) {
-        report_plain(path + ": File does not reside within any path specified using "
-                            "--proto_path (or -I).  You must specify a --proto_path which "
-                            "encompasses this file.  Note that the proto_path must be an exact "
-                            "prefix of the .proto file names -- protoc is too dumb to figure out "
-                            "when two paths (e.g. absolute and relative) are equivalent (it's "
-                            "harder than you think).");
+        report_plain(path +
+                     ": File does not reside within any path specified using "
+                     "--proto_path (or -I).  You must specify a --proto_path which "
+                     "encompasses this file.  Note that the proto_path must be an exact "
+                     "prefix of the .proto file names -- protoc is too dumb to figure out "
+                     "when two paths (e.g. absolute and relative) are equivalent (it's "
+                     "harder than you think).");
         continue;
       }
       int index = load(*name, 0);
@@ -104,7 +110,8 @@ class Compiler {
   }
 
   void report(const std::string& file, const std::vector<Diagnostic>& diagnostics) {
-    for (const Diagnostic& diagnostic : diagnostics) report_plain(render(file, diagnostic));
+    for (const Diagnostic& diagnostic : diagnostics)
+      report_plain(render(file, diagnostic));
   }
 
   // The index of the file called `name`, kLoading, kFailed, or kFailed too when it was
@@ -177,15 +184,16 @@ class Compiler {
       const std::string& dependency = file.dependencies[i];
       Pos pos = file.dependency_pos[i];
       if (in_progress(dependency)) {
-        report_plain(render(name, {pos.line, pos.column, "File recursively imports itself: " +
-                                                             cycle_through(dependency) + "."}));
+        report_plain(
+            render(name, {pos.line, pos.column,
+                          "File recursively imports itself: " + cycle_through(dependency) + "."}));
         failed = true;
         continue;
       }
       for (std::size_t j = 0; j < i; ++j) {
         if (file.dependencies[j] == dependency) {
-          report_plain(render(name, {pos.line, pos.column,
-                                     "Import \"" + dependency + "\" was listed twice."}));
+          report_plain(render(
+              name, {pos.line, pos.column, "Import \"" + dependency + "\" was listed twice."}));
           failed = true;
         }
       }
@@ -250,8 +258,10 @@ class Compiler {
       add_visible(static_cast<int>(i), pool_.visible[i], false, 0);
     }
     std::vector<std::vector<Diagnostic>> diagnostics(count);
-    for (std::size_t i = 0; i < count; ++i) add_symbols(pool_, static_cast<int>(i), diagnostics[i]);
-    for (std::size_t i = 0; i < count; ++i) link_file(pool_, static_cast<int>(i), diagnostics[i]);
+    for (std::size_t i = 0; i < count; ++i)
+      add_symbols(pool_, static_cast<int>(i), diagnostics[i]);
+    for (std::size_t i = 0; i < count; ++i)
+      link_file(pool_, static_cast<int>(i), diagnostics[i]);
     bool linked = true;
     for (const std::vector<Diagnostic>& file_diagnostics : diagnostics) {
       if (!file_diagnostics.empty()) linked = false;
@@ -261,7 +271,8 @@ class Compiler {
         interpret_options(pool_, static_cast<int>(i), diagnostics[i]);
       }
     }
-    for (std::size_t i = 0; i < count; ++i) report(pool_.files[i].name, diagnostics[i]);
+    for (std::size_t i = 0; i < count; ++i)
+      report(pool_.files[i].name, diagnostics[i]);
   }
 
   // Marks `file` and everything it imports as written.
@@ -269,7 +280,8 @@ class Compiler {
     if (written[static_cast<std::size_t>(file)]) return;
     written[static_cast<std::size_t>(file)] = true;
     if (request_.include_imports) {
-      for (const std::string& dependency : pool_.files[static_cast<std::size_t>(file)].dependencies) {
+      for (const std::string& dependency :
+           pool_.files[static_cast<std::size_t>(file)].dependencies) {
         mark(find_loaded(dependency), written, order);
       }
     }
@@ -279,11 +291,12 @@ class Compiler {
   std::string write_set(const std::vector<int>& roots) {
     std::vector<bool> written(pool_.files.size(), false);
     std::vector<int> order;
-    for (int root : roots) mark(root, written, order);
+    for (int root : roots)
+      mark(root, written, order);
     std::string set;
     for (int file : order) {
-      put_len(set, 1, encode_file(pool_.files[static_cast<std::size_t>(file)],
-                                  request_.source_info));
+      put_len(set, 1,
+              encode_file(pool_.files[static_cast<std::size_t>(file)], request_.source_info));
     }
     return set;
   }
@@ -312,7 +325,8 @@ syntax::Maybe<std::string> virtual_name(const std::string& path,
       continue;
     }
     std::string prefix = include;
-    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    while (prefix.size() > 1 && prefix.back() == '/')
+      prefix.pop_back();
     if (path.size() > prefix.size() + 1 && path.compare(0, prefix.size(), prefix) == 0 &&
         path[prefix.size()] == '/') {
       std::string rest = path.substr(prefix.size() + 1);

@@ -50,8 +50,10 @@ std::string enum_bytes(const Enum& an_enum) {
     put_len(out, 2, value_out);
   }
   put_options(out, 3, an_enum.options);
-  for (const Range& range : an_enum.reserved_ranges) put_len(out, 4, range_bytes(range, false));
-  for (const std::string& name : an_enum.reserved_names) put_string(out, 5, name);
+  for (const Range& range : an_enum.reserved_ranges)
+    put_len(out, 4, range_bytes(range, false));
+  for (const std::string& name : an_enum.reserved_names)
+    put_string(out, 5, name);
   if (an_enum.visibility) put_varint_field(out, 6, int32_varint(*an_enum.visibility));
   return out;
 }
@@ -59,11 +61,16 @@ std::string enum_bytes(const Enum& an_enum) {
 std::string message_bytes(const Message& message) {
   std::string out;
   put_string(out, 1, message.name);
-  for (const Field& field : message.fields) put_len(out, 2, field_bytes(field));
-  for (const Message& nested : message.nested) put_len(out, 3, message_bytes(nested));
-  for (const Enum& an_enum : message.enums) put_len(out, 4, enum_bytes(an_enum));
-  for (const Range& range : message.extension_ranges) put_len(out, 5, range_bytes(range, true));
-  for (const Field& extension : message.extensions) put_len(out, 6, field_bytes(extension));
+  for (const Field& field : message.fields)
+    put_len(out, 2, field_bytes(field));
+  for (const Message& nested : message.nested)
+    put_len(out, 3, message_bytes(nested));
+  for (const Enum& an_enum : message.enums)
+    put_len(out, 4, enum_bytes(an_enum));
+  for (const Range& range : message.extension_ranges)
+    put_len(out, 5, range_bytes(range, true));
+  for (const Field& extension : message.extensions)
+    put_len(out, 6, field_bytes(extension));
   if (message.map_entry) {
     // The map entry option that the parser gives every map entry type.
     std::string options;
@@ -78,8 +85,10 @@ std::string message_bytes(const Message& message) {
     put_options(oneof_out, 2, oneof.options);
     put_len(out, 8, oneof_out);
   }
-  for (const Range& range : message.reserved_ranges) put_len(out, 9, range_bytes(range, false));
-  for (const std::string& name : message.reserved_names) put_string(out, 10, name);
+  for (const Range& range : message.reserved_ranges)
+    put_len(out, 9, range_bytes(range, false));
+  for (const std::string& name : message.reserved_names)
+    put_string(out, 10, name);
   if (message.visibility) put_varint_field(out, 11, int32_varint(*message.visibility));
   return out;
 }
@@ -104,7 +113,8 @@ std::string service_bytes(const Service& service) {
 void put_packed(std::string& out, std::int32_t number, const std::int32_t* values,
                 std::size_t count) {
   std::string payload;
-  for (std::size_t i = 0; i < count; ++i) put_varint(payload, int32_varint(values[i]));
+  for (std::size_t i = 0; i < count; ++i)
+    put_varint(payload, int32_varint(values[i]));
   put_len(out, number, payload);
 }
 
@@ -117,7 +127,8 @@ std::string source_info_bytes(const std::vector<Location>& locations) {
     put_packed(entry, 2, location.span, static_cast<std::size_t>(location.span_size));
     if (location.has_leading) put_string(entry, 3, location.leading);
     if (location.has_trailing) put_string(entry, 4, location.trailing);
-    for (const std::string& detached : location.detached) put_string(entry, 6, detached);
+    for (const std::string& detached : location.detached)
+      put_string(entry, 6, detached);
     put_len(out, 1, entry);
   }
   return out;
@@ -131,18 +142,26 @@ std::string encode_file(const File& file, bool source_info) {
   std::string out;
   put_string(out, 1, file.name);
   if (!file.package.empty()) put_string(out, 2, file.package);
-  for (const std::string& dependency : file.dependencies) put_string(out, 3, dependency);
-  for (const Message& message : file.messages) put_len(out, 4, message_bytes(message));
-  for (const Enum& an_enum : file.enums) put_len(out, 5, enum_bytes(an_enum));
-  for (const Service& service : file.services) put_len(out, 6, service_bytes(service));
-  for (const Field& extension : file.extensions) put_len(out, 7, field_bytes(extension));
+  for (const std::string& dependency : file.dependencies)
+    put_string(out, 3, dependency);
+  for (const Message& message : file.messages)
+    put_len(out, 4, message_bytes(message));
+  for (const Enum& an_enum : file.enums)
+    put_len(out, 5, enum_bytes(an_enum));
+  for (const Service& service : file.services)
+    put_len(out, 6, service_bytes(service));
+  for (const Field& extension : file.extensions)
+    put_len(out, 7, field_bytes(extension));
   put_options(out, 8, file.options);
   if (source_info) put_len(out, 9, source_info_bytes(file.locations));
-  for (std::int32_t index : file.public_dependencies) put_varint_field(out, 10, int32_varint(index));
-  for (std::int32_t index : file.weak_dependencies) put_varint_field(out, 11, int32_varint(index));
+  for (std::int32_t index : file.public_dependencies)
+    put_varint_field(out, 10, int32_varint(index));
+  for (std::int32_t index : file.weak_dependencies)
+    put_varint_field(out, 11, int32_varint(index));
   if (file.syntax == "proto3" || file.syntax == "editions") put_string(out, 12, file.syntax);
   if (file.syntax == "editions") put_varint_field(out, 14, int32_varint(file.edition));
-  for (const std::string& dependency : file.option_dependencies) put_string(out, 15, dependency);
+  for (const std::string& dependency : file.option_dependencies)
+    put_string(out, 15, dependency);
   return out;
 }
 

@@ -122,7 +122,8 @@ class SymbolAdder {
     symbol.message = &message;
     symbol.pos = message.pos;
     add(full, symbol);
-    for (Field& field : message.fields) add_field(field, &message, full);
+    for (Field& field : message.fields)
+      add_field(field, &message, full);
     for (Oneof& oneof : message.oneofs) {
       Symbol oneof_symbol;
       oneof_symbol.kind = SymbolKind::Oneof;
@@ -130,16 +131,22 @@ class SymbolAdder {
       oneof_symbol.pos = oneof.pos;
       add(join(full, oneof.name), oneof_symbol);
     }
-    for (Message& nested : message.nested) add_message(nested, full);
-    for (Enum& an_enum : message.enums) add_enum(an_enum, full);
-    for (Field& extension : message.extensions) add_field(extension, nullptr, full);
+    for (Message& nested : message.nested)
+      add_message(nested, full);
+    for (Enum& an_enum : message.enums)
+      add_enum(an_enum, full);
+    for (Field& extension : message.extensions)
+      add_field(extension, nullptr, full);
   }
 
   void add_file(File& file) {
     add_package(file.package, file.package_pos);
-    for (Message& message : file.messages) add_message(message, file.package);
-    for (Enum& an_enum : file.enums) add_enum(an_enum, file.package);
-    for (Field& extension : file.extensions) add_field(extension, nullptr, file.package);
+    for (Message& message : file.messages)
+      add_message(message, file.package);
+    for (Enum& an_enum : file.enums)
+      add_enum(an_enum, file.package);
+    for (Field& extension : file.extensions)
+      add_field(extension, nullptr, file.package);
     for (Service& service : file.services) {
       std::string full = join(file.package, service.name);
       Symbol symbol;
@@ -174,10 +181,14 @@ class FileLinker {
         errors_(errors) {}
 
   void link() {
-    for (Message& message : file_.messages) link_message(message, file_.package);
-    for (Field& extension : file_.extensions) link_extension(extension);
-    for (Enum& an_enum : file_.enums) check_enum(an_enum, file_.package);
-    for (Service& service : file_.services) link_service(service);
+    for (Message& message : file_.messages)
+      link_message(message, file_.package);
+    for (Field& extension : file_.extensions)
+      link_extension(extension);
+    for (Enum& an_enum : file_.enums)
+      check_enum(an_enum, file_.package);
+    for (Service& service : file_.services)
+      link_service(service);
   }
 
  private:
@@ -260,8 +271,8 @@ class FileLinker {
     if (field.number <= 0) {
       error(field.number_pos, "Field numbers must be positive integers.");
     } else if (field.number > kMaxFieldNumber) {
-      error(field.number_pos, "Field numbers cannot be greater than " +
-                                  std::to_string(kMaxFieldNumber) + ".");
+      error(field.number_pos,
+            "Field numbers cannot be greater than " + std::to_string(kMaxFieldNumber) + ".");
     } else if (field.number >= 19000 && field.number <= 19999) {
       error(field.number_pos,
             "Field numbers 19000 through 19999 are reserved for the protocol buffer library "
@@ -307,14 +318,13 @@ class FileLinker {
     for (const EnumValue& value : symbol->an_enum->values) {
       if (value.name == text) return;
     }
-    error(field.default_pos, "Enum type \"" + field.type_name.substr(1) +
-                                 "\" has no value named \"" + text + "\".");
+    error(field.default_pos,
+          "Enum type \"" + field.type_name.substr(1) + "\" has no value named \"" + text + "\".");
   }
 
   void link_extension(Field& extension) {
-    const Symbol* extendee =
-        resolve(extension.extendee, join(extension.scope, extension.name),
-                extension.extendee_pos, false);
+    const Symbol* extendee = resolve(extension.extendee, join(extension.scope, extension.name),
+                                     extension.extendee_pos, false);
     if (extendee != nullptr) {
       if (extendee->kind != SymbolKind::Message) {
         error(extension.extendee_pos, "\"" + extension.extendee + "\" is not a message type.");
@@ -325,8 +335,8 @@ class FileLinker {
     }
     link_field(extension);
     if (extension.label == kLabelRequired) {
-      error(extension.pos, "The extension " + join(extension.scope, extension.name) +
-                               " cannot be required.");
+      error(extension.pos,
+            "The extension " + join(extension.scope, extension.name) + " cannot be required.");
     }
   }
 
@@ -335,16 +345,19 @@ class FileLinker {
       if (extension.number >= range.start && extension.number < range.end) return;
     }
     error(extension.number_pos, "\"" + extension.extendee.substr(1) + "\" does not declare " +
-                                    std::to_string(extension.number) +
-                                    " as an extension number.");
+                                    std::to_string(extension.number) + " as an extension number.");
   }
 
   void link_message(Message& message, const std::string& scope) {
     std::string full = join(scope, message.name);
-    for (Field& field : message.fields) link_field(field);
-    for (Field& extension : message.extensions) link_extension(extension);
-    for (Message& nested : message.nested) link_message(nested, full);
-    for (Enum& an_enum : message.enums) check_enum(an_enum, full);
+    for (Field& field : message.fields)
+      link_field(field);
+    for (Field& extension : message.extensions)
+      link_extension(extension);
+    for (Message& nested : message.nested)
+      link_message(nested, full);
+    for (Enum& an_enum : message.enums)
+      check_enum(an_enum, full);
     check_message(message, full);
   }
 
@@ -355,7 +368,8 @@ class FileLinker {
         if (message.fields[j].number == field.number) {
           error(field.number_pos, "Field number " + std::to_string(field.number) +
                                       " has already been used in \"" + full + "\" by field \"" +
-                                      message.fields[j].name + "\". Next available field number is " +
+                                      message.fields[j].name +
+                                      "\". Next available field number is " +
                                       std::to_string(next_available_number(message)) + ".");
           break;
         }
@@ -374,8 +388,8 @@ class FileLinker {
       for (const Range& range : message.extension_ranges) {
         if (field.number >= range.start && field.number < range.end) {
           error(range.pos, "Extension range " + std::to_string(range.start) + " to " +
-                               std::to_string(range.end - 1) + " includes field \"" +
-                               field.name + "\" (" + std::to_string(field.number) + ").");
+                               std::to_string(range.end - 1) + " includes field \"" + field.name +
+                               "\" (" + std::to_string(field.number) + ").");
         }
       }
     }
@@ -416,7 +430,8 @@ class FileLinker {
           moved = true;
         }
       }
-      for (const std::vector<Range>* ranges : {&message.reserved_ranges, &message.extension_ranges}) {
+      for (const std::vector<Range>* ranges :
+           {&message.reserved_ranges, &message.extension_ranges}) {
         for (const Range& range : *ranges) {
           if (number >= range.start && number < range.end) {
             number = range.end;
@@ -432,10 +447,10 @@ class FileLinker {
     const Field& key = entry.fields[0];
     if (key.type == kTypeFloat || key.type == kTypeDouble || key.type == kTypeBytes ||
         key.type == kTypeMessage || key.type == kTypeEnum || key.type == kTypeGroup) {
-      error(key.type_pos,
-            key.type == kTypeEnum ? "Key in map fields cannot be enum types."
-                                  : "Key in map fields cannot be float/double, bytes or "
-                                    "message types.");
+      error(key.type_pos, key.type == kTypeEnum
+                              ? "Key in map fields cannot be enum types."
+                              : "Key in map fields cannot be float/double, bytes or "
+                                "message types.");
     }
   }
 

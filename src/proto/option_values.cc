@@ -16,15 +16,31 @@ namespace {
 using Kind = OptionStatement::Kind;
 
 enum Type : std::int32_t {
-  kDouble = 1, kFloat, kInt64, kUint64, kInt32, kFixed64, kFixed32, kBool, kString, kGroup,
-  kMessage, kBytes, kUint32, kEnum, kSfixed32, kSfixed64, kSint32, kSint64
+  kDouble = 1,
+  kFloat,
+  kInt64,
+  kUint64,
+  kInt32,
+  kFixed64,
+  kFixed32,
+  kBool,
+  kString,
+  kGroup,
+  kMessage,
+  kBytes,
+  kUint32,
+  kEnum,
+  kSfixed32,
+  kSfixed64,
+  kSint32,
+  kSint64
 };
 
 const char* type_name(std::int32_t type) {
-  static const char* const kNames[] = {"",       "double",   "float",    "int64",  "uint64",
-                                       "int32",  "fixed64",  "fixed32",  "bool",   "string",
-                                       "group",  "message",  "bytes",    "uint32", "enum",
-                                       "sfixed32", "sfixed64", "sint32", "sint64"};
+  static const char* const kNames[] = {"",         "double",   "float",   "int64",  "uint64",
+                                       "int32",    "fixed64",  "fixed32", "bool",   "string",
+                                       "group",    "message",  "bytes",   "uint32", "enum",
+                                       "sfixed32", "sfixed64", "sint32",  "sint64"};
   return type >= 1 && type <= 18 ? kNames[type] : "";
 }
 
@@ -63,28 +79,32 @@ bool integer_value(const Field& field, const OptionStatement& value, std::string
   std::string quoted = "\"" + std::string(name) + "\".";
   const char* type = type_name(field.type);
   if (value.kind != Kind::Positive && value.kind != Kind::Negative) {
-    bool is_unsigned = field.type == kUint32 || field.type == kUint64 ||
-                       field.type == kFixed32 || field.type == kFixed64;
-    error = std::string(is_unsigned ? "Value must be non-negative integer for " :
-                                      "Value must be integer for ") + type + " option " + quoted;
+    bool is_unsigned = field.type == kUint32 || field.type == kUint64 || field.type == kFixed32 ||
+                       field.type == kFixed64;
+    error = std::string(is_unsigned ? "Value must be non-negative integer for "
+                                    : "Value must be integer for ") +
+            type + " option " + quoted;
     return false;
   }
   std::int64_t number = 0;
   std::uint64_t unsigned_number = 0;
   bool in_range = true;
   switch (field.type) {
-    case kInt32: case kSint32: case kSfixed32:
+    case kInt32:
+    case kSint32:
+    case kSfixed32:
       in_range = signed_value(value, std::numeric_limits<std::int32_t>::min(),
                               std::numeric_limits<std::int32_t>::max(), number);
       break;
-    case kInt64: case kSint64: case kSfixed64:
+    case kInt64:
+    case kSint64:
+    case kSfixed64:
       in_range = signed_value(value, std::numeric_limits<std::int64_t>::min(),
                               std::numeric_limits<std::int64_t>::max(), number);
       break;
     default:
       if (value.kind == Kind::Negative) {
-        error = std::string("Value must be non-negative integer for ") + type + " option " +
-                quoted;
+        error = std::string("Value must be non-negative integer for ") + type + " option " + quoted;
         return false;
       }
       unsigned_number = value.positive;
@@ -96,11 +116,13 @@ bool integer_value(const Field& field, const OptionStatement& value, std::string
     return false;
   }
   switch (field.type) {
-    case kInt32: case kInt64:
+    case kInt32:
+    case kInt64:
       out.wire = Wire::Varint;
       put_varint(out.raw, static_cast<std::uint64_t>(number));
       break;
-    case kSint32: case kSint64:
+    case kSint32:
+    case kSint64:
       out.wire = Wire::Varint;
       put_varint(out.raw, zigzag(number));
       break;
@@ -198,7 +220,8 @@ bool is_packable(std::int32_t type) {
 bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& value,
                    std::string_view option_name, EncodedValue& out, std::string& error) {
   switch (field.type) {
-    case kDouble: case kFloat:
+    case kDouble:
+    case kFloat:
       return float_value(field, value, option_name, out, error);
     case kBool:
       if (value.kind != Kind::Identifier || (value.text != "true" && value.text != "false")) {
@@ -211,7 +234,8 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
       return true;
     case kEnum:
       return enum_value(pool, field, value, option_name, out, error);
-    case kString: case kBytes:
+    case kString:
+    case kBytes:
       if (value.kind != Kind::String) {
         error = std::string("Value must be quoted string for ") + type_name(field.type) +
                 " option \"" + std::string(option_name) + "\".";
@@ -220,12 +244,17 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
       out.wire = Wire::Len;
       out.raw = value.text;
       return true;
-    case kMessage: case kGroup: {
+    case kMessage:
+    case kGroup: {
       if (value.kind != Kind::Aggregate) {
         std::string name(option_name);
-        error = "Option \"" + name + "\" is a message. To set the entire message, use syntax "
-                "like \"" + name + " = { <proto text format> }\". To set fields within it, use "
-                "syntax like \"" + name + ".foo = value\".";
+        error = "Option \"" + name +
+                "\" is a message. To set the entire message, use syntax "
+                "like \"" +
+                name +
+                " = { <proto text format> }\". To set fields within it, use "
+                "syntax like \"" +
+                name + ".foo = value\".";
         return false;
       }
       const Symbol* symbol = pool.find(std::string_view(field.type_name).substr(1));

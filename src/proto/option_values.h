@@ -25,8 +25,8 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
 
 // Reads `text`, the inside of an aggregate value, as a message of type `message` (full name
 // `message_name`) and answers its encoding, fields in number order.
-bool encode_aggregate(const Pool& pool, Message& message, std::string_view text,
-                      EncodedValue& out, std::string& error);
+bool encode_aggregate(const Pool& pool, Message& message, std::string_view text, EncodedValue& out,
+                      std::string& error);
 
 // Whether the repeated `field` is encoded packed: its `packed` option, else proto3's default
 // or its file's or message's `features.repeated_field_encoding`.

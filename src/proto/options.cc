@@ -34,9 +34,12 @@ class Interpreter {
   void run() {
     std::string package_scope = file_.package.empty() ? "x" : file_.package + ".x";
     interpret(file_.options, "FileOptions", package_scope);
-    for (Message& message : file_.messages) walk_message(message, file_.package);
-    for (Enum& an_enum : file_.enums) walk_enum(an_enum, file_.package);
-    for (Field& extension : file_.extensions) walk_field(extension);
+    for (Message& message : file_.messages)
+      walk_message(message, file_.package);
+    for (Enum& an_enum : file_.enums)
+      walk_enum(an_enum, file_.package);
+    for (Field& extension : file_.extensions)
+      walk_field(extension);
     for (Service& service : file_.services) {
       std::string full = join(file_.package, service.name);
       interpret(service.options, "ServiceOptions", full);
@@ -71,16 +74,20 @@ class Interpreter {
   void walk_message(Message& message, const std::string& scope) {
     std::string full = join(scope, message.name);
     interpret(message.options, "MessageOptions", full);
-    for (Field& field : message.fields) walk_field(field);
-    for (Field& extension : message.extensions) walk_field(extension);
+    for (Field& field : message.fields)
+      walk_field(field);
+    for (Field& extension : message.extensions)
+      walk_field(extension);
     for (Oneof& oneof : message.oneofs) {
       interpret(oneof.options, "OneofOptions", join(full, oneof.name));
     }
     for (Range& range : message.extension_ranges) {
       interpret(range.options, "ExtensionRangeOptions", full);
     }
-    for (Message& nested : message.nested) walk_message(nested, full);
-    for (Enum& an_enum : message.enums) walk_enum(an_enum, full);
+    for (Message& nested : message.nested)
+      walk_message(nested, full);
+    for (Enum& an_enum : message.enums)
+      walk_enum(an_enum, full);
   }
 
   static bool source_only(const Field& field) {
@@ -122,8 +129,9 @@ class Interpreter {
       } else {
         field = Pool::field_named(*message, part.name);
         if (field == nullptr) {
-          error(part.pos, i == 0 ? "Option \"" + shown + "\" unknown. Ensure that your proto "
-                                   "definition file imports the proto which defines the option."
+          error(part.pos, i == 0 ? "Option \"" + shown +
+                                       "\" unknown. Ensure that your proto "
+                                       "definition file imports the proto which defines the option."
                                  : "Option field \"" + shown +
                                        "\" is not a field or extension of message \"" +
                                        message->name + "\".");
@@ -198,7 +206,8 @@ class Interpreter {
     if (statement.location < 0) return;
     const Path& source = file_.locations[static_cast<std::size_t>(statement.location)].path;
     Path destination(source.begin(), source.end() - 2);
-    for (const Field* field : chain) destination.push_back(field->number);
+    for (const Field* field : chain)
+      destination.push_back(field->number);
     if (chain.back()->label == 3) {
       destination.push_back(repeated_counts_[destination]++);
     } else if (!set_paths_.emplace(destination, 0).second) {
@@ -217,7 +226,8 @@ class Interpreter {
       }
     }
     int node = 0;
-    for (std::size_t k = 0; k + 1 < chain.size(); ++k) node = child_of(node, *chain[k]);
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k)
+      node = child_of(node, *chain[k]);
     nodes_[static_cast<std::size_t>(node)].entries.push_back({chain.back(), std::move(value), -1});
     return true;
   }
@@ -234,17 +244,20 @@ class Interpreter {
 
   std::string encode(int node) {
     std::vector<Node::Entry> entries = nodes_[static_cast<std::size_t>(node)].entries;
-    std::stable_sort(entries.begin(), entries.end(), [](const Node::Entry& a, const Node::Entry& b) {
-      return a.field->number < b.field->number;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Node::Entry& a, const Node::Entry& b) {
+                       return a.field->number < b.field->number;
+                     });
     std::string out;
     for (std::size_t i = 0; i < entries.size();) {
       const Field& field = *entries[i].field;
       std::size_t end = i;
-      while (end < entries.size() && entries[end].field == &field) ++end;
+      while (end < entries.size() && entries[end].field == &field)
+        ++end;
       if (is_packed(pool_, field)) {
         std::string payload;
-        for (std::size_t j = i; j < end; ++j) payload += entries[j].value.raw;
+        for (std::size_t j = i; j < end; ++j)
+          payload += entries[j].value.raw;
         put_len(out, field.number, payload);
         i = end;
         continue;
@@ -289,7 +302,7 @@ class Interpreter {
   File& file_;
   std::vector<Diagnostic>& errors_;
   std::vector<Node> nodes_;
-  bool stripped_ = false;  // whether a source-retention option was left out
+  bool stripped_ = false;      // whether a source-retention option was left out
   std::vector<Path> dropped_;  // the locations of options left out whole
   std::map<Path, Path> interpreted_;
   std::map<Path, std::int32_t> repeated_counts_;

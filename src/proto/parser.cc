@@ -15,9 +15,9 @@ constexpr std::int32_t kFilePackage = 2, kFileDependency = 3, kFileMessage = 4, 
                        kFileService = 6, kFileExtension = 7, kFileOptions = 8,
                        kFilePublicDependency = 10, kFileWeakDependency = 11, kFileSyntax = 12;
 // `DescriptorProto` field numbers.
-constexpr std::int32_t kMessageField = 2, kMessageNested = 3,
-                       kMessageEnum = 4, kMessageExtensionRange = 5, kMessageExtension = 6,
-                       kMessageOptions = 7, kMessageOneof = 8;
+constexpr std::int32_t kMessageField = 2, kMessageNested = 3, kMessageEnum = 4,
+                       kMessageExtensionRange = 5, kMessageExtension = 6, kMessageOptions = 7,
+                       kMessageOneof = 8;
 constexpr std::int32_t kEnumName = 1, kEnumValue = 2, kEnumOptions = 3;
 constexpr std::int32_t kEnumValueName = 1, kEnumValueNumber = 2, kEnumValueOptions = 3;
 constexpr std::int32_t kServiceName = 1, kServiceMethod = 2, kServiceOptions = 3;
@@ -42,8 +42,7 @@ LocationRecorder::LocationRecorder(const LocationRecorder& parent, std::int32_t 
   location().path.push_back(a);
 }
 
-LocationRecorder::LocationRecorder(const LocationRecorder& parent, std::int32_t a,
-                                   std::int32_t b)
+LocationRecorder::LocationRecorder(const LocationRecorder& parent, std::int32_t a, std::int32_t b)
     : parser_(parent.parser_) {
   init(parent.location().path);
   location().path.push_back(a);
@@ -68,7 +67,9 @@ Location& LocationRecorder::location() const {
   return parser_.locations()[static_cast<std::size_t>(index_)];
 }
 
-void LocationRecorder::add_path(std::int32_t element) { location().path.push_back(element); }
+void LocationRecorder::add_path(std::int32_t element) {
+  location().path.push_back(element);
+}
 
 void LocationRecorder::start_at(const Token& token) {
   location().span[0] = token.line;
@@ -98,11 +99,14 @@ void LocationRecorder::attach_comments(Comments& comments) const {
     here.trailing.swap(comments.previous_trailing);
     here.has_trailing = true;
   }
-  for (std::string& detached : comments.detached) here.detached.push_back(std::move(detached));
+  for (std::string& detached : comments.detached)
+    here.detached.push_back(std::move(detached));
   comments.detached.clear();
 }
 
-std::size_t LocationRecorder::path_size() const { return location().path.size(); }
+std::size_t LocationRecorder::path_size() const {
+  return location().path.size();
+}
 
 Parser::Parser(std::string_view text, std::vector<Diagnostic>& errors, File& file)
     : input_(text, errors), errors_(errors), file_(file), locations_(&file.locations) {}
@@ -231,8 +235,7 @@ bool Parser::try_consume_end_of_declaration(std::string_view text,
   return true;
 }
 
-bool Parser::consume_end_of_declaration(std::string_view text,
-                                        const LocationRecorder* location) {
+bool Parser::consume_end_of_declaration(std::string_view text, const LocationRecorder* location) {
   if (try_consume_end_of_declaration(text, location)) return true;
   error("Expected \"" + std::string(text) + "\".");
   return false;
@@ -382,8 +385,7 @@ bool Parser::parse_import(const LocationRecorder& root) {
   LocationRecorder location(root, kFileDependency, size(file_.dependencies));
   if (!consume("import")) return false;
   if (looking_at("public")) {
-    LocationRecorder public_location(root, kFilePublicDependency,
-                                     size(file_.public_dependencies));
+    LocationRecorder public_location(root, kFilePublicDependency, size(file_.public_dependencies));
     consume("public");
     file_.public_dependencies.push_back(size(file_.dependencies));
   } else if (looking_at("weak")) {
@@ -438,7 +440,8 @@ void add_synthetic_oneofs(Message& message) {
     if (!field.proto3_optional) continue;
     std::string name = field.name;
     if (name.empty() || name[0] != '_') name = "_" + name;
-    while (taken(name)) name = "X" + name;
+    while (taken(name))
+      name = "X" + name;
     field.oneof_index = static_cast<std::int32_t>(message.oneofs.size());
     Oneof oneof;
     oneof.name = name;
@@ -484,8 +487,7 @@ void adjust_max_ends(Message& message) {
 
 bool Parser::parse_message_block(Message& message, const LocationRecorder& location, int depth) {
   if (depth >= kMaxNesting) {
-    error("Messages are nested too deeply (more than " + std::to_string(kMaxNesting) +
-          " levels).");
+    error("Messages are nested too deeply (more than " + std::to_string(kMaxNesting) + " levels).");
     return false;
   }
   if (!consume_end_of_declaration("{", &location)) return false;
@@ -539,8 +541,8 @@ bool Parser::parse_message_statement(Message& message, const LocationRecorder& l
   }
   LocationRecorder field(location, kMessageField, size(message.fields));
   message.fields.emplace_back();
-  return parse_message_field(message.fields.back(), message.nested, location, kMessageNested,
-                             field, depth + 1);
+  return parse_message_field(message.fields.back(), message.nested, location, kMessageNested, field,
+                             depth + 1);
 }
 
 bool Parser::parse_oneof(Message& message, int oneof_index, const LocationRecorder& location,

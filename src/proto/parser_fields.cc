@@ -18,10 +18,9 @@ constexpr std::int32_t kLabelOptional = 1, kLabelRequired = 2, kLabelRepeated = 
 
 std::int32_t scalar_type_of(std::string_view name) {
   // By `FieldDescriptorProto.Type` number, from 1; message and enum types have no keyword.
-  static const char* const kNames[] = {"double",  "float",   "int64",    "uint64",   "int32",
-                                       "fixed64", "fixed32", "bool",     "string",   "group",
-                                       nullptr,   "bytes",   "uint32",   nullptr,    "sfixed32",
-                                       "sfixed64", "sint32", "sint64"};
+  static const char* const kNames[] = {
+      "double", "float", "int64", "uint64", "int32", "fixed64",  "fixed32",  "bool",   "string",
+      "group",  nullptr, "bytes", "uint32", nullptr, "sfixed32", "sfixed64", "sint32", "sint64"};
   for (std::size_t i = 0; i < sizeof(kNames) / sizeof(kNames[0]); ++i) {
     if (kNames[i] != nullptr && name == kNames[i]) return static_cast<std::int32_t>(i + 1);
   }
@@ -279,8 +278,7 @@ bool Parser::parse_extend(std::vector<Field>& extensions, std::vector<Message>& 
     // Fields may add group and map entry types to `messages`, which may be the vector that
     // holds the field's own scope; the field is parsed apart and then stored.
     Field field = std::move(extensions.back());
-    bool parsed =
-        parse_message_field(field, messages, parent, nested_number, location, depth + 1);
+    bool parsed = parse_message_field(field, messages, parent, nested_number, location, depth + 1);
     extensions.back() = std::move(field);
     if (!parsed) skip_statement();
   } while (!try_consume_end_of_declaration("}", nullptr));
@@ -395,12 +393,12 @@ bool parse_reserved_numbers(Parser& parser, std::vector<Range>& ranges,
     Token start_token = parser.input().current();
     {
       LocationRecorder start_location(range_location, kRangeStart);
-      bool ok = is_enum ? parser.consume_signed_integer(
-                              start, first ? "Expected enum value or number range."
-                                           : "Expected enum number range.")
-                        : parser.consume_integer(start, first
-                                                            ? "Expected field name or number range."
-                                                            : "Expected field number range.");
+      bool ok =
+          is_enum
+              ? parser.consume_signed_integer(start, first ? "Expected enum value or number range."
+                                                           : "Expected enum number range.")
+              : parser.consume_integer(start, first ? "Expected field name or number range."
+                                                    : "Expected field number range.");
       if (!ok) return false;
     }
     if (parser.try_consume("to")) {

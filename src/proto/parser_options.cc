@@ -240,19 +240,26 @@ bool Parser::parse_default_assignment(Field& field, const LocationRecorder& fiel
       value = std::string(input_.current().text);
       input_.next();
       break;
-    case 5: case 17: case 15:  // int32, sint32, sfixed32
+    case 5:
+    case 17:
+    case 15:  // int32, sint32, sfixed32
       parsed = parse_integer_default(*this, value, 0x7fffffff, true);
       break;
-    case 3: case 18: case 16:  // int64, sint64, sfixed64
+    case 3:
+    case 18:
+    case 16:  // int64, sint64, sfixed64
       parsed = parse_integer_default(*this, value, 0x7fffffffffffffff, true);
       break;
-    case 13: case 7:  // uint32, fixed32
+    case 13:
+    case 7:  // uint32, fixed32
       parsed = parse_integer_default(*this, value, 0xffffffff, false);
       break;
-    case 4: case 6:  // uint64, fixed64
+    case 4:
+    case 6:  // uint64, fixed64
       parsed = parse_integer_default(*this, value, ~std::uint64_t{0}, false);
       break;
-    case 1: case 2: {  // double, float
+    case 1:
+    case 2: {  // double, float
       if (try_consume("-")) value += "-";
       double number = 0;
       parsed = consume_number(number, "Expected number.");

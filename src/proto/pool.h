@@ -18,17 +18,17 @@ enum class SymbolKind { Package, Message, Enum, EnumValue, Field, Oneof, Service
 struct Symbol {
   SymbolKind kind = SymbolKind::Package;
   int file = -1;
-  Message* message = nullptr;    // Message; the containing message of Field and Oneof
-  Enum* an_enum = nullptr;       // Enum; the enum of EnumValue
-  Field* field = nullptr;        // Field (an extension too)
-  EnumValue* value = nullptr;    // EnumValue
+  Message* message = nullptr;  // Message; the containing message of Field and Oneof
+  Enum* an_enum = nullptr;     // Enum; the enum of EnumValue
+  Field* field = nullptr;      // Field (an extension too)
+  EnumValue* value = nullptr;  // EnumValue
   Pos pos;
   const std::string* full_name = nullptr;  // the key it is stored under
 
   bool is_type() const { return kind == SymbolKind::Message || kind == SymbolKind::Enum; }
   bool is_aggregate() const {
-    return kind == SymbolKind::Message || kind == SymbolKind::Package ||
-           kind == SymbolKind::Enum || kind == SymbolKind::Service;
+    return kind == SymbolKind::Message || kind == SymbolKind::Package || kind == SymbolKind::Enum ||
+           kind == SymbolKind::Service;
   }
 };
 

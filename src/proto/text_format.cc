@@ -100,8 +100,8 @@ class Reader {
     if (field == nullptr) return false;
     bool is_message = field->type == 11 || field->type == 10;
     bool colon = try_consume(":");
-    if (!is_message && !colon) return fail("Expected \":\", found \"" +
-                                           std::string(input_.current().text) + "\".");
+    if (!is_message && !colon)
+      return fail("Expected \":\", found \"" + std::string(input_.current().text) + "\".");
     if (field->label != 3) {
       for (const Entry& entry : entries) {
         if (entry.field == field) {
@@ -178,7 +178,8 @@ class Reader {
         }
         if (field.type == 1 || field.type == 2) {
           std::string lower;
-          for (char c : value.text) lower.push_back(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+          for (char c : value.text)
+            lower.push_back(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
           if (lower == "inf" || lower == "infinity") value.text = "inf";
           if (lower == "nan") value.text = "nan";
           if (negative && value.text == "inf") {
@@ -208,13 +209,16 @@ class Reader {
     for (std::size_t i = 0; i < entries.size();) {
       const Field& field = *entries[i].field;
       std::size_t end = i;
-      while (end < entries.size() && entries[end].field == &field) ++end;
+      while (end < entries.size() && entries[end].field == &field)
+        ++end;
       if (is_packed(pool_, field)) {
         std::string payload;
-        for (std::size_t j = i; j < end; ++j) payload += entries[j].value.raw;
+        for (std::size_t j = i; j < end; ++j)
+          payload += entries[j].value.raw;
         put_len(out, field.number, payload);
       } else {
-        for (std::size_t j = i; j < end; ++j) put_record(out, field, entries[j].value);
+        for (std::size_t j = i; j < end; ++j)
+          put_record(out, field, entries[j].value);
       }
       i = end;
     }
@@ -229,8 +233,8 @@ class Reader {
 }  // namespace
 }  // namespace text_format
 
-bool encode_aggregate(const Pool& pool, Message& message, std::string_view text,
-                      EncodedValue& out, std::string& error) {
+bool encode_aggregate(const Pool& pool, Message& message, std::string_view text, EncodedValue& out,
+                      std::string& error) {
   text_format::Reader reader(pool, text, error);
   return reader.read_message(message, "", 0, out.raw);
 }

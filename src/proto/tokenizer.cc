@@ -11,20 +11,37 @@ namespace {
 bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_octal(char c) { return c >= '0' && c <= '7'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_octal(char c) {
+  return c >= '0' && c <= '7';
+}
 bool is_hex(char c) {
   return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-bool is_alphanumeric(char c) { return is_letter(c) || is_digit(c); }
+bool is_alphanumeric(char c) {
+  return is_letter(c) || is_digit(c);
+}
 bool is_whitespace_no_newline(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
-bool is_unprintable(char c) { return c > '\0' && c < ' ' && !is_whitespace_no_newline(c) && c != '\n'; }
+bool is_unprintable(char c) {
+  return c > '\0' && c < ' ' && !is_whitespace_no_newline(c) && c != '\n';
+}
 bool is_escape(char c) {
   switch (c) {
-    case 'a': case 'b': case 'f': case 'n': case 'r': case 't': case 'v':
-    case '\\': case '?': case '\'': case '"':
+    case 'a':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+    case 'v':
+    case '\\':
+    case '?':
+    case '\'':
+    case '"':
       return true;
     default:
       return false;
@@ -118,14 +135,22 @@ void append_utf8(std::string& out, std::uint32_t code) {
 
 char translate_escape(char c) {
   switch (c) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
-    default: return c;
+    case 'a':
+      return '\a';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    case 'v':
+      return '\v';
+    default:
+      return c;
   }
 }
 
@@ -141,8 +166,12 @@ bool read_hex(std::string_view text, std::size_t i, int count, std::uint32_t& va
   return true;
 }
 
-bool is_head_surrogate(std::uint32_t c) { return c >= 0xd800 && c < 0xdc00; }
-bool is_trail_surrogate(std::uint32_t c) { return c >= 0xdc00 && c < 0xe000; }
+bool is_head_surrogate(std::uint32_t c) {
+  return c >= 0xd800 && c < 0xdc00;
+}
+bool is_trail_surrogate(std::uint32_t c) {
+  return c >= 0xdc00 && c < 0xe000;
+}
 
 // A `\u` or `\U` escape at `i` (the backslash) of `text`, appended as UTF-8; answers the
 // length read, 0 when it is no such escape.
@@ -198,7 +227,8 @@ bool Tokenizer::try_consume(char c) {
 }
 
 void Tokenizer::consume_whitespace_no_newline() {
-  while (!at_end() && is_whitespace_no_newline(text_[pos_])) next_char();
+  while (!at_end() && is_whitespace_no_newline(text_[pos_]))
+    next_char();
 }
 
 Tokenizer::CommentStart Tokenizer::try_consume_comment_start() {
@@ -215,7 +245,8 @@ Tokenizer::CommentStart Tokenizer::try_consume_comment_start() {
 
 void Tokenizer::consume_line_comment(std::string* content) {
   std::size_t start = pos_;
-  while (!at_end() && text_[pos_] != '\n') next_char();
+  while (!at_end() && text_[pos_] != '\n')
+    next_char();
   try_consume('\n');
   if (content != nullptr) content->append(text_.substr(start, pos_ - start));
 }
@@ -301,22 +332,28 @@ TokenType Tokenizer::consume_number(bool started_with_zero, bool started_with_do
     if (at_end() || !is_hex(current_char())) {
       error(line_, column_, "\"0x\" must be followed by hex digits.");
     }
-    while (!at_end() && is_hex(current_char())) next_char();
+    while (!at_end() && is_hex(current_char()))
+      next_char();
   } else if (started_with_zero && is_digit(current_char())) {
-    while (is_octal(current_char())) next_char();
+    while (is_octal(current_char()))
+      next_char();
     if (is_digit(current_char())) {
       error(line_, column_, "Numbers starting with leading zero must be in octal.");
-      while (is_digit(current_char())) next_char();
+      while (is_digit(current_char()))
+        next_char();
     }
   } else {
     if (started_with_dot) {
       is_float = true;
-      while (is_digit(current_char())) next_char();
+      while (is_digit(current_char()))
+        next_char();
     } else {
-      while (is_digit(current_char())) next_char();
+      while (is_digit(current_char()))
+        next_char();
       if (try_consume('.')) {
         is_float = true;
-        while (is_digit(current_char())) next_char();
+        while (is_digit(current_char()))
+          next_char();
       }
     }
     if (try_consume('e') || try_consume('E')) {
@@ -325,7 +362,8 @@ TokenType Tokenizer::consume_number(bool started_with_zero, bool started_with_do
       if (!is_digit(current_char())) {
         error(line_, column_, "\"e\" must be followed by exponent.");
       }
-      while (is_digit(current_char())) next_char();
+      while (is_digit(current_char()))
+        next_char();
     }
   }
   if (is_letter(current_char())) {
@@ -370,13 +408,15 @@ bool Tokenizer::next() {
     if (is_unprintable(c) || c == '\0') {
       error(line_, column_, "Invalid control characters encountered in text.");
       next_char();
-      while (!at_end() && (is_unprintable(text_[pos_]) || text_[pos_] == '\0')) next_char();
+      while (!at_end() && (is_unprintable(text_[pos_]) || text_[pos_] == '\0'))
+        next_char();
       continue;
     }
     start_token();
     if (is_letter(c)) {
       next_char();
-      while (is_alphanumeric(current_char())) next_char();
+      while (is_alphanumeric(current_char()))
+        next_char();
       current_.type = TokenType::Identifier;
     } else if (try_consume('0')) {
       current_.type = consume_number(true, false);
@@ -401,8 +441,8 @@ bool Tokenizer::next() {
     } else {
       if ((static_cast<unsigned char>(c) & 0x80) != 0) {
         error(line_, column_,
-              "Interpreting non ascii codepoint " +
-                  std::to_string(static_cast<unsigned char>(c)) + ".");
+              "Interpreting non ascii codepoint " + std::to_string(static_cast<unsigned char>(c)) +
+                  ".");
       }
       next_char();
       current_.type = TokenType::Symbol;
@@ -424,7 +464,8 @@ bool Tokenizer::next_with_comments(Comments* comments) {
   int trailing_comment_end_line = -1;
   if (current_.type == TokenType::Start) {
     if (text_.substr(0, 3) == "\xef\xbb\xbf") {
-      for (int i = 0; i < 3; ++i) ++pos_;
+      for (int i = 0; i < 3; ++i)
+        ++pos_;
     } else if (!text_.empty() && text_[0] == '\xef') {
       error(0, 0,
             "Proto file starts with 0xEF but not UTF-8 BOM. Only UTF-8 is accepted for proto "
