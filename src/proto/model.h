@@ -140,7 +140,6 @@ constexpr std::int32_t kEditionProto2 = 998;
 constexpr std::int32_t kEditionProto3 = 999;
 constexpr std::int32_t kEdition2023 = 1000;
 constexpr std::int32_t kEdition2024 = 1001;
-constexpr std::int32_t kEditionUnstable = 9999;
 
 struct File {
   std::string name;

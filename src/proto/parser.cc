@@ -318,7 +318,12 @@ bool Parser::parse_syntax(const LocationRecorder& root) {
     } else if (name == "2024") {
       file_.edition = kEdition2024;
     } else if (name == "UNSTABLE") {
-      file_.edition = kEditionUnstable;
+      // protoc's experimental edition changes the meaning of some types in ways that are not
+      // published; refusing it is better than reading it wrongly.
+      error_at(value.line, value.column,
+               "Edition \"UNSTABLE\" is experimental and not supported; use \"2023\" or "
+               "\"2024\".");
+      return false;
     } else {
       error_at(value.line, value.column, "Unknown edition \"" + name + "\".");
       return false;
