@@ -178,15 +178,16 @@ class Compiler {
     loaded_.push_back({name, kLoading});
     std::vector<Diagnostic> diagnostics;
     File file = parse_file(name, text, diagnostics);
+    pending_.push_back({name, file.dependencies, file.dependency_pos});
     bool failed = !diagnostics.empty();
     report(name, diagnostics);
     for (std::size_t i = 0; i < file.dependencies.size(); ++i) {
       const std::string& dependency = file.dependencies[i];
       Pos pos = file.dependency_pos[i];
       if (in_progress(dependency)) {
-        report_plain(
-            render(name, {pos.line, pos.column,
-                          "File recursively imports itself: " + cycle_through(dependency) + "."}));
+        report_cycle(dependency);
+        report_plain(render(name, {pos.line, pos.column,
+                                   "Import \"" + dependency + "\" was not found or had errors."}));
         failed = true;
         continue;
       }
@@ -203,6 +204,7 @@ class Compiler {
         failed = true;
       }
     }
+    pending_.pop_back();
     if (failed) {
       set_index(name, kFailed);
       return -1;
@@ -217,6 +219,30 @@ class Compiler {
     for (Loaded& loaded : loaded_) {
       if (loaded.name == name) loaded.index = index;
     }
+  }
+
+  // Reports the cycle back to `name` at its import of the next file of the cycle, as protoc
+  // does.
+  void report_cycle(const std::string& name) {
+    std::string next;
+    bool after = false;
+    for (const Loaded& loaded : loaded_) {
+      if (loaded.index != kLoading) continue;
+      if (after) {
+        next = loaded.name;
+        break;
+      }
+      after = loaded.name == name;
+    }
+    Pos pos;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      if (pending_[i].name != name) continue;
+      for (std::size_t j = 0; j < pending_[i].dependencies.size(); ++j) {
+        if (pending_[i].dependencies[j] == next) pos = pending_[i].positions[j];
+      }
+    }
+    report_plain(render(
+        name, {pos.line, pos.column, "File recursively imports itself: " + cycle_through(name)}));
   }
 
   // `a.proto -> b.proto -> a.proto` for a cycle back to `name`.
@@ -306,6 +332,13 @@ class Compiler {
   ReadFile read_;
   Pool pool_;
   std::vector<Loaded> loaded_;
+  // The imports of the files that are loading theirs, for the errors of import cycles.
+  struct Pending {
+    std::string name;
+    std::vector<std::string> dependencies;
+    std::vector<Pos> positions;
+  };
+  std::vector<Pending> pending_;
   std::string errors_;
 };
 

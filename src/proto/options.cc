@@ -191,7 +191,8 @@ class Interpreter {
     const Field& last = *chain.back();
     EncodedValue value;
     std::string failure;
-    if (!encode_scalar(pool_, last, statement, shown, value, failure)) {
+    // protoc names the option by its field's full name in these errors.
+    if (!encode_scalar(pool_, last, statement, join(last.scope, last.name), value, failure)) {
       error(statement.value_pos, failure);
       return;
     }

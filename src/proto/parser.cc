@@ -388,6 +388,7 @@ bool Parser::parse_top_level_statement(const LocationRecorder& root) {
 bool Parser::parse_import(const LocationRecorder& root) {
   auto size = [](const auto& list) { return static_cast<std::int32_t>(list.size()); };
   LocationRecorder location(root, kFileDependency, size(file_.dependencies));
+  Pos pos = here();
   if (!consume("import")) return false;
   if (looking_at("public")) {
     LocationRecorder public_location(root, kFilePublicDependency, size(file_.public_dependencies));
@@ -404,7 +405,6 @@ bool Parser::parse_import(const LocationRecorder& root) {
     file_.option_dependencies.push_back(name);
     return consume_end_of_declaration(";", &location);
   }
-  Pos pos = here();
   std::string name;
   if (!consume_string(name, "Expected a string naming the file to import.")) return false;
   file_.dependencies.push_back(name);
@@ -458,6 +458,10 @@ void add_synthetic_oneofs(Message& message) {
 bool Parser::parse_message_definition(Message& message, const LocationRecorder& location,
                                       int depth) {
   message.pos = here();
+  if (depth >= kMaxNesting) {
+    error("Reached maximum recursion limit for nested messages.");
+    return false;
+  }
   if (!consume("message")) return false;
   {
     LocationRecorder name(location, kMessageName);

@@ -12,8 +12,8 @@
 namespace velto::proto {
 
 // Deeper nesting of messages, groups or aggregate values than this is an error, not a deeper
-// stack.
-constexpr int kMaxNesting = 64;
+// stack; protoc's parser stops at the same depth.
+constexpr int kMaxNesting = 31;
 
 // Parses `text`, the file called `name`; every syntax error lands in `errors`.
 File parse_file(std::string_view name, std::string_view text, std::vector<Diagnostic>& errors);
