@@ -72,12 +72,14 @@ void resolve_message(MessageDesc& message, const Features& outer) {
     Features features = scope;
     if (field.oneof_index && *field.oneof_index >= 0 &&
         static_cast<std::size_t>(*field.oneof_index) < message.oneofs.size()) {
-      features = merged(features, message.oneofs[static_cast<std::size_t>(*field.oneof_index)].features);
+      features =
+          merged(features, message.oneofs[static_cast<std::size_t>(*field.oneof_index)].features);
     }
     features = merged(features, field.features);
     lower(field, features, names_map_entry(message, field), message.map_entry);
   }
-  for (MessageDesc& nested : message.nested) resolve_message(nested, scope);
+  for (MessageDesc& nested : message.nested)
+    resolve_message(nested, scope);
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ syntax::Status resolve_features(FileDesc& file) {
     return syntax::Error(file.name + ": unsupported edition " + std::to_string(file.edition) +
                          " (editions 2023 and 2024 are read)");
   }
-  for (MessageDesc& message : file.messages) features::resolve_message(message, file.features);
+  for (MessageDesc& message : file.messages)
+    features::resolve_message(message, file.features);
   return syntax::success();
 }
 

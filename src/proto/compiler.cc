@@ -85,7 +85,11 @@ class Compiler {
       if (index >= 0) roots.push_back(index);
     }
     if (!errors_.empty()) return failure();
-    if (find_loaded(kDescriptorFile) < 0) load(kDescriptorFile, 0);
+    // Options are interpreted against descriptor.proto; a compilation without any needs none.
+    bool has_options = false;
+    for (const File& file : pool_.files)
+      has_options = has_options || file.has_options;
+    if (has_options && find_loaded(kDescriptorFile) < 0) load(kDescriptorFile, 0);
     if (!errors_.empty()) return failure();
     link_all();
     if (!errors_.empty()) return failure();

@@ -157,6 +157,7 @@ struct File {
   std::int32_t edition = kEditionProto2;
   std::vector<Location> locations;
   Pos package_pos;
+  bool has_options = false;  // whether any element sets an option, which needs descriptor.proto
 };
 
 }  // namespace velto::proto

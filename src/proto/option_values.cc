@@ -288,6 +288,28 @@ void put_record(std::string& out, const Field& field, const EncodedValue& value)
   out += value.raw;
 }
 
+void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& out) {
+  std::stable_sort(values.begin(), values.end(), [](const FieldValue& a, const FieldValue& b) {
+    return a.field->number < b.field->number;
+  });
+  for (std::size_t i = 0; i < values.size();) {
+    const Field& field = *values[i].field;
+    std::size_t end = i;
+    while (end < values.size() && values[end].field == &field)
+      ++end;
+    if (is_packed(pool, field)) {
+      std::string payload;
+      for (std::size_t j = i; j < end; ++j)
+        payload += values[j].value.raw;
+      put_len(out, field.number, payload);
+    } else {
+      for (std::size_t j = i; j < end; ++j)
+        put_record(out, field, values[j].value);
+    }
+    i = end;
+  }
+}
+
 // Whether `options` set `name` (one plain name part) to the identifier `value`.
 bool sets(const Options& options, std::string_view name, std::string_view value) {
   for (const OptionStatement& option : options.statements) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "proto/model.h"
 #include "proto/pool.h"
@@ -34,6 +35,15 @@ bool is_packed(const Pool& pool, const Field& field);
 
 // The record of `field` holding `value`: its key and value, a group's end key after it.
 void put_record(std::string& out, const Field& field, const EncodedValue& value);
+
+struct FieldValue {
+  const Field* field;
+  EncodedValue value;
+};
+
+// Writes `values` as a message's fields: in field-number order, the values of one field in the
+// order given, packed into one record where the field is packed.
+void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& out);
 
 // Whether `type` (a `FieldDescriptorProto.Type`) is a scalar that can be packed.
 bool is_packable(std::int32_t type);

@@ -244,34 +244,16 @@ class Interpreter {
   }
 
   std::string encode(int node) {
-    std::vector<Node::Entry> entries = nodes_[static_cast<std::size_t>(node)].entries;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Node::Entry& a, const Node::Entry& b) {
-                       return a.field->number < b.field->number;
-                     });
-    std::string out;
-    for (std::size_t i = 0; i < entries.size();) {
-      const Field& field = *entries[i].field;
-      std::size_t end = i;
-      while (end < entries.size() && entries[end].field == &field)
-        ++end;
-      if (is_packed(pool_, field)) {
-        std::string payload;
-        for (std::size_t j = i; j < end; ++j)
-          payload += entries[j].value.raw;
-        put_len(out, field.number, payload);
-        i = end;
-        continue;
-      }
-      for (; i < end; ++i) {
-        Node::Entry& entry = entries[i];
-        if (entry.child >= 0) {
-          entry.value.raw = encode(entry.child);
-          entry.value.wire = field.type == 10 ? Wire::StartGroup : Wire::Len;
-        }
-        put_record(out, field, entry.value);
+    std::vector<FieldValue> values;
+    for (const Node::Entry& entry : nodes_[static_cast<std::size_t>(node)].entries) {
+      values.push_back({entry.field, entry.value});
+      if (entry.child >= 0) {
+        values.back().value.raw = encode(entry.child);
+        values.back().value.wire = entry.field->type == 10 ? Wire::StartGroup : Wire::Len;
       }
     }
+    std::string out;
+    put_fields(pool_, std::move(values), out);
     return out;
   }
 

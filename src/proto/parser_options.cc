@@ -19,6 +19,7 @@ constexpr std::int32_t kFieldDefault = 7, kFieldOptions = 8, kFieldJsonName = 10
 bool Parser::parse_option(Options& options, const LocationRecorder& options_location,
                           OptionStyle style) {
   options.present = true;
+  file_.has_options = true;
   LocationRecorder location(options_location, kUninterpretedOption,
                             static_cast<std::int32_t>(options.statements.size()));
   if (style == OptionStyle::Statement && !consume("option")) return false;

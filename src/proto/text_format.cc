@@ -13,11 +13,6 @@ namespace velto::proto {
 namespace text_format {
 namespace {
 
-struct Entry {
-  const Field* field;
-  EncodedValue value;
-};
-
 class Reader {
  public:
   Reader(const Pool& pool, std::string_view text, std::string& error)
@@ -27,14 +22,14 @@ class Reader {
 
   bool read_message(Message& message, std::string_view closing, int depth, std::string& out) {
     if (depth > kMaxNesting) return fail("Message nesting is too deep.");
-    std::vector<Entry> entries;
+    std::vector<FieldValue> entries;
     while (!(closing.empty() ? at_end() : looking_at(closing))) {
       if (at_end()) return fail("Expected \"" + std::string(closing) + "\".");
       if (!read_field(message, depth, entries)) return false;
       if (!try_consume(";")) try_consume(",");
     }
     if (!closing.empty()) input_.next();
-    write(entries, out);
+    put_fields(pool_, std::move(entries), out);
     return diagnostics_.empty() || fail(diagnostics_[0].message);
   }
 
@@ -94,7 +89,7 @@ class Reader {
     return nullptr;
   }
 
-  bool read_field(Message& message, int depth, std::vector<Entry>& entries) {
+  bool read_field(Message& message, int depth, std::vector<FieldValue>& entries) {
     std::string name;
     const Field* field = find_field(message, name);
     if (field == nullptr) return false;
@@ -103,7 +98,7 @@ class Reader {
     if (!is_message && !colon)
       return fail("Expected \":\", found \"" + std::string(input_.current().text) + "\".");
     if (field->label != 3) {
-      for (const Entry& entry : entries) {
+      for (const FieldValue& entry : entries) {
         if (entry.field == field) {
           return fail("Non-repeated field \"" + name + "\" is specified multiple times.");
         }
@@ -121,8 +116,8 @@ class Reader {
   }
 
   bool read_value(const Field& field, const std::string& name, int depth,
-                  std::vector<Entry>& entries) {
-    Entry entry{&field, {}};
+                  std::vector<FieldValue>& entries) {
+    FieldValue entry{&field, {}};
     if (field.type == 11 || field.type == 10) {
       std::string_view closing = looking_at("<") ? ">" : "}";
       if (!try_consume("{") && !try_consume("<")) return expect("{");
@@ -200,28 +195,6 @@ class Reader {
     }
     input_.next();
     return true;
-  }
-
-  void write(std::vector<Entry>& entries, std::string& out) {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      return a.field->number < b.field->number;
-    });
-    for (std::size_t i = 0; i < entries.size();) {
-      const Field& field = *entries[i].field;
-      std::size_t end = i;
-      while (end < entries.size() && entries[end].field == &field)
-        ++end;
-      if (is_packed(pool_, field)) {
-        std::string payload;
-        for (std::size_t j = i; j < end; ++j)
-          payload += entries[j].value.raw;
-        put_len(out, field.number, payload);
-      } else {
-        for (std::size_t j = i; j < end; ++j)
-          put_record(out, field, entries[j].value);
-      }
-      i = end;
-    }
   }
 
   const Pool& pool_;
