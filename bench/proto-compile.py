@@ -76,6 +76,9 @@ def main():
         summary[name] = (median, min(walls), statistics.median(rss), min(rss))
         print(f"| {name} | {median:.3f} | {min(walls):.3f} | {len(files) / median:.0f} | "
               f"{megabytes / median:.1f} | {statistics.median(rss):.0f} | {min(rss):.0f} |")
+    with open(out + "/velto.pb", "rb") as a, open(out + "/protoc.pb", "rb") as b:
+        same = a.read() == b.read()
+    print(f"the two descriptor sets are {'byte for byte the same' if same else 'DIFFERENT'}")
     v, p = summary["velto-protoc"], summary["protoc"]
     print(f"velto/protoc: wall median {v[0] / p[0]:.2f}x, wall min {v[1] / p[1]:.2f}x, "
           f"peak RSS median {v[2] / p[2]:.2f}x")

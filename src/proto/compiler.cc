@@ -181,7 +181,7 @@ class Compiler {
     }
     loaded_.push_back({name, kLoading});
     std::vector<Diagnostic> diagnostics;
-    File file = parse_file(name, text, diagnostics);
+    File file = parse_file(name, text, diagnostics, request_.source_info);
     pending_.push_back({name, file.dependencies, file.dependency_pos});
     bool failed = !diagnostics.empty();
     report(name, diagnostics);

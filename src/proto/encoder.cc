@@ -110,8 +110,10 @@ std::string service_bytes(const Service& service) {
   return out;
 }
 
+// A packed repeated field; none at all when it holds no values, as protoc writes it.
 void put_packed(std::string& out, std::int32_t number, const std::int32_t* values,
                 std::size_t count) {
+  if (count == 0) return;
   std::string payload;
   for (std::size_t i = 0; i < count; ++i)
     put_varint(payload, int32_varint(values[i]));

@@ -165,6 +165,8 @@ class Interpreter {
     if (symbol == nullptr || symbol->message == nullptr) return;
     nodes_.assign(1, Node());
     stripped_ = false;
+    repeated_counts_.clear();
+    set_paths_.clear();
     for (const OptionStatement& statement : options.statements) {
       interpret_statement(statement, *symbol->message, message_name, scope);
     }
@@ -202,18 +204,23 @@ class Interpreter {
     }
   }
 
+  // Checks that a singular option is set once, and gives the statement's location, when
+  // locations are kept, the path of the field it set: the options' path, the fields' numbers,
+  // a repeated field's index.
   void record_path(const OptionStatement& statement, const std::vector<const Field*>& chain,
                    const std::string& shown) {
+    Path within;
+    for (const Field* field : chain)
+      within.push_back(field->number);
+    if (chain.back()->label == 3) {
+      within.push_back(repeated_counts_[within]++);
+    } else if (!set_paths_.emplace(within, 0).second) {
+      error(statement.pos, "Option \"" + shown + "\" was already set.");
+    }
     if (statement.location < 0) return;
     const Path& source = file_.locations[static_cast<std::size_t>(statement.location)].path;
     Path destination(source.begin(), source.end() - 2);
-    for (const Field* field : chain)
-      destination.push_back(field->number);
-    if (chain.back()->label == 3) {
-      destination.push_back(repeated_counts_[destination]++);
-    } else if (!set_paths_.emplace(destination, 0).second) {
-      error(statement.pos, "Option \"" + shown + "\" was already set.");
-    }
+    destination.insert(destination.end(), within.begin(), within.end());
     interpreted_[source] = destination;
   }
 
@@ -288,6 +295,8 @@ class Interpreter {
   bool stripped_ = false;      // whether a source-retention option was left out
   std::vector<Path> dropped_;  // the locations of options left out whole
   std::map<Path, Path> interpreted_;
+  // Of the options being interpreted: the values set so far of each repeated field, and the
+  // singular fields set, by the numbers of the fields that lead to them.
   std::map<Path, std::int32_t> repeated_counts_;
   std::map<Path, int> set_paths_;
 };

@@ -33,23 +33,24 @@ LocationRecorder::LocationRecorder(Parser& parser, std::vector<std::int32_t> pat
 }
 
 LocationRecorder::LocationRecorder(const LocationRecorder& parent) : parser_(parent.parser_) {
-  init(parent.location().path);
+  if (parent.index_ >= 0) init(parent.location().path);
 }
 
 LocationRecorder::LocationRecorder(const LocationRecorder& parent, std::int32_t a)
     : parser_(parent.parser_) {
-  init(parent.location().path);
-  location().path.push_back(a);
+  if (parent.index_ >= 0) init(parent.location().path);
+  add_path(a);
 }
 
 LocationRecorder::LocationRecorder(const LocationRecorder& parent, std::int32_t a, std::int32_t b)
     : parser_(parent.parser_) {
-  init(parent.location().path);
-  location().path.push_back(a);
-  location().path.push_back(b);
+  if (parent.index_ >= 0) init(parent.location().path);
+  add_path(a);
+  add_path(b);
 }
 
 void LocationRecorder::init(const std::vector<std::int32_t>& path) {
+  if (!parser_.recording()) return;
   std::vector<Location>& list = parser_.locations();
   index_ = static_cast<int>(list.size());
   Location location;
@@ -60,7 +61,7 @@ void LocationRecorder::init(const std::vector<std::int32_t>& path) {
 }
 
 LocationRecorder::~LocationRecorder() {
-  if (!ended_) end_at(parser_.input().previous());
+  if (!ended_ && index_ >= 0) end_at(parser_.input().previous());
 }
 
 Location& LocationRecorder::location() const {
@@ -68,15 +69,18 @@ Location& LocationRecorder::location() const {
 }
 
 void LocationRecorder::add_path(std::int32_t element) {
-  location().path.push_back(element);
+  if (index_ >= 0) location().path.push_back(element);
 }
 
 void LocationRecorder::start_at(const Token& token) {
+  if (index_ < 0) return;
   location().span[0] = token.line;
   location().span[1] = token.column;
 }
 
 void LocationRecorder::end_at(const Token& token) {
+  ended_ = true;
+  if (index_ < 0) return;
   Location& here = location();
   if (token.line != here.span[0]) {
     here.span[2] = token.line;
@@ -86,10 +90,10 @@ void LocationRecorder::end_at(const Token& token) {
     here.span[2] = token.end_column;
     here.span_size = 3;
   }
-  ended_ = true;
 }
 
 void LocationRecorder::attach_comments(Comments& comments) const {
+  if (index_ < 0) return;
   Location& here = location();
   if (!comments.next_leading.empty()) {
     here.leading.swap(comments.next_leading);
@@ -105,11 +109,15 @@ void LocationRecorder::attach_comments(Comments& comments) const {
 }
 
 std::size_t LocationRecorder::path_size() const {
-  return location().path.size();
+  return index_ >= 0 ? location().path.size() : 0;
 }
 
-Parser::Parser(std::string_view text, std::vector<Diagnostic>& errors, File& file)
-    : input_(text, errors), errors_(errors), file_(file), locations_(&file.locations) {}
+Parser::Parser(std::string_view text, std::vector<Diagnostic>& errors, File& file, bool recording)
+    : input_(text, errors),
+      errors_(errors),
+      file_(file),
+      locations_(&file.locations),
+      recording_(recording) {}
 
 void Parser::error(std::string message) {
   error_at(input_.current().line, input_.current().column, std::move(message));
@@ -755,10 +763,11 @@ bool Parser::parse_method(Method& method, const LocationRecorder& location) {
 
 }  // namespace parser_internal
 
-File parse_file(std::string_view name, std::string_view text, std::vector<Diagnostic>& errors) {
+File parse_file(std::string_view name, std::string_view text, std::vector<Diagnostic>& errors,
+                bool locations) {
   File file;
   file.name = std::string(name);
-  parser_internal::Parser parser(text, errors, file);
+  parser_internal::Parser parser(text, errors, file, locations);
   parser.parse();
   return file;
 }

@@ -15,7 +15,9 @@ namespace velto::proto {
 // stack; protoc's parser stops at the same depth.
 constexpr int kMaxNesting = 31;
 
-// Parses `text`, the file called `name`; every syntax error lands in `errors`.
-File parse_file(std::string_view name, std::string_view text, std::vector<Diagnostic>& errors);
+// Parses `text`, the file called `name`; every syntax error lands in `errors`. Source locations
+// are recorded only with `locations`.
+File parse_file(std::string_view name, std::string_view text, std::vector<Diagnostic>& errors,
+                bool locations = true);
 
 }  // namespace velto::proto

@@ -209,10 +209,12 @@ bool Parser::parse_message_field_no_label(Field& field, std::vector<Message>& me
   if (field.type == kTypeGroup) {
     LocationRecorder group_location(parent);
     // The group's location starts where the field's does.
-    Location& group_here = locations()[static_cast<std::size_t>(group_location.index())];
-    const Location& field_here = locations()[static_cast<std::size_t>(field_location.index())];
-    group_here.span[0] = field_here.span[0];
-    group_here.span[1] = field_here.span[1];
+    if (group_location.index() >= 0) {
+      Location& group_here = locations()[static_cast<std::size_t>(group_location.index())];
+      const Location& field_here = locations()[static_cast<std::size_t>(field_location.index())];
+      group_here.span[0] = field_here.span[0];
+      group_here.span[1] = field_here.span[1];
+    }
     group_location.add_path(nested_number);
     group_location.add_path(static_cast<std::int32_t>(messages.size()));
     messages.emplace_back();
@@ -324,7 +326,8 @@ bool Parser::parse_extensions(Message& message, const LocationRecorder& location
     Options options;
     bool parsed;
     {
-      std::vector<std::int32_t> path = main->at(static_cast<std::size_t>(location.index())).path;
+      std::vector<std::int32_t> path;
+      if (location.index() >= 0) path = main->at(static_cast<std::size_t>(location.index())).path;
       path.push_back(0);
       LocationRecorder index_location(*this, path);
       LocationRecorder options_location(index_location, kExtensionRangeOptions);

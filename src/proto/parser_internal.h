@@ -37,6 +37,7 @@ class LocationRecorder {
   void end_at(const Token& token);
   void attach_comments(Comments& comments) const;
   std::size_t path_size() const;
+  // The location's index in the parser's list; -1 when locations are not recorded.
   int index() const { return index_; }
   Parser& parser() const { return parser_; }
 
@@ -51,10 +52,12 @@ class LocationRecorder {
 
 class Parser {
  public:
-  Parser(std::string_view text, std::vector<Diagnostic>& errors, File& file);
+  Parser(std::string_view text, std::vector<Diagnostic>& errors, File& file, bool recording);
   void parse();
 
   Tokenizer& input() { return input_; }
+  // Whether source locations are recorded; without them every recorder does nothing.
+  bool recording() const { return recording_; }
   std::vector<Location>& locations() { return *locations_; }
 
   // Extension range options are recorded into a side list, then copied to each range.
@@ -135,6 +138,7 @@ class Parser {
   std::vector<Diagnostic>& errors_;
   File& file_;
   std::vector<Location>* locations_;
+  bool recording_;
   std::string upcoming_doc_comments_;
   std::vector<std::string> upcoming_detached_comments_;
 };
