@@ -22,6 +22,24 @@ const char* special(double value) {
   return nullptr;
 }
 
+// Drops the underscores of `name` and upper-cases the letter after each, and the first one
+// with `capitalize_first`.
+std::string camel_case(std::string_view name, bool capitalize_first) {
+  std::string out;
+  bool capitalize = capitalize_first;
+  for (char c : name) {
+    if (c == '_') {
+      capitalize = true;
+    } else if (capitalize) {
+      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      capitalize = false;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 }  // namespace format
 
@@ -77,19 +95,11 @@ std::string c_escape(std::string_view bytes) {
 }
 
 std::string json_name_of(std::string_view field_name) {
-  std::string out;
-  bool capitalize = false;
-  for (char c : field_name) {
-    if (c == '_') {
-      capitalize = true;
-    } else if (capitalize) {
-      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-      capitalize = false;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
+  return format::camel_case(field_name, false);
+}
+
+std::string map_entry_name(std::string_view field_name) {
+  return format::camel_case(field_name, true) + "Entry";
 }
 
 }  // namespace velto::proto

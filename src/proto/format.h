@@ -16,5 +16,7 @@ std::string format_float(float value);
 std::string c_escape(std::string_view bytes);
 // `fooBar` for `foo_bar`: underscores dropped, the letter after each upper-cased.
 std::string json_name_of(std::string_view field_name);
+// `FooBarEntry` for the map field `foo_bar`: as its JSON name, the first letter upper-cased too.
+std::string map_entry_name(std::string_view field_name);
 
 }  // namespace velto::proto

@@ -118,32 +118,32 @@ bool integer_value(const Field& field, const OptionStatement& value, std::string
   switch (field.type) {
     case kInt32:
     case kInt64:
-      out.wire = Wire::Varint;
+      out.wire = WireType::Varint;
       put_varint(out.raw, static_cast<std::uint64_t>(number));
       break;
     case kSint32:
     case kSint64:
-      out.wire = Wire::Varint;
+      out.wire = WireType::Varint;
       put_varint(out.raw, zigzag(number));
       break;
     case kSfixed32:
-      out.wire = Wire::Fixed32;
+      out.wire = WireType::Fixed32;
       put_fixed(out.raw, static_cast<std::uint32_t>(number), 4);
       break;
     case kSfixed64:
-      out.wire = Wire::Fixed64;
+      out.wire = WireType::Fixed64;
       put_fixed(out.raw, static_cast<std::uint64_t>(number), 8);
       break;
     case kFixed32:
-      out.wire = Wire::Fixed32;
+      out.wire = WireType::Fixed32;
       put_fixed(out.raw, unsigned_number, 4);
       break;
     case kFixed64:
-      out.wire = Wire::Fixed64;
+      out.wire = WireType::Fixed64;
       put_fixed(out.raw, unsigned_number, 8);
       break;
     default:
-      out.wire = Wire::Varint;
+      out.wire = WireType::Varint;
       put_varint(out.raw, unsigned_number);
   }
   return true;
@@ -168,10 +168,10 @@ bool float_value(const Field& field, const OptionStatement& value, std::string_v
     return false;
   }
   if (field.type == kFloat) {
-    out.wire = Wire::Fixed32;
+    out.wire = WireType::Fixed32;
     put_fixed(out.raw, bits_of(static_cast<float>(number)), 4);
   } else {
-    out.wire = Wire::Fixed64;
+    out.wire = WireType::Fixed64;
     put_fixed(out.raw, bits_of(number), 8);
   }
   return true;
@@ -184,7 +184,7 @@ bool enum_value(const Pool& pool, const Field& field, const OptionStatement& val
     error = "Enum type of option \"" + std::string(name) + "\" is not defined.";
     return false;
   }
-  out.wire = Wire::Varint;
+  out.wire = WireType::Varint;
   if (value.kind == Kind::Positive || value.kind == Kind::Negative) {
     std::int64_t number = 0;
     if (signed_value(value, std::numeric_limits<std::int32_t>::min(),
@@ -229,7 +229,7 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
                 std::string(option_name) + "\".";
         return false;
       }
-      out.wire = Wire::Varint;
+      out.wire = WireType::Varint;
       put_varint(out.raw, value.text == "true" ? 1 : 0);
       return true;
     case kEnum:
@@ -241,7 +241,7 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
                 " option \"" + std::string(option_name) + "\".";
         return false;
       }
-      out.wire = Wire::Len;
+      out.wire = WireType::Len;
       out.raw = value.text;
       return true;
     case kMessage:
@@ -268,7 +268,7 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
                 "\": " + text_error;
         return false;
       }
-      out.wire = field.type == kGroup ? Wire::StartGroup : Wire::Len;
+      out.wire = field.type == kGroup ? WireType::StartGroup : WireType::Len;
       return true;
     }
     default:
@@ -277,14 +277,14 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
 }
 
 void put_record(std::string& out, const Field& field, const EncodedValue& value) {
-  if (value.wire == Wire::StartGroup) {
-    put_key(out, field.number, Wire::StartGroup);
+  if (value.wire == WireType::StartGroup) {
+    put_key(out, field.number, WireType::StartGroup);
     out += value.raw;
-    put_key(out, field.number, Wire::EndGroup);
+    put_key(out, field.number, WireType::EndGroup);
     return;
   }
   put_key(out, field.number, value.wire);
-  if (value.wire == Wire::Len) put_varint(out, value.raw.size());
+  if (value.wire == WireType::Len) put_varint(out, value.raw.size());
   out += value.raw;
 }
 

@@ -16,7 +16,7 @@ namespace velto::proto {
 
 struct EncodedValue {
   std::string raw;  // the value without its key: varint, fixed bytes or payload
-  Wire wire = Wire::Varint;
+  WireType wire = WireType::Varint;
 };
 
 // Converts `value` for `field`; `option_name` names the option in an error. A false answer

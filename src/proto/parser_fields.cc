@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "proto/format.h"
 #include "proto/parser_internal.h"
 
 namespace velto::proto::parser_internal {
@@ -78,23 +79,6 @@ bool Parser::parse_message_field(Field& field, std::vector<Message>& messages,
   }
   return parse_message_field_no_label(field, messages, parent, nested_number, field_location,
                                       depth);
-}
-
-// `FooBarEntry` for the map field `foo_bar`.
-std::string map_entry_name(std::string_view field_name) {
-  std::string result;
-  bool capitalize = true;
-  for (char c : field_name) {
-    if (c == '_') {
-      capitalize = true;
-    } else if (capitalize) {
-      result.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-      capitalize = false;
-    } else {
-      result.push_back(c);
-    }
-  }
-  return result + "Entry";
 }
 
 struct MapTypes {
