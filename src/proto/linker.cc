@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "proto/format.h"
+#include "proto/option_values.h"
 
 namespace velto::proto {
 
@@ -181,6 +182,7 @@ class FileLinker {
         errors_(errors) {}
 
   void link() {
+    scopes_.push_back(&file_.options);
     for (Message& message : file_.messages)
       link_message(message, file_.package);
     for (Field& extension : file_.extensions)
@@ -197,6 +199,78 @@ class FileLinker {
   }
 
   bool proto3() const { return file_.syntax == "proto3"; }
+  bool editions() const { return file_.syntax == "editions"; }
+
+  // The value that `features.NAME` is set to by `innermost`, else by the innermost of the
+  // scopes being linked; empty when none sets it.
+  std::string feature(std::string_view name, const Options& innermost) const {
+    std::string value = feature_value(innermost, name);
+    for (auto scope = scopes_.rbegin(); value.empty() && scope != scopes_.rend(); ++scope) {
+      value = feature_value(**scope, name);
+    }
+    return value;
+  }
+
+  // The checks of features and of what editions replace by features.
+  void check_features(const Field& field) {
+    for (const OptionStatement& option : field.options.statements) {
+      if (option.name.empty() || option.name[0].is_extension) continue;
+      if (!editions() && option.name[0].name == "features") {
+        error(field.pos, "Features are only valid under editions.");
+      } else if (editions() && option.name[0].name == "packed") {
+        error(field.pos,
+              "Field option packed is not allowed under editions.  Use the "
+              "repeated_field_encoding feature to control this behavior.");
+      }
+    }
+    if (!editions() || field.label == kLabelRepeated || field.oneof_index ||
+        feature("field_presence", field.options) != "IMPLICIT") {
+      return;
+    }
+    bool message = field.type == kTypeMessage || field.type == kTypeGroup;
+    // A message field has presence whatever its scopes say; only its own feature is an error.
+    if (message) {
+      if (feature_value(field.options, "field_presence") == "IMPLICIT") {
+        error(field.pos, "Message fields can't specify implicit presence.");
+      }
+    } else if (field.default_value) {
+      error(field.pos, "Implicit presence fields can't specify defaults.");
+    } else if (field.type == kTypeEnum && enum_is_closed(field.type_name)) {
+      error(field.pos, "Implicit presence enum fields must always be open.");
+    }
+  }
+
+  // Whether the enum `type_name` (fully qualified) is closed: by its own options, or by its
+  // file's.
+  bool enum_is_closed(const std::string& type_name) const {
+    const Symbol* symbol = pool_.find(std::string_view(type_name).substr(1));
+    if (symbol == nullptr || symbol->an_enum == nullptr) return false;
+    const File& file = pool_.files[static_cast<std::size_t>(symbol->file)];
+    std::string value = feature_value(symbol->an_enum->options, "enum_type");
+    if (value.empty()) value = feature_value(file.options, "enum_type");
+    if (!value.empty()) return value == "CLOSED";
+    return file.syntax != "editions" && file.syntax != "proto3";
+  }
+
+  // proto3 and editions refuse two fields of one JSON name.
+  void check_json_names(const Message& message) {
+    if (!proto3() && !editions()) return;
+    for (std::size_t i = 0; i < message.fields.size(); ++i) {
+      const Field& field = message.fields[i];
+      for (std::size_t j = 0; j < i; ++j) {
+        const Field& other = message.fields[j];
+        if (!field.json_name || !other.json_name || *field.json_name != *other.json_name) {
+          continue;
+        }
+        error(field.pos, std::string("The ") + (field.json_name_written ? "custom" : "default") +
+                             " JSON name of field \"" + field.name + "\" (\"" + *field.json_name +
+                             "\") conflicts with the " +
+                             (other.json_name_written ? "custom" : "default") +
+                             " JSON name of field \"" + other.name + "\".");
+        break;
+      }
+    }
+  }
 
   // Resolves `name` written at `pos` in the scope `scope` (the element's full name).
   const Symbol* resolve(std::string& name, const std::string& scope, Pos pos, bool types_only) {
@@ -265,6 +339,7 @@ class FileLinker {
     if (field.type == kTypeGroup && proto3()) {
       error(field.pos, "Groups are not supported in proto3 syntax.");
     }
+    check_features(field);
   }
 
   void check_number(const Field& field) {
@@ -350,8 +425,17 @@ class FileLinker {
 
   void link_message(Message& message, const std::string& scope) {
     std::string full = join(scope, message.name);
-    for (Field& field : message.fields)
+    scopes_.push_back(&message.options);
+    for (Field& field : message.fields) {
+      const Oneof* oneof =
+          field.oneof_index && *field.oneof_index >= 0 &&
+                  static_cast<std::size_t>(*field.oneof_index) < message.oneofs.size()
+              ? &message.oneofs[static_cast<std::size_t>(*field.oneof_index)]
+              : nullptr;
+      if (oneof != nullptr) scopes_.push_back(&oneof->options);
       link_field(field);
+      if (oneof != nullptr) scopes_.pop_back();
+    }
     for (Field& extension : message.extensions)
       link_extension(extension);
     for (Message& nested : message.nested)
@@ -359,6 +443,8 @@ class FileLinker {
     for (Enum& an_enum : message.enums)
       check_enum(an_enum, full);
     check_message(message, full);
+    check_json_names(message);
+    scopes_.pop_back();
   }
 
   void check_message(Message& message, const std::string& full) {
@@ -523,6 +609,7 @@ class FileLinker {
   int file_index_;
   File& file_;
   std::vector<Diagnostic>& errors_;
+  std::vector<const Options*> scopes_;  // the file's options, then each enclosing message's
 };
 
 }  // namespace

@@ -65,6 +65,7 @@ struct Field {
   Options options;
   Maybe<std::int32_t> oneof_index;
   Maybe<std::string> json_name;
+  bool json_name_written = false;  // whether the file sets `json_name`
   bool proto3_optional = false;
   Pos pos, type_pos, number_pos, default_pos, extendee_pos, json_name_pos;
   std::string scope;  // the full name of the scope it was declared in

@@ -310,6 +310,19 @@ void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& o
   }
 }
 
+std::string feature_value(const Options& options, std::string_view name) {
+  for (const OptionStatement& option : options.statements) {
+    if (option.name.size() == 2 && option.name[0].name == "features" &&
+        !option.name[1].is_extension && option.name[1].name == name) {
+      return option.text;
+    }
+  }
+  return std::string();
+}
+
+namespace option_values {
+namespace {
+
 // Whether `options` set `name` (one plain name part) to the identifier `value`.
 bool sets(const Options& options, std::string_view name, std::string_view value) {
   for (const OptionStatement& option : options.statements) {
@@ -323,14 +336,13 @@ bool sets(const Options& options, std::string_view name, std::string_view value)
 
 // Whether `options` set `features.repeated_field_encoding`, and to what.
 Maybe<bool> packed_feature(const Options& options) {
-  for (const OptionStatement& option : options.statements) {
-    if (option.name.size() == 2 && option.name[0].name == "features" &&
-        option.name[1].name == "repeated_field_encoding") {
-      return option.text == "PACKED";
-    }
-  }
-  return std::nullopt;
+  std::string value = feature_value(options, "repeated_field_encoding");
+  if (value.empty()) return std::nullopt;
+  return value == "PACKED";
 }
+
+}  // namespace
+}  // namespace option_values
 
 bool is_packed(const Pool& pool, const Field& field) {
   if (field.label != 3 || !is_packable(field.type)) return false;

@@ -45,6 +45,9 @@ struct FieldValue {
 // order given, packed into one record where the field is packed.
 void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& out);
 
+// The value that `features.NAME` is set to in `options` as written; empty when it is not.
+std::string feature_value(const Options& options, std::string_view name);
+
 // Whether `type` (a `FieldDescriptorProto.Type`) is a scalar that can be packed.
 bool is_packable(std::int32_t type);
 

@@ -65,6 +65,13 @@ bool Parser::parse_message_field(Field& field, std::vector<Message>& messages,
                                  const LocationRecorder& parent, std::int32_t nested_number,
                                  const LocationRecorder& field_location, int depth) {
   field.pos = here();
+  if (editions() && (looking_at("optional") || looking_at("required"))) {
+    error(looking_at("optional")
+              ? "Label \"optional\" is not supported in editions. By default, all singular "
+                "fields have presence unless features.field_presence is set."
+              : "Label \"required\" is not supported in editions, use "
+                "features.field_presence = LEGACY_REQUIRED.");
+  }
   if (looking_at("optional") || looking_at("repeated") || looking_at("required")) {
     LocationRecorder label(field_location, kFieldLabel);
     if (try_consume("optional")) {

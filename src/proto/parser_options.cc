@@ -306,6 +306,7 @@ bool Parser::parse_json_name(Field& field, const LocationRecorder& field_locatio
   std::string name;
   if (!consume_string(name, "Expected string for JSON name.")) return false;
   field.json_name = std::move(name);
+  field.json_name_written = true;
   return true;
 }
 

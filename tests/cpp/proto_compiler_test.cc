@@ -69,7 +69,8 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
        "scope is searched first in name resolution. Consider using a leading '.'(i.e., "
        "\".B.C\") to start from the outermost scope.\n"},
       {"duplicate number",
-       {{"a.proto", "syntax = \"proto2\";\nmessage A { optional int32 x = 1; optional int32 y = 1; }\n"}},
+       {{"a.proto",
+         "syntax = \"proto2\";\nmessage A { optional int32 x = 1; optional int32 y = 1; }\n"}},
        "a.proto:2:54: Field number 1 has already been used in \"A\" by field \"x\". Next "
        "available field number is 2.\n"},
       {"duplicate name",
@@ -81,9 +82,35 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
        "\"google.protobuf.FileOptions.java_package\".\na.proto:3:8: Option \"nope\" unknown. "
        "Ensure that your proto definition file imports the proto which defines the option.\n"},
       {"proto3 rules",
-       {{"a.proto", "syntax = \"proto3\";\nenum E { B = 1; }\nmessage M { map<float, int32> m = 1; }\n"}},
+       {{"a.proto",
+         "syntax = \"proto3\";\nenum E { B = 1; }\nmessage M { map<float, int32> m = 1; }\n"}},
        "a.proto:3:13: Key in map fields cannot be float/double, bytes or message types.\n"
        "a.proto:2:14: The first enum value must be zero for open enums.\n"},
+      {"proto3 JSON names",
+       {{"a.proto", "syntax = \"proto3\";\nmessage A { int32 foo_bar = 1; int32 fooBar = 2; }\n"}},
+       "a.proto:2:38: The default JSON name of field \"fooBar\" (\"fooBar\") conflicts with the "
+       "default JSON name of field \"foo_bar\".\n"},
+      {"labels in editions",
+       {{"a.proto", "edition = \"2023\";\nmessage A { optional int32 x = 1; }\n"}},
+       "a.proto:2:13: Label \"optional\" is not supported in editions. By default, all singular "
+       "fields have presence unless features.field_presence is set.\n"},
+      {"features that editions refuse",
+       {{"a.proto",
+         "edition = \"2023\";\nenum E { option features.enum_type = CLOSED; A = 1; }\n"
+         "message M {\n  E e = 1 [features.field_presence = IMPLICIT];\n"
+         "  M m = 2 [features.field_presence = IMPLICIT];\n"
+         "  int32 i = 3 [features.field_presence = IMPLICIT, default = 3];\n"
+         "  repeated int32 r = 4 [packed = true];\n}\n"}},
+       "a.proto:4:5: Implicit presence enum fields must always be open.\n"
+       "a.proto:5:5: Message fields can't specify implicit presence.\n"
+       "a.proto:6:9: Implicit presence fields can't specify defaults.\n"
+       "a.proto:7:18: Field option packed is not allowed under editions.  Use the "
+       "repeated_field_encoding feature to control this behavior.\n"},
+      {"features outside editions",
+       {{"a.proto",
+         "syntax = \"proto3\";\nmessage A { int32 x = 1 [features.field_presence = IMPLICIT]; "
+         "}\n"}},
+       "a.proto:2:19: Features are only valid under editions.\n"},
       {"import cycle",
        {{"a.proto", "syntax = \"proto3\";\nimport \"b.proto\";\n"},
         {"b.proto", "syntax = \"proto3\";\nimport \"a.proto\";\n"}},
@@ -119,19 +146,22 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
 
 TEST(ProtoCompiler, DepthAndSizeAreBounded) {
   std::string deep = "syntax = \"proto3\";\n";
-  for (int i = 0; i < 100000; ++i) deep += "message A {";
+  for (int i = 0; i < 100000; ++i)
+    deep += "message A {";
   deep += std::string(100000, '}');
   EXPECT_EQ(errors_of({{"a.proto", deep}}, "a.proto"),
             "a.proto:2:342: Reached maximum recursion limit for nested messages.\n");
 
-  std::string aggregate = "syntax = \"proto3\";\nimport \"google/protobuf/descriptor.proto\";\n"
-                          "option (x) = " + std::string(100000, '{') + std::string(100000, '}') +
-                          ";\n";
+  std::string aggregate =
+      "syntax = \"proto3\";\nimport \"google/protobuf/descriptor.proto\";\n"
+      "option (x) = " +
+      std::string(100000, '{') + std::string(100000, '}') + ";\n";
   EXPECT_NE(errors_of({{"a.proto", aggregate}}, "a.proto"), "");
 
   // 50 MB: a long comment, then an error on its last line.
   std::string large = "syntax = \"proto3\";\n";
-  while (large.size() < 50u << 20) large += "// " + std::string(76, 'x') + "\n";
+  while (large.size() < 50u << 20)
+    large += "// " + std::string(76, 'x') + "\n";
   large += "message A { int32 x = ; }\n";
   std::size_t lines = static_cast<std::size_t>(std::count(large.begin(), large.end(), '\n'));
   EXPECT_EQ(errors_of({{"a.proto", large}}, "a.proto"),
