@@ -4,7 +4,8 @@
 # crate under build/googleapis-crate.
 #   tests/proto/googleapis-build.sh [FOLDER...]
 # FOLDERs are under the package's root (default: every folder of google/ and grafeas/ but
-# google/protobuf/, all of googleapis: a long build).
+# google/protobuf/, all of googleapis: a long build). SKIP, a regular expression, leaves out
+# the files whose paths it matches.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
@@ -14,8 +15,8 @@ folders=("$@")
 [ ${#folders[@]} -gt 0 ] || folders=(google grafeas)
 crate=build/googleapis-crate
 mkdir -p "$crate/src"
-(cd "$root" && find "${folders[@]}" -name '*.proto' -not -path 'google/protobuf/*' | sort) \
-  >"$crate/protos.txt"
+(cd "$root" && find "${folders[@]}" -name '*.proto' -not -path 'google/protobuf/*' | sort |
+  grep -v -E "${SKIP:-^$}") >"$crate/protos.txt"
 echo "== $(wc -l <"$crate/protos.txt") files"
 cat >"$crate/Cargo.toml" <<TOML
 [package]
