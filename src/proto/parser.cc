@@ -310,6 +310,7 @@ void Parser::parse() {
 
 bool Parser::parse_syntax(const LocationRecorder& root) {
   LocationRecorder location(root, kFileSyntax);
+  Token start = input_.current();
   bool edition = try_consume("edition");
   if (!edition &&
       !consume("syntax", "File must begin with a syntax statement, e.g. 'syntax = \"proto2\";'.")) {
@@ -325,6 +326,11 @@ bool Parser::parse_syntax(const LocationRecorder& root) {
       file_.edition = kEdition2023;
     } else if (name == "2024") {
       file_.edition = kEdition2024;
+    } else if (name == "2026") {
+      // An edition that protoc knows of but does not read yet.
+      error_at(start.line, start.column,
+               "Edition 2026 is later than the maximum supported edition 2024");
+      return false;
     } else if (name == "UNSTABLE") {
       // protoc's experimental edition changes the meaning of some types in ways that are not
       // published; refusing it is better than reading it wrongly.

@@ -90,6 +90,9 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
        {{"a.proto", "syntax = \"proto3\";\nmessage A { int32 foo_bar = 1; int32 fooBar = 2; }\n"}},
        "a.proto:2:38: The default JSON name of field \"fooBar\" (\"fooBar\") conflicts with the "
        "default JSON name of field \"foo_bar\".\n"},
+      {"editions not read",
+       {{"a.proto", "edition = \"2026\";\n"}, {"b.proto", "edition = \"2099\";\n"}},
+       "a.proto:1:1: Edition 2026 is later than the maximum supported edition 2024\n"},
       {"labels in editions",
        {{"a.proto", "edition = \"2023\";\nmessage A { optional int32 x = 1; }\n"}},
        "a.proto:2:13: Label \"optional\" is not supported in editions. By default, all singular "
