@@ -4,8 +4,9 @@
 # crate under build/googleapis-crate.
 #   tests/proto/googleapis-build.sh [FOLDER...]
 # FOLDERs are under the package's root (default: every folder of google/ and grafeas/ but
-# google/protobuf/, all of googleapis: a long build). SKIP, a regular expression, leaves out
-# the files whose paths it matches.
+# google/protobuf/, all of googleapis in one crate: rustc then needs more than 15 GB and a long
+# time). SKIP, a regular expression, leaves out the files whose paths it matches. A quick check:
+#   tests/proto/googleapis-build.sh google/api google/type google/rpc google/longrunning
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
