@@ -30,6 +30,7 @@ extern "C" {
 #define velto_free VELTO_ABI_SYMBOL(velto_free)
 #define velto_expand_file VELTO_ABI_SYMBOL(velto_expand_file)
 #define velto_generate VELTO_ABI_SYMBOL(velto_generate)
+#define velto_compile_protos VELTO_ABI_SYMBOL(velto_compile_protos)
 
 #define VELTO_ABI_JOIN(a, b) a##b
 #define VELTO_ABI_PASTE(a, b) VELTO_ABI_JOIN(a, b)
@@ -126,6 +127,23 @@ VELTO_API velto_status velto_expand_file(uint32_t derive, const char* name, size
 VELTO_API velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set_len,
                                       const char* options, size_t options_len, char** output,
                                       size_t* output_len);
+
+/* Compiling .proto files into a FileDescriptorSet, without protoc. */
+
+/* Compiles the .proto files that `request` (`request_len` bytes) names, with everything they
+ * import, into the bytes of a FileDescriptorSet as `protoc --include_imports
+ * --include_source_info --descriptor_set_out` writes it: imports first, comments included.
+ * The request is a sequence of items, each one byte of kind, the item's length in bytes (8
+ * bytes little-endian) and the item: kind 'I' an include folder (searched in order; none means
+ * the current folder), kind 'F' a .proto file's path, inside one of the include folders.
+ * Imports of the well-known types' files (google/protobuf/any.proto and the others) that no
+ * include folder holds are answered from the copies built into the core.
+ *
+ * On VELTO_STATUS_OK `*output` holds the descriptor set; on VELTO_STATUS_ERROR every error,
+ * one `file:line:column: message` a line. Both outputs are set on every return as by
+ * velto_expand; release the output with velto_free. */
+VELTO_API velto_status velto_compile_protos(const char* request, size_t request_len, char** output,
+                                            size_t* output_len);
 
 #ifdef __cplusplus
 }

@@ -1,8 +1,8 @@
 //! Compiles the velto core (the C++ sources in `core/src`, with the C interface's header in
 //! `core/include`) into a static library linked into this crate, and so into the crates that
 //! use it: velto-derive, velto-build and velto-expand. The folders of `core/src` named in
-//! `OPTIONAL_FOLDERS` are compiled only with the feature of their name: a user of the derives
-//! alone does not compile the generator.
+//! `OPTIONAL_FOLDERS` are compiled only with their feature: a user of the derives alone does not
+//! compile the generator or its .proto compiler.
 //!
 //! `core/src` and `core/include` are links to the repository's `src` and `include`, the one copy
 //! of the core; `cargo package` copies what they point to, so the published crate carries the
@@ -52,6 +52,7 @@ struct Tier {
 const HOT_SOURCES: &[&str] = &[
     "abi.cc",
     "codegen/generate_entry.cc",
+    "proto/compile_entry.cc",
     "syntax/printer.cc",
     "syntax/quote.cc",
     "syntax/token.cc",
@@ -82,8 +83,13 @@ const COLD_TIER: Tier = Tier {
 /// than the parallelism repays.
 const MAX_UNITS: usize = 6;
 
-/// The folders of `core/src` that belong to a feature of this crate, by the feature's name.
-const OPTIONAL_FOLDERS: &[&str] = &["codegen", "tools"];
+/// The folders of `core/src` that belong to a feature of this crate, each with the feature's
+/// name: the .proto compiler (`proto`) comes with the generator.
+const OPTIONAL_FOLDERS: &[(&str, &str)] = &[
+    ("codegen", "codegen"),
+    ("proto", "codegen"),
+    ("tools", "tools"),
+];
 
 fn main() {
     let manifest_dir =
@@ -133,9 +139,9 @@ fn core_root(manifest_dir: &Path) -> PathBuf {
 /// The optional folders whose feature is off.
 fn left_out_folders(src: &Path) -> Vec<PathBuf> {
     let mut left_out = Vec::new();
-    for name in OPTIONAL_FOLDERS {
-        if env::var_os(format!("CARGO_FEATURE_{}", name.to_uppercase())).is_none() {
-            left_out.push(src.join(name));
+    for (folder, feature) in OPTIONAL_FOLDERS {
+        if env::var_os(format!("CARGO_FEATURE_{}", feature.to_uppercase())).is_none() {
+            left_out.push(src.join(folder));
         }
     }
     left_out

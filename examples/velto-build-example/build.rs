@@ -5,7 +5,11 @@ fn main() -> Result<(), velto_build::Error> {
     velto_build::Config::new()
         .include_file("protos.rs")
         .compile_protos(
-            &["proto/shop/catalog.proto", "proto/shop/orders.proto"],
+            &[
+                "proto/shop/catalog.proto",
+                "proto/shop/orders.proto",
+                "proto/shop/reviews.proto",
+            ],
             &["proto"],
         )
 }

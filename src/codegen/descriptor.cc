@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "codegen/comments.h"
+#include "codegen/features.h"
 #include "codegen/wire.h"
 
 namespace velto::codegen {
@@ -106,8 +107,43 @@ Status named(std::string_view member, Status status) {
   return status.ok() ? status : in_member(member, status.error());
 }
 
+Status feature_member(WireReader& in, FieldKey key, Features& features) {
+  Maybe<std::int32_t>* slot = nullptr;
+  switch (key.number) {
+    case 1:
+      slot = &features.field_presence;
+      break;
+    case 2:
+      slot = &features.enum_type;
+      break;
+    case 3:
+      slot = &features.repeated_field_encoding;
+      break;
+    case 4:
+      slot = &features.utf8_validation;
+      break;
+    case 5:
+      slot = &features.message_encoding;
+      break;
+    default:
+      return in.skip(key);
+  }
+  std::int32_t value = 0;
+  VELTO_CHECK(read_int32(in, key, value));
+  *slot = value;
+  return syntax::success();
+}
+
+// Reads the `FeatureSet` in the field at hand into `features`, over what it held.
+Status read_features(WireReader& in, FieldKey key, Features& features) {
+  VELTO_TRY(bytes, payload_of(in, key));
+  return named("features", read_members(bytes, features, feature_member));
+}
+
 Status field_option(WireReader& in, FieldKey key, FieldDesc& field) {
   switch (key.number) {
+    case 21:
+      return read_features(in, key, field.features);
     case 2: {
       bool packed = false;
       VELTO_CHECK(named("packed", read_bool(in, key, packed)));
@@ -211,15 +247,38 @@ Result<EnumDesc> read_enum(std::string_view bytes, int) {
   return desc;
 }
 
+Status oneof_option(WireReader& in, FieldKey key, OneofDesc& oneof) {
+  return key.number == 1 ? read_features(in, key, oneof.features) : in.skip(key);
+}
+
+Status oneof_member(WireReader& in, FieldKey key, OneofDesc& oneof) {
+  switch (key.number) {
+    case 1:
+      return named("name", read_string(in, key, oneof.name));
+    case 2:
+      return read_options(in, key, oneof, oneof_option);
+    default:
+      return in.skip(key);
+  }
+}
+
 Result<OneofDesc> read_oneof(std::string_view bytes, int) {
-  VELTO_TRY(name, read_name(bytes, 0));
-  return OneofDesc{std::move(name), {}};
+  OneofDesc oneof;
+  VELTO_CHECK(read_members(bytes, oneof, oneof_member));
+  return oneof;
 }
 
 Result<MessageDesc> read_message(std::string_view bytes, int depth);
 
 Status message_option(WireReader& in, FieldKey key, MessageDesc& message) {
-  return key.number == 7 ? named("map_entry", read_bool(in, key, message.map_entry)) : in.skip(key);
+  switch (key.number) {
+    case 7:
+      return named("map_entry", read_bool(in, key, message.map_entry));
+    case 12:
+      return read_features(in, key, message.features);
+    default:
+      return in.skip(key);
+  }
 }
 
 // A message being read, at nesting `depth` (1 for a file's own messages).
@@ -259,6 +318,10 @@ Result<MessageDesc> read_message(std::string_view bytes, int depth) {
   return std::move(reading.message);
 }
 
+Status file_option(WireReader& in, FieldKey key, FileDesc& file) {
+  return key.number == 50 ? read_features(in, key, file.features) : in.skip(key);
+}
+
 // A file being read; its comments are attached once every element is read.
 struct FileReading {
   FileDesc file;
@@ -280,10 +343,14 @@ Status file_member(WireReader& in, FieldKey key, FileReading& reading) {
       return read_element(in, key, "service", file.services, read_name);
     case 7:
       return read_element(in, key, "extension", file.extensions, read_name);
+    case 8:
+      return read_options(in, key, file, file_option);
     case 9:
       return named("source_code_info", read_string(in, key, reading.source_info));
     case 12:
       return named("syntax", read_string(in, key, file.syntax));
+    case 14:
+      return named("edition", read_int32(in, key, file.edition));
     default:
       return in.skip(key);
   }
@@ -294,6 +361,7 @@ Result<FileDesc> read_file(std::string_view bytes, int) {
   VELTO_CHECK(read_members(bytes, reading, file_member));
   Status comments = attach_comments(reading.source_info, reading.file);
   if (!comments.ok()) return in_member("source_code_info", comments.error());
+  if (reading.file.syntax == "editions") VELTO_CHECK(resolve_features(reading.file));
   return std::move(reading.file);
 }
 

@@ -40,6 +40,16 @@ enum class FieldType : std::int32_t {
 // `FieldDescriptorProto.Label`.
 enum class FieldLabel : std::int32_t { Optional = 1, Required = 2, Repeated = 3 };
 
+// The `FeatureSet` values that one scope of an editions file sets, each nothing where the
+// scope leaves it to the scope around it.
+struct Features {
+  Maybe<std::int32_t> field_presence;           // EXPLICIT 1, IMPLICIT 2, LEGACY_REQUIRED 3
+  Maybe<std::int32_t> enum_type;                // OPEN 1, CLOSED 2
+  Maybe<std::int32_t> repeated_field_encoding;  // PACKED 1, EXPANDED 2
+  Maybe<std::int32_t> utf8_validation;          // VERIFY 2, NONE 3
+  Maybe<std::int32_t> message_encoding;         // LENGTH_PREFIXED 1, DELIMITED 2
+};
+
 struct FieldDesc {
   std::string name;
   std::int32_t number = 0;
@@ -52,11 +62,16 @@ struct FieldDesc {
   Maybe<bool> packed;
   bool deprecated = false;
   std::string comment;
+  Features features;
+  // Whether a singular field has presence, as an editions file's features resolve it;
+  // nothing in proto2 and proto3, whose rules decide.
+  Maybe<bool> explicit_presence;
 };
 
 struct OneofDesc {
   std::string name;
   std::string comment;
+  Features features;
 };
 
 struct EnumValueDesc {
@@ -81,12 +96,15 @@ struct MessageDesc {
   std::vector<std::string> extensions;  // names of the extensions declared inside
   bool map_entry = false;
   std::string comment;
+  Features features;
 };
 
 struct FileDesc {
   std::string name;
   std::string package;
-  std::string syntax;  // empty for proto2
+  std::string syntax;        // empty for proto2
+  std::int32_t edition = 0;  // `Edition`, for syntax "editions"
+  Features features;
   std::vector<MessageDesc> messages;
   std::vector<EnumDesc> enums;
   std::vector<std::string> services;

@@ -238,8 +238,9 @@ const MessageDesc* map_entry_of(const Site& site) {
 }
 
 // A field with presence is an `Option`: proto2 `optional` fields, proto3 `optional` fields,
-// and messages in either syntax.
+// editions fields of explicit presence, and messages in every syntax.
 bool has_presence(const FieldPlace& place, const FieldDesc& field, const ValueCode& value) {
+  if (field.explicit_presence) return *field.explicit_presence || value.message;
   return !place.proto3 || field.proto3_optional || value.message;
 }
 

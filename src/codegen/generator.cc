@@ -17,7 +17,9 @@ using syntax::Status;
 namespace {
 
 Result<bool> is_proto3(const FileDesc& file) {
-  if (file.syntax.empty() || file.syntax == "proto2") return false;
+  // Editions files are written as proto2 files are, their fields lowered by their features
+  // when they were read.
+  if (file.syntax.empty() || file.syntax == "proto2" || file.syntax == "editions") return false;
   if (file.syntax == "proto3") return true;
   return Error(file.name + ": unsupported syntax \"" + file.syntax + "\"");
 }

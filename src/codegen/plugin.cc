@@ -13,8 +13,17 @@ using syntax::Status;
 
 namespace {
 
-// `CodeGeneratorResponse.Feature.FEATURE_PROTO3_OPTIONAL`.
-constexpr std::uint64_t kProto3Optional = 1;
+// The response's `supported_features`: proto3 `optional` fields and editions, of
+// `minimum_edition` to `maximum_edition` (2023 and 2024), so that protoc sends editions files.
+constexpr std::uint64_t kSupportedFeatures = 1 | 2;
+constexpr std::uint64_t kMinimumEdition = 1000;
+constexpr std::uint64_t kMaximumEdition = 1001;
+
+void declare_support(WireWriter& response) {
+  response.varint_field(2, kSupportedFeatures);
+  response.varint_field(3, kMinimumEdition);
+  response.varint_field(4, kMaximumEdition);
+}
 
 // The payload of the length-delimited member at hand; the error names the member.
 Result<std::string_view> request_bytes(WireReader& in, FieldKey key, std::string_view member) {
@@ -63,7 +72,7 @@ Result<PluginRequest> read_plugin_request(std::string_view bytes) {
 
 std::string write_plugin_response(const std::vector<OutputFile>& files) {
   WireWriter response;
-  response.varint_field(2, kProto3Optional);
+  declare_support(response);
   for (const OutputFile& file : files) {
     WireWriter entry;
     entry.bytes_field(1, file.name);
@@ -76,7 +85,7 @@ std::string write_plugin_response(const std::vector<OutputFile>& files) {
 std::string write_plugin_error(std::string_view error) {
   WireWriter response;
   response.bytes_field(1, error);
-  response.varint_field(2, kProto3Optional);
+  declare_support(response);
   return response.take();
 }
 

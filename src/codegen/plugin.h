@@ -21,8 +21,8 @@ struct PluginRequest {
 
 syntax::Result<PluginRequest> read_plugin_request(std::string_view bytes);
 
-// A `CodeGeneratorResponse` holding `files`, declaring that proto3 `optional` fields are
-// understood.
+// A `CodeGeneratorResponse` holding `files`, declaring that proto3 `optional` fields and
+// editions 2023 and 2024 are understood.
 std::string write_plugin_response(const std::vector<OutputFile>& files);
 
 // A `CodeGeneratorResponse` that reports `error` to protoc.

@@ -101,23 +101,40 @@ Status WireReader::skip_group(std::uint32_t number) {
   return syntax::success();
 }
 
-void WireWriter::varint(std::uint64_t value) {
+void put_varint(std::string& out, std::uint64_t value) {
   while (value >= 0x80) {
-    out_.push_back(static_cast<char>((value & 0x7f) | 0x80));
+    out.push_back(static_cast<char>((value & 0x7f) | 0x80));
     value >>= 7;
   }
-  out_.push_back(static_cast<char>(value));
+  out.push_back(static_cast<char>(value));
+}
+
+void put_key(std::string& out, std::uint32_t number, WireType wire_type) {
+  put_varint(out, static_cast<std::uint64_t>(number) << 3 | static_cast<std::uint64_t>(wire_type));
+}
+
+void put_fixed(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+void put_len(std::string& out, std::uint32_t number, std::string_view payload) {
+  put_key(out, number, WireType::Len);
+  put_varint(out, payload.size());
+  out.append(payload.data(), payload.size());
+}
+
+void put_varint_field(std::string& out, std::uint32_t number, std::uint64_t value) {
+  put_key(out, number, WireType::Varint);
+  put_varint(out, value);
 }
 
 void WireWriter::varint_field(std::uint32_t number, std::uint64_t value) {
-  varint(static_cast<std::uint64_t>(number) << 3 | static_cast<std::uint64_t>(WireType::Varint));
-  varint(value);
+  put_varint_field(out_, number, value);
 }
 
 void WireWriter::bytes_field(std::uint32_t number, std::string_view value) {
-  varint(static_cast<std::uint64_t>(number) << 3 | static_cast<std::uint64_t>(WireType::Len));
-  varint(value.size());
-  out_.append(value.data(), value.size());
+  put_len(out_, number, value);
 }
 
 }  // namespace velto::codegen

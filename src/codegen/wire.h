@@ -52,6 +52,14 @@ class WireReader {
   std::string_view rest_;
 };
 
+// Appending to a message's bytes piece by piece: a varint, a key, a fixed-width value of
+// `bytes` bytes (little-endian), a length-delimited field, a varint field.
+void put_varint(std::string& out, std::uint64_t value);
+void put_key(std::string& out, std::uint32_t number, WireType wire_type);
+void put_fixed(std::string& out, std::uint64_t value, int bytes);
+void put_len(std::string& out, std::uint32_t number, std::string_view payload);
+void put_varint_field(std::string& out, std::uint32_t number, std::uint64_t value);
+
 // Appends fields to a message's bytes.
 class WireWriter {
  public:
@@ -61,7 +69,6 @@ class WireWriter {
   std::string take() { return std::move(out_); }
 
  private:
-  void varint(std::uint64_t value);
   std::string out_;
 };
 

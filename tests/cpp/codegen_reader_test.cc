@@ -206,11 +206,14 @@ TEST(CodegenPlugin, WritesTheResponse) {
   std::string content(300, 'x');
   auto response =
       fields_of(velto::codegen::write_plugin_response({{"a.rs", content}, {"b.rs", ""}}));
-  ASSERT_EQ(response.size(), 3u);
-  EXPECT_EQ(response[0], (std::pair<std::uint32_t, std::string>{2, "1"}));
-  EXPECT_EQ(fields_of(response[1].second), (Fields{{1, "a.rs"}, {15, content}}));
-  EXPECT_EQ(fields_of(response[2].second), (Fields{{1, "b.rs"}, {15, ""}}));
-  EXPECT_EQ(fields_of(velto::codegen::write_plugin_error("bad")), (Fields{{1, "bad"}, {2, "1"}}));
+  // Proto3 optional and editions (features 1 | 2), of editions 2023 (1000) to 2024 (1001).
+  Fields support{{2, "3"}, {3, "1000"}, {4, "1001"}};
+  ASSERT_EQ(response.size(), 5u);
+  EXPECT_EQ(Fields(response.begin(), response.begin() + 3), support);
+  EXPECT_EQ(fields_of(response[3].second), (Fields{{1, "a.rs"}, {15, content}}));
+  EXPECT_EQ(fields_of(response[4].second), (Fields{{1, "b.rs"}, {15, ""}}));
+  support.insert(support.begin(), {1, "bad"});
+  EXPECT_EQ(fields_of(velto::codegen::write_plugin_error("bad")), support);
 }
 
 }  // namespace

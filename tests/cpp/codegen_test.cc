@@ -171,7 +171,7 @@ TEST(CodegenGenerator, ErrorsNameTheField) {
        "field .pkg.M.x: a text default that is not UTF-8"},
       {one_field(field("x", 12).text(7, "\\q"), "proto2"),
        "field .pkg.M.x: unknown escape \\q in \"\\q\""},
-      {one_field(field("x", 5), "editions"), "a.proto: unsupported syntax \"editions\""},
+      {one_field(field("x", 5), "proto4"), "a.proto: unsupported syntax \"proto4\""},
       {one_field(field("x-y", 5)), "invalid field name \"x-y\""},
   };
   for (const Case& c : cases) {

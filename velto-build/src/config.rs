@@ -4,8 +4,8 @@ use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
 
+use crate::descriptors;
 use crate::error::Error;
-use crate::protoc::Protoc;
 
 /// The options of a generation, set one by one:
 ///
@@ -29,7 +29,7 @@ pub struct Config {
 
 impl Config {
     /// The defaults: `HashMap` for maps, `Vec<u8>` for bytes, no include file, `OUT_DIR`, and
-    /// the protoc of `PROTOC` or `PATH`.
+    /// the .proto compiler built into velto (or the protoc that `PROTOC` names, if set).
     pub fn new() -> Self {
         Config::default()
     }
@@ -81,7 +81,8 @@ impl Config {
         self
     }
 
-    /// Runs the protoc at `path` instead of the one that `PROTOC` or `PATH` names.
+    /// Runs the protoc at `path` to read the `.proto` files, instead of the compiler built into
+    /// velto (which also gives way to the protoc that the `PROTOC` variable names).
     pub fn protoc(&mut self, path: impl Into<PathBuf>) -> &mut Self {
         self.protoc = Some(path.into());
         self
@@ -105,15 +106,30 @@ impl Config {
         }
         println!("cargo:rerun-if-env-changed=PROTOC");
 
-        let protoc = Protoc::locate(self.protoc.as_deref(), env::var_os("PROTOC"));
         fs::create_dir_all(&out_dir).map_err(|e| cannot_write(&out_dir, e))?;
-        let set_path = out_dir.join(format!(".velto-descriptor-set-{}", std::process::id()));
-        let set = protoc
-            .write_descriptor_set(&protos, &includes, &set_path)
-            .and_then(|()| fs::read(&set_path).map_err(|e| cannot_read(&set_path, e)));
-        // The set is protoc's scratch output; a leftover would only take room.
-        let _ = fs::remove_file(&set_path);
-        let files = velto_core::generate(&set?, &options)
+        let set = descriptors::descriptor_set(
+            &protos,
+            &includes,
+            self.protoc.as_deref(),
+            env::var_os("PROTOC"),
+            &out_dir,
+        )?;
+        self.generate_into(&set, &options, &out_dir)
+    }
+
+    /// Generates the Rust of every file of `descriptor_set`, the bytes of a
+    /// `FileDescriptorSet` that holds every file the others import (as `protoc
+    /// --include_imports --descriptor_set_out` writes it), as [`Config::compile_protos`] does
+    /// for `.proto` files.
+    pub fn compile_fds(&self, descriptor_set: &[u8]) -> Result<(), Error> {
+        let options = self.generator_options()?;
+        let out_dir = self.out_folder()?;
+        fs::create_dir_all(&out_dir).map_err(|e| cannot_write(&out_dir, e))?;
+        self.generate_into(descriptor_set, &options, &out_dir)
+    }
+
+    fn generate_into(&self, set: &[u8], options: &str, out_dir: &Path) -> Result<(), Error> {
+        let files = velto_core::generate(set, options)
             .map_err(|message| Error::new(format!("velto-build: {message}")))?;
         for file in files {
             let path = out_dir.join(&file.name);
@@ -166,13 +182,6 @@ where
 fn cannot_write(path: &Path, error: std::io::Error) -> Error {
     Error::new(format!(
         "velto-build: cannot write {}: {error}",
-        path.display()
-    ))
-}
-
-fn cannot_read(path: &Path, error: std::io::Error) -> Error {
-    Error::new(format!(
-        "velto-build: cannot read {}: {error}",
         path.display()
     ))
 }

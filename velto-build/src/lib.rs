@@ -14,15 +14,21 @@
 //! }
 //! ```
 //!
-//! `protoc` (the `PROTOC` environment variable, else `protoc` on `PATH`) turns the files and
-//! everything they import into a descriptor set, which the velto generator (the C++ core of
-//! `velto-core`) turns into one Rust file per Protocol Buffers package: messages deriving
+//! The .proto compiler built into the velto core turns the files and everything they import
+//! into a descriptor set (no protoc is needed; the well-known types `google/protobuf/*.proto`
+//! are built in), which the velto generator, in the same core, turns into one Rust file per
+//! Protocol Buffers package: messages deriving
 //! `velto::Message`, enumerations deriving `velto::Enumeration`, oneofs deriving
 //! `velto::Oneof`, nested types in a module named after their message. The crate needs the
 //! runtime `velto` as a dependency. Packages that refer to each other need the include file
 //! ([`Config::include_file`]), which nests every package as `pub mod` modules.
+//!
+//! A protoc runs instead only when asked for: [`Config::protoc`] or the `PROTOC` environment
+//! variable names it. A descriptor set made elsewhere can be given directly to
+//! [`Config::compile_fds`].
 
 mod config;
+mod descriptors;
 mod error;
 mod protoc;
 

@@ -1,23 +1,21 @@
-//! Finding and running `protoc`, the Protocol Buffers compiler, which turns `.proto` files into
-//! the descriptor set that the generator reads.
+//! Running a `protoc`, the Protocol Buffers compiler, that the user names, to turn `.proto` files
+//! into the descriptor set that the generator reads instead of the built-in compiler.
 
 use std::ffi::OsString;
-use std::io::ErrorKind;
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
 use crate::error::Error;
 
-/// The advice that ends every error about a missing protoc.
-const INSTALL_ADVICE: &str =
-    "install it (on Debian and Ubuntu: `apt-get install protobuf-compiler`) or set PROTOC to the protoc binary";
+/// The advice that ends every error about a protoc that cannot run.
+const ADVICE: &str =
+    "install it (on Debian and Ubuntu: `apt-get install protobuf-compiler`), point Config::protoc or PROTOC at the protoc binary, or name neither to use the built-in compiler";
 
 /// Where the protoc to run was named.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub(crate) enum Origin {
     Config,
     Environment,
-    SearchPath,
 }
 
 /// The protoc that velto-build runs.
@@ -29,21 +27,21 @@ pub(crate) struct Protoc {
 
 impl Protoc {
     /// The protoc that the configuration names, else the one the `PROTOC` environment variable
-    /// (`environment`) names, else `protoc` on `PATH`.
-    pub(crate) fn locate(configured: Option<&Path>, environment: Option<OsString>) -> Protoc {
+    /// (`environment`) names; none when neither names one and the built-in compiler serves.
+    pub(crate) fn requested(
+        configured: Option<&Path>,
+        environment: Option<OsString>,
+    ) -> Option<Protoc> {
         match (configured, environment) {
-            (Some(program), _) => Protoc {
+            (Some(program), _) => Some(Protoc {
                 program: program.to_path_buf(),
                 origin: Origin::Config,
-            },
-            (None, Some(program)) if !program.is_empty() => Protoc {
+            }),
+            (None, Some(program)) if !program.is_empty() => Some(Protoc {
                 program: program.into(),
                 origin: Origin::Environment,
-            },
-            _ => Protoc {
-                program: "protoc".into(),
-                origin: Origin::SearchPath,
-            },
+            }),
+            _ => None,
         }
     }
 
@@ -79,18 +77,12 @@ impl Protoc {
     }
 
     fn cannot_run(&self, error: std::io::Error) -> Error {
-        if self.origin == Origin::SearchPath && error.kind() == ErrorKind::NotFound {
-            return Error::new(format!(
-                "velto-build: protoc, the Protocol Buffers compiler, was not found: PROTOC is not set and there is no protoc on PATH; {INSTALL_ADVICE}"
-            ));
-        }
         let origin = match self.origin {
             Origin::Config => "named by Config::protoc",
             Origin::Environment => "named by PROTOC",
-            Origin::SearchPath => "found on PATH",
         };
         Error::new(format!(
-            "velto-build: cannot run protoc `{}` ({origin}): {error}; {INSTALL_ADVICE}",
+            "velto-build: cannot run protoc `{}` ({origin}): {error}; {ADVICE}",
             self.program.display()
         ))
     }
@@ -108,33 +100,29 @@ mod tests {
     use super::*;
 
     #[test]
-    fn the_configured_protoc_comes_first_then_protoc_then_the_search_path() {
+    fn the_configured_protoc_comes_first_then_protoc_then_none() {
         let configured = Path::new("/opt/protoc");
         let cases = [
             (
                 Some(configured),
                 Some("/env/protoc"),
-                "/opt/protoc",
-                Origin::Config,
+                Some(("/opt/protoc", Origin::Config)),
             ),
             (
                 None,
                 Some("/env/protoc"),
-                "/env/protoc",
-                Origin::Environment,
+                Some(("/env/protoc", Origin::Environment)),
             ),
-            (None, Some(""), "protoc", Origin::SearchPath),
-            (None, None, "protoc", Origin::SearchPath),
+            (None, Some(""), None),
+            (None, None, None),
         ];
-        for (configured, environment, program, origin) in cases {
-            let protoc = Protoc::locate(configured, environment.map(OsString::from));
-            assert_eq!(
-                protoc,
-                Protoc {
-                    program: program.into(),
-                    origin
-                }
-            );
+        for (configured, environment, expected) in cases {
+            let protoc = Protoc::requested(configured, environment.map(OsString::from));
+            let expected = expected.map(|(program, origin)| Protoc {
+                program: program.into(),
+                origin,
+            });
+            assert_eq!(protoc, expected);
         }
     }
 
@@ -154,18 +142,9 @@ mod tests {
             run(missing(Origin::Environment)),
             "velto-build: cannot run protoc `/nonexistent/velto/protoc` (named by PROTOC): \
              No such file or directory (os error 2); install it (on Debian and Ubuntu: \
-             `apt-get install protobuf-compiler`) or set PROTOC to the protoc binary"
+             `apt-get install protobuf-compiler`), point Config::protoc or PROTOC at the protoc \
+             binary, or name neither to use the built-in compiler"
         );
         assert!(run(missing(Origin::Config)).contains("(named by Config::protoc): "));
-        let not_on_path = Protoc {
-            program: "velto-no-such-protoc".into(),
-            origin: Origin::SearchPath,
-        };
-        assert_eq!(
-            run(not_on_path),
-            "velto-build: protoc, the Protocol Buffers compiler, was not found: PROTOC is not set \
-             and there is no protoc on PATH; install it (on Debian and Ubuntu: \
-             `apt-get install protobuf-compiler`) or set PROTOC to the protoc binary"
-        );
     }
 }

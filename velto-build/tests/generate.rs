@@ -1,9 +1,8 @@
-//! velto-build end to end, with the protoc on this machine: the files it writes, and its
+//! velto-build end to end, with its built-in .proto compiler: the files it writes, and its
 //! errors.
 
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::Command;
 
 use velto_build::Config;
 
@@ -73,40 +72,48 @@ fn writes_the_same_files_as_the_protoc_plugin() {
 }
 
 #[test]
-fn a_proto_with_a_syntax_error_passes_protocs_message_on() {
+fn a_proto_with_errors_is_reported_as_protoc_words_it_and_nothing_is_written() {
     let scratch = Scratch::new("syntax-error");
     fs::write(
         scratch.0.join("broken.proto"),
-        "syntax = \"proto3\";\nmessage Broken {\n  int32 x = ;\n}\n",
+        "syntax = \"proto3\";\nmessage Broken {\n  int32 x = ;\n  Unknown y = 2;\n}\n",
     )
     .unwrap();
-    let protoc = Command::new(std::env::var_os("PROTOC").unwrap_or_else(|| "protoc".into()))
-        .arg(format!("-I{}", scratch.0.display()))
-        .arg("--descriptor_set_out=/dev/null")
-        .arg("broken.proto")
-        .output()
-        .expect("protoc runs");
-    let protocs_message = String::from_utf8_lossy(&protoc.stderr)
-        .trim_end()
-        .to_string();
-    assert!(
-        protocs_message.starts_with("broken.proto:3:"),
-        "{protocs_message}"
-    );
-
     let error = Config::new()
         .out_dir(scratch.0.join("out"))
         .compile_protos(&["broken.proto"], &[&scratch.0])
         .unwrap_err();
     assert_eq!(
         error.to_string(),
-        format!("velto-build: protoc failed (exit status: 1):\n{protocs_message}")
+        "velto-build: broken.proto:3:13: Expected field number."
     );
-    assert_eq!(
-        fs::read_dir(scratch.0.join("out")).unwrap().count(),
-        0,
-        "the descriptor set is left behind"
-    );
+    assert_eq!(fs::read_dir(scratch.0.join("out")).unwrap().count(), 0);
+}
+
+#[test]
+fn a_descriptor_set_made_elsewhere_generates_the_same_files() {
+    let codegen = repository().join("tests/codegen");
+    let set = velto_core::compile_protos(
+        &[
+            Path::new("velto/common.proto"),
+            Path::new("velto/shapes.proto"),
+        ],
+        &[&codegen.join("proto")],
+    )
+    .unwrap();
+    let from_protos = Scratch::new("from-protos");
+    let from_set = Scratch::new("from-set");
+    let mut config = Config::new();
+    config.include_file("mod.rs").out_dir(&from_protos.0);
+    config
+        .compile_protos(
+            &["velto/common.proto", "velto/shapes.proto"],
+            &[codegen.join("proto")],
+        )
+        .unwrap();
+    config.out_dir(&from_set.0).compile_fds(&set).unwrap();
+    assert!(!files(&from_set.0).is_empty());
+    assert!(files(&from_set.0) == files(&from_protos.0));
 }
 
 #[test]

@@ -66,6 +66,13 @@ core_entries! {
         output: *mut *mut c_char,
         output_len: *mut usize,
     ) -> i32;
+    #[cfg(feature = "codegen")]
+    fn velto_compile_protos(
+        request: *const c_char,
+        request_len: usize,
+        output: *mut *mut c_char,
+        output_len: *mut usize,
+    ) -> i32;
     fn velto_free(text: *mut c_char);
 }
 
@@ -186,6 +193,28 @@ pub(crate) fn generate(descriptor_set: &[u8], options: &str) -> Answer<1> {
             descriptor_set.len(),
             options.as_ptr().cast(),
             options.len(),
+            &mut output.ptr,
+            &mut output.len,
+        )
+    };
+    Answer {
+        status,
+        texts: [output.to_bytes()],
+    }
+}
+
+/// `velto_compile_protos`: the descriptor set of the .proto files that `request` names, framed
+/// as `include/velto.h` describes.
+#[cfg(feature = "codegen")]
+pub(crate) fn compile_protos(request: &[u8]) -> Answer<1> {
+    let mut output = CoreText::new();
+    // SAFETY: `request` points to `request.len()` initialised bytes that outlive the call; the
+    // core only reads them. The output pointer and length are valid for writes, and the core
+    // sets both on every return.
+    let status = unsafe {
+        velto_compile_protos(
+            request.as_ptr().cast(),
+            request.len(),
             &mut output.ptr,
             &mut output.len,
         )

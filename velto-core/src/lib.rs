@@ -7,6 +7,8 @@
 //! build-script crate `velto-build` and the `velto-expand` tool — so that a clean build
 //! compiles it once, with the union of the features they ask for.
 
+#[cfg(feature = "codegen")]
+mod compile;
 mod derive;
 #[cfg(feature = "tools")]
 mod expand_file;
@@ -14,6 +16,8 @@ mod ffi;
 #[cfg(feature = "codegen")]
 mod generate;
 
+#[cfg(feature = "codegen")]
+pub use crate::compile::compile_protos;
 pub use crate::derive::{expand, expand_diagnostics, Derive, Diagnosis, PlacedError};
 #[cfg(feature = "tools")]
 pub use crate::expand_file::{expand_file, Printout, Selection};

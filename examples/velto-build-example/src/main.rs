@@ -60,6 +60,23 @@ mod tests {
     }
 
     #[test]
+    fn an_editions_file_follows_its_features() {
+        let review = protos::shop::reviews::Review {
+            stars: 0,
+            comment: Some(vec![0xff]),
+            item: Some(Item::default()),
+            helpful_votes: vec![1, 2],
+            author: None,
+        };
+        // comment (tag 2, bytes not UTF-8), item (tag 3 as a group: start 0x1b, end 0x1c),
+        // helpful_votes expanded (tag 4, one varint each); stars 0 has no presence.
+        let expected = [0x12, 0x01, 0xff, 0x1b, 0x1c, 0x20, 0x01, 0x20, 0x02];
+        assert_eq!(review.encode_to_vec(), expected);
+        let back = protos::shop::reviews::Review::decode(&expected[..]).unwrap();
+        assert!(back == review);
+    }
+
+    #[test]
     fn fields_are_on_the_wire_as_the_proto_numbers_them() {
         let voucher = Order {
             id: 1,

@@ -1,0 +1,13 @@
+// Editions: each field's features resolved from the edition's defaults and the `features` of
+// its file, messages, oneof and its own, and the field lowered to what the generator writes
+// for proto2 and proto3 alike — its presence, label, packing, group encoding and string type.
+#pragma once
+
+#include "codegen/descriptor.h"
+
+namespace velto::codegen {
+
+// Editions 2023 and 2024 are read; an editions file of another edition is an error.
+syntax::Status resolve_features(FileDesc& file);
+
+}  // namespace velto::codegen

@@ -1,0 +1,218 @@
+// The .proto compiler on broken and hostile input: each answers protoc's error, at protoc's
+// position, and nothing crashes or recurses without bound. Its output on real schemas is
+// compared with protoc's by tests/proto/compare.sh; here its set feeds the generator.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "codegen/descriptor.h"
+#include "codegen/generator.h"
+#include "proto/compiler.h"
+
+namespace {
+
+using velto::proto::CompileRequest;
+
+// The files that the compiler reads, by path.
+std::map<std::string, std::string>& sources() {
+  static std::map<std::string, std::string> files;
+  return files;
+}
+
+bool read_source(const std::string& path, std::string& contents) {
+  auto found = sources().find(path);
+  if (found == sources().end()) return false;
+  contents = found->second;
+  return true;
+}
+
+// Compiles `main` (with the other files of `files` importable) and answers the error text,
+// empty on success.
+std::string errors_of(const std::map<std::string, std::string>& files, const std::string& main,
+                      std::string* set = nullptr) {
+  sources() = files;
+  CompileRequest request;
+  request.files = {main};
+  request.read = read_source;
+  auto result = velto::proto::compile(request);
+  if (result.ok()) {
+    if (set != nullptr) *set = result.value();
+    return "";
+  }
+  return result.error().message();
+}
+
+TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"syntax error",
+       {{"a.proto", "syntax = \"proto3\";\nmessage A { int32 x = ; }\n"}},
+       "a.proto:2:23: Expected field number.\n"},
+      {"every syntax error of the file",
+       {{"a.proto", "syntax = \"proto3\";\nmessage A { int32 = 1; }\nenum E { X }\n"}},
+       "a.proto:2:19: Expected field name.\na.proto:3:12: Missing numeric value for enum "
+       "constant.\n"},
+      {"unknown type",
+       {{"a.proto", "syntax = \"proto3\";\nmessage A { Nope x = 1; }\n"}},
+       "a.proto:2:13: \"Nope\" is not defined.\n"},
+      {"inner scope first",
+       {{"a.proto",
+         "syntax = \"proto3\";\npackage p;\nmessage B { message C {} }\n"
+         "message A { message B {} B.C x = 1; }\n"}},
+       "a.proto:4:26: \"B.C\" is resolved to \"p.A.B.C\", which is not defined. The innermost "
+       "scope is searched first in name resolution. Consider using a leading '.'(i.e., "
+       "\".B.C\") to start from the outermost scope.\n"},
+      {"duplicate number",
+       {{"a.proto",
+         "syntax = \"proto2\";\nmessage A { optional int32 x = 1; optional int32 y = 1; }\n"}},
+       "a.proto:2:54: Field number 1 has already been used in \"A\" by field \"x\". Next "
+       "available field number is 2.\n"},
+      {"duplicate name",
+       {{"a.proto", "syntax = \"proto3\";\npackage p;\nmessage A {}\nenum A { Z = 0; }\n"}},
+       "a.proto:4:6: \"A\" is already defined in \"p\".\n"},
+      {"bad option values",
+       {{"a.proto", "syntax = \"proto3\";\noption java_package = 5;\noption nope = 1;\n"}},
+       "a.proto:2:23: Value must be quoted string for string option "
+       "\"google.protobuf.FileOptions.java_package\".\na.proto:3:8: Option \"nope\" unknown. "
+       "Ensure that your proto definition file imports the proto which defines the option.\n"},
+      {"proto3 rules",
+       {{"a.proto",
+         "syntax = \"proto3\";\nenum E { B = 1; }\nmessage M { map<float, int32> m = 1; }\n"}},
+       "a.proto:3:13: Key in map fields cannot be float/double, bytes or message types.\n"
+       "a.proto:2:14: The first enum value must be zero for open enums.\n"},
+      {"proto3 JSON names",
+       {{"a.proto", "syntax = \"proto3\";\nmessage A { int32 foo_bar = 1; int32 fooBar = 2; }\n"}},
+       "a.proto:2:38: The default JSON name of field \"fooBar\" (\"fooBar\") conflicts with the "
+       "default JSON name of field \"foo_bar\".\n"},
+      {"editions not read",
+       {{"a.proto", "edition = \"2026\";\n"}, {"b.proto", "edition = \"2099\";\n"}},
+       "a.proto:1:1: Edition 2026 is later than the maximum supported edition 2024\n"},
+      {"labels in editions",
+       {{"a.proto", "edition = \"2023\";\nmessage A { optional int32 x = 1; }\n"}},
+       "a.proto:2:13: Label \"optional\" is not supported in editions. By default, all singular "
+       "fields have presence unless features.field_presence is set.\n"},
+      {"features that editions refuse",
+       {{"a.proto",
+         "edition = \"2023\";\nenum E { option features.enum_type = CLOSED; A = 1; }\n"
+         "message M {\n  E e = 1 [features.field_presence = IMPLICIT];\n"
+         "  M m = 2 [features.field_presence = IMPLICIT];\n"
+         "  int32 i = 3 [features.field_presence = IMPLICIT, default = 3];\n"
+         "  repeated int32 r = 4 [packed = true];\n}\n"}},
+       "a.proto:4:5: Implicit presence enum fields must always be open.\n"
+       "a.proto:5:5: Message fields can't specify implicit presence.\n"
+       "a.proto:6:9: Implicit presence fields can't specify defaults.\n"
+       "a.proto:7:18: Field option packed is not allowed under editions.  Use the "
+       "repeated_field_encoding feature to control this behavior.\n"},
+      {"features outside editions",
+       {{"a.proto",
+         "syntax = \"proto3\";\nmessage A { int32 x = 1 [features.field_presence = IMPLICIT]; "
+         "}\n"}},
+       "a.proto:2:19: Features are only valid under editions.\n"},
+      {"import cycle",
+       {{"a.proto", "syntax = \"proto3\";\nimport \"b.proto\";\n"},
+        {"b.proto", "syntax = \"proto3\";\nimport \"a.proto\";\n"}},
+       "a.proto:2:1: File recursively imports itself: a.proto -> b.proto -> a.proto\n"
+       "b.proto:2:1: Import \"a.proto\" was not found or had errors.\n"
+       "a.proto:2:1: Import \"b.proto\" was not found or had errors.\n"},
+      {"missing import, named with the search path",
+       {{"a.proto", "syntax = \"proto3\";\nimport \"gone.proto\";\n"}},
+       "gone.proto: File not found (searched: ., and the built-in well-known types).\n"
+       "a.proto:2:1: Import \"gone.proto\" was not found or had errors.\n"},
+      {"an import that would leave the include folder",
+       {{"a.proto", "syntax = \"proto3\";\nimport \"../secret.proto\";\n"},
+        {"../secret.proto", "syntax = \"proto3\";\n"}},
+       "../secret.proto: File not found: backslashes, consecutive slashes, \".\" or \"..\" are "
+       "not allowed in an import path.\na.proto:2:1: Import \"../secret.proto\" was not found "
+       "or had errors.\n"},
+      {"non-UTF-8 bytes",
+       {{"a.proto", "syntax = \"proto3\";\n\xff\n"}},
+       "a.proto:2:1: Interpreting non ascii codepoint 255.\na.proto:2:1: Expected top-level "
+       "statement (e.g. \"message\").\n"},
+      {"control characters",
+       {{"a.proto", "syntax = \"proto3\";\x01\n"}},
+       "a.proto:1:19: Invalid control characters encountered in text.\n"},
+      {"unterminated block comment",
+       {{"a.proto", "syntax = \"proto3\"; /* never closed"}},
+       "a.proto:1:35: End-of-file inside block comment.\na.proto:1:20:   Comment started "
+       "here.\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(errors_of(c.files, "a.proto"), c.errors) << c.what;
+  }
+}
+
+TEST(ProtoCompiler, DepthAndSizeAreBounded) {
+  std::string deep = "syntax = \"proto3\";\n";
+  for (int i = 0; i < 100000; ++i)
+    deep += "message A {";
+  deep += std::string(100000, '}');
+  EXPECT_EQ(errors_of({{"a.proto", deep}}, "a.proto"),
+            "a.proto:2:342: Reached maximum recursion limit for nested messages.\n");
+
+  std::string aggregate =
+      "syntax = \"proto3\";\nimport \"google/protobuf/descriptor.proto\";\n"
+      "option (x) = " +
+      std::string(100000, '{') + std::string(100000, '}') + ";\n";
+  EXPECT_NE(errors_of({{"a.proto", aggregate}}, "a.proto"), "");
+
+  // 50 MB: a long comment, then an error on its last line.
+  std::string large = "syntax = \"proto3\";\n";
+  while (large.size() < 50u << 20)
+    large += "// " + std::string(76, 'x') + "\n";
+  large += "message A { int32 x = ; }\n";
+  std::size_t lines = static_cast<std::size_t>(std::count(large.begin(), large.end(), '\n'));
+  EXPECT_EQ(errors_of({{"a.proto", large}}, "a.proto"),
+            "a.proto:" + std::to_string(lines) + ":23: Expected field number.\n");
+}
+
+TEST(ProtoCompiler, ItsSetFeedsTheGeneratorWhichFollowsTheFeatures) {
+  std::map<std::string, std::string> files = {
+      {"shop.proto",
+       "edition = \"2023\";\npackage shop;\nimport \"google/protobuf/timestamp.proto\";\n"
+       "option features.utf8_validation = NONE;\n"
+       "// An order.\nmessage Order {\n"
+       "  int32 id = 1 [features.field_presence = IMPLICIT];\n"
+       "  map<string, Line> lines = 2;\n  google.protobuf.Timestamp at = 3;\n"
+       "  oneof pay { string card = 4; int64 cash = 5; }\n"
+       "  message Line { uint32 count = 1; }\n"
+       "  string note = 6;\n"
+       "  repeated int32 expanded = 7 [features.repeated_field_encoding = EXPANDED];\n"
+       "  repeated int32 packed = 8;\n"
+       "  Line delimited = 9 [features.message_encoding = DELIMITED];\n"
+       "  int64 legacy = 10 [features.field_presence = LEGACY_REQUIRED];\n"
+       "  string checked = 11 [features.utf8_validation = VERIFY];\n"
+       "  reserved 20 to max;\n}\n"
+       "enum Status { STATUS_UNKNOWN = 0; STATUS_PAID = 1; }\n"}};
+  std::string set;
+  ASSERT_EQ(errors_of(files, "shop.proto", &set), "");
+  auto read = velto::codegen::read_descriptor_set(set);
+  ASSERT_TRUE(read.ok()) << read.error().message();
+  ASSERT_EQ(read.value().size(), 2u);
+  EXPECT_EQ(read.value()[0].name, "google/protobuf/timestamp.proto");
+  const velto::codegen::FileDesc& shop = read.value()[1];
+  ASSERT_EQ(shop.messages.size(), 1u);
+  EXPECT_EQ(shop.messages[0].comment, " An order.\n");
+  auto generated = velto::codegen::generate(read.value(), {"shop.proto"}, {});
+  ASSERT_TRUE(generated.ok()) << generated.error().message();
+  const std::string& code = generated.value()[0].content;
+  const char* expected[] = {
+      "#[velto(int32, tag = \"1\")]\n    pub id: i32,",
+      "#[velto(bytes, optional, tag = \"6\")]\n    pub note: ::core::option::Option<",
+      "#[velto(int32, repeated, packed = \"false\", tag = \"7\")]",
+      "#[velto(int32, repeated, tag = \"8\")]",
+      "#[velto(group, optional, tag = \"9\")]",
+      "#[velto(int64, required, tag = \"10\")]",
+      "#[velto(string, optional, tag = \"11\")]",
+  };
+  for (const char* item : expected) {
+    EXPECT_NE(code.find(item), std::string::npos) << item << "\n" << code;
+  }
+}
+
+}  // namespace
