@@ -340,6 +340,19 @@ class FileLinker {
       error(field.pos, "Groups are not supported in proto3 syntax.");
     }
     check_features(field);
+    check_lazy(field);
+  }
+
+  // `lazy` and `unverified_lazy` are for message fields, and the second not for extensions.
+  void check_lazy(const Field& field) {
+    bool lazy = sets(field.options, "lazy", "true");
+    bool unverified = sets(field.options, "unverified_lazy", "true");
+    if ((lazy || unverified) && field.type != kTypeMessage && field.type != kTypeGroup) {
+      error(field.type_pos, "[lazy = true] can only be specified for submessage fields.");
+    }
+    if (unverified && !field.extendee.empty()) {
+      error(field.type_pos, "Extensions cannot be marked as unverified_lazy.");
+    }
   }
 
   void check_number(const Field& field) {
@@ -540,14 +553,8 @@ class FileLinker {
     }
   }
 
-  bool allows_alias(const Enum& an_enum) {
-    for (const OptionStatement& option : an_enum.options.statements) {
-      if (option.name.size() == 1 && !option.name[0].is_extension &&
-          option.name[0].name == "allow_alias" && option.text == "true") {
-        return true;
-      }
-    }
-    return false;
+  static bool allows_alias(const Enum& an_enum) {
+    return sets(an_enum.options, "allow_alias", "true");
   }
 
   void check_enum(const Enum& an_enum, const std::string& scope) {

@@ -263,9 +263,10 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
         return false;
       }
       std::string text_error;
-      if (!encode_aggregate(pool, *symbol->message, value.text, out, text_error)) {
-        error = "Error while parsing option value for \"" + std::string(option_name) +
-                "\": " + text_error;
+      if (!encode_aggregate(pool, *symbol->message, field.type_name.substr(1), value.text, out,
+                            text_error)) {
+        // Here protoc names the option by its field's own name.
+        error = "Error while parsing option value for \"" + field.name + "\": " + text_error;
         return false;
       }
       out.wire = field.type == kGroup ? WireType::StartGroup : WireType::Len;
@@ -288,26 +289,14 @@ void put_record(std::string& out, const Field& field, const EncodedValue& value)
   out += value.raw;
 }
 
-void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& out) {
-  std::stable_sort(values.begin(), values.end(), [](const FieldValue& a, const FieldValue& b) {
-    return a.field->number < b.field->number;
-  });
-  for (std::size_t i = 0; i < values.size();) {
-    const Field& field = *values[i].field;
-    std::size_t end = i;
-    while (end < values.size() && values[end].field == &field)
-      ++end;
-    if (is_packed(pool, field)) {
-      std::string payload;
-      for (std::size_t j = i; j < end; ++j)
-        payload += values[j].value.raw;
-      put_len(out, field.number, payload);
-    } else {
-      for (std::size_t j = i; j < end; ++j)
-        put_record(out, field, values[j].value);
+bool sets(const Options& options, std::string_view name, std::string_view value) {
+  for (const OptionStatement& option : options.statements) {
+    if (option.name.size() == 1 && !option.name[0].is_extension && option.name[0].name == name &&
+        option.text == value) {
+      return true;
     }
-    i = end;
   }
+  return false;
 }
 
 std::string feature_value(const Options& options, std::string_view name) {
@@ -323,22 +312,47 @@ std::string feature_value(const Options& options, std::string_view name) {
 namespace option_values {
 namespace {
 
-// Whether `options` set `name` (one plain name part) to the identifier `value`.
-bool sets(const Options& options, std::string_view name, std::string_view value) {
-  for (const OptionStatement& option : options.statements) {
-    if (option.name.size() == 1 && !option.name[0].is_extension && option.name[0].name == name &&
-        option.text == value) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Whether `options` set `features.repeated_field_encoding`, and to what.
 Maybe<bool> packed_feature(const Options& options) {
   std::string value = feature_value(options, "repeated_field_encoding");
   if (value.empty()) return std::nullopt;
   return value == "PACKED";
+}
+
+// Whether `options` set `features.field_presence`, and whether to IMPLICIT.
+Maybe<bool> implicit_feature(const Options& options) {
+  std::string value = feature_value(options, "field_presence");
+  if (value.empty()) return std::nullopt;
+  return value == "IMPLICIT";
+}
+
+// Whether `value` is its field's zero: a number of zero bits, or an empty string or bytes.
+bool is_zero(const EncodedValue& value) {
+  if (value.wire == WireType::StartGroup) return false;
+  if (value.wire == WireType::Len) return value.raw.empty();
+  return std::all_of(value.raw.begin(), value.raw.end(), [](char c) { return c == 0; });
+}
+
+// Whether the singular scalar `field` has no presence, so that its zero is not written: a
+// proto3 field not marked `optional`, or `features.field_presence = IMPLICIT` on the field or
+// around it.
+bool has_implicit_presence(const Pool& pool, const Field& field) {
+  if (field.label == 3 || field.type == 10 || field.type == 11 || field.oneof_index ||
+      !field.extendee.empty() || field.proto3_optional || field.file < 0) {
+    return false;
+  }
+  if (Maybe<bool> feature = implicit_feature(field.options)) return *feature;
+  std::string scope = field.scope;
+  for (const Symbol* symbol = pool.find(scope); symbol != nullptr && symbol->message != nullptr;
+       symbol = pool.find(scope)) {
+    if (Maybe<bool> feature = implicit_feature(symbol->message->options)) return *feature;
+    std::size_t dot = scope.rfind('.');
+    if (dot == std::string::npos) break;
+    scope.resize(dot);
+  }
+  const File& file = pool.files[static_cast<std::size_t>(field.file)];
+  if (Maybe<bool> feature = implicit_feature(file.options)) return *feature;
+  return file.syntax == "proto3";
 }
 
 }  // namespace
@@ -357,6 +371,43 @@ bool is_packed(const Pool& pool, const Field& field) {
   const File& file = pool.files[static_cast<std::size_t>(field.file)];
   if (Maybe<bool> feature = packed_feature(file.options)) return *feature;
   return file.syntax == "proto3" || file.syntax == "editions";
+}
+
+// An extension of a message set as protoc writes it: an item group of the type id (the
+// extension's number) and the message.
+void put_message_set_item(std::string& out, const Field& field, const EncodedValue& value) {
+  put_key(out, 1, WireType::StartGroup);
+  put_varint_field(out, 2, static_cast<std::uint64_t>(field.number));
+  put_len(out, 3, value.raw);
+  put_key(out, 1, WireType::EndGroup);
+}
+
+void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& out,
+                bool message_set) {
+  std::stable_sort(values.begin(), values.end(), [](const FieldValue& a, const FieldValue& b) {
+    return a.field->number < b.field->number;
+  });
+  for (std::size_t i = 0; i < values.size();) {
+    const Field& field = *values[i].field;
+    std::size_t end = i;
+    while (end < values.size() && values[end].field == &field)
+      ++end;
+    if (is_packed(pool, field)) {
+      std::string payload;
+      for (std::size_t j = i; j < end; ++j)
+        payload += values[j].value.raw;
+      put_len(out, field.number, payload);
+    } else {
+      for (std::size_t j = i; j < end; ++j) {
+        if (message_set && !field.extendee.empty() && values[j].value.wire == WireType::Len) {
+          put_message_set_item(out, field, values[j].value);
+        } else if (!is_zero(values[j].value) || !has_implicit_presence(pool, field)) {
+          put_record(out, field, values[j].value);
+        }
+      }
+    }
+    i = end;
+  }
 }
 
 }  // namespace velto::proto

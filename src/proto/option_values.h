@@ -25,9 +25,9 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
                    std::string_view option_name, EncodedValue& out, std::string& error);
 
 // Reads `text`, the inside of an aggregate value, as a message of type `message` (full name
-// `message_name`) and answers its encoding, fields in number order.
-bool encode_aggregate(const Pool& pool, Message& message, std::string_view text, EncodedValue& out,
-                      std::string& error);
+// `full_name`) and answers its encoding, fields in number order.
+bool encode_aggregate(const Pool& pool, Message& message, const std::string& full_name,
+                      std::string_view text, EncodedValue& out, std::string& error);
 
 // Whether the repeated `field` is encoded packed: its `packed` option, else proto3's default
 // or its file's or message's `features.repeated_field_encoding`.
@@ -42,8 +42,14 @@ struct FieldValue {
 };
 
 // Writes `values` as a message's fields: in field-number order, the values of one field in the
-// order given, packed into one record where the field is packed.
-void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& out);
+// order given, packed into one record where the field is packed; a `message_set`'s extensions
+// as message-set items.
+void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& out,
+                bool message_set = false);
+
+// Whether `options` set the built-in option `name` (one plain name part) to the identifier
+// `value`, as written.
+bool sets(const Options& options, std::string_view name, std::string_view value);
 
 // The value that `features.NAME` is set to in `options` as written; empty when it is not.
 std::string feature_value(const Options& options, std::string_view name);

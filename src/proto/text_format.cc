@@ -20,16 +20,18 @@ class Reader {
     input_.next();
   }
 
-  bool read_message(Message& message, std::string_view closing, int depth, std::string& out) {
+  bool read_message(Message& message, const std::string& full_name, std::string_view closing,
+                    int depth, std::string& out) {
     if (depth > kMaxNesting) return fail("Message nesting is too deep.");
     std::vector<FieldValue> entries;
     while (!(closing.empty() ? at_end() : looking_at(closing))) {
       if (at_end()) return fail("Expected \"" + std::string(closing) + "\".");
-      if (!read_field(message, depth, entries)) return false;
+      if (!read_field(message, full_name, depth, entries)) return false;
       if (!try_consume(";")) try_consume(",");
     }
     if (!closing.empty()) input_.next();
-    put_fields(pool_, std::move(entries), out);
+    put_fields(pool_, std::move(entries), out,
+               sets(message.options, "message_set_wire_format", "true"));
     return diagnostics_.empty() || fail(diagnostics_[0].message);
   }
 
@@ -41,11 +43,9 @@ class Reader {
     input_.next();
     return true;
   }
+  // protoc gives the first error of a value without its place inside the value.
   bool fail(std::string message) {
-    if (error_.empty()) {
-      error_ = std::to_string(input_.current().line + 1) + ":" +
-               std::to_string(input_.current().column + 1) + ": " + message;
-    }
+    if (error_.empty()) error_ = std::move(message);
     return false;
   }
   bool expect(std::string_view text) {
@@ -54,23 +54,28 @@ class Reader {
                 std::string(input_.current().text) + "\".");
   }
 
-  const Field* find_field(Message& message, std::string& name) {
-    if (try_consume("[")) {
-      name.clear();
-      while (!looking_at("]") && !at_end()) {
-        name += input_.current().text;
-        input_.next();
-      }
-      if (!expect("]")) return nullptr;
-      const Symbol* symbol = pool_.find(name[0] == '.' ? name.substr(1) : name);
-      if (symbol == nullptr || symbol->kind != SymbolKind::Field || symbol->field == nullptr ||
-          symbol->field->extendee.empty()) {
-        fail("Extension \"" + name + "\" is not defined or is not an extension of \"" +
-             message.name + "\".");
-        return nullptr;
-      }
-      return symbol->field;
+  // The name between `[` and `]`, its tokens joined.
+  bool read_bracketed(std::string& name) {
+    name.clear();
+    while (!looking_at("]") && !at_end()) {
+      name += input_.current().text;
+      input_.next();
     }
+    return expect("]");
+  }
+
+  const Field* find_extension(const std::string& full_name, const std::string& name) {
+    const Symbol* symbol = pool_.find(name[0] == '.' ? name.substr(1) : name);
+    if (symbol == nullptr || symbol->kind != SymbolKind::Field || symbol->field == nullptr ||
+        symbol->field->extendee.empty()) {
+      fail("Extension \"" + name + "\" is not defined or is not an extension of \"" + full_name +
+           "\".");
+      return nullptr;
+    }
+    return symbol->field;
+  }
+
+  const Field* find_field(Message& message, const std::string& full_name, std::string& name) {
     if (input_.current().type != TokenType::Identifier) {
       fail("Expected identifier, got: " + std::string(input_.current().text));
       return nullptr;
@@ -85,13 +90,23 @@ class Reader {
         return &field;
       }
     }
-    fail("Message type \"" + message.name + "\" has no field named \"" + name + "\".");
+    fail("Message type \"" + full_name + "\" has no field named \"" + name + "\".");
     return nullptr;
   }
 
-  bool read_field(Message& message, int depth, std::vector<FieldValue>& entries) {
+  bool read_field(Message& message, const std::string& full_name, int depth,
+                  std::vector<FieldValue>& entries) {
     std::string name;
-    const Field* field = find_field(message, name);
+    const Field* field = nullptr;
+    if (try_consume("[")) {
+      if (!read_bracketed(name)) return false;
+      if (name.find('/') != std::string::npos) {
+        return read_any(message, full_name, name, depth, entries);
+      }
+      field = find_extension(full_name, name);
+    } else {
+      field = find_field(message, full_name, name);
+    }
     if (field == nullptr) return false;
     bool is_message = field->type == 11 || field->type == 10;
     bool colon = try_consume(":");
@@ -115,6 +130,45 @@ class Reader {
     return read_value(*field, name, depth, entries);
   }
 
+  // A google.protobuf.Any written out as `[PREFIX/TYPE] { fields of TYPE }`: its type URL and
+  // the message encoded. Like protoc, only the two prefixes of Google's type servers are known.
+  bool read_any(Message& message, const std::string& full_name, const std::string& url, int depth,
+                std::vector<FieldValue>& entries) {
+    if (full_name != "google.protobuf.Any") return fail("Extension name contains \"/\"");
+    const Field* type_url = Pool::field_named(message, "type_url");
+    const Field* value = Pool::field_named(message, "value");
+    if (type_url == nullptr || value == nullptr) return fail("Unknown message type.");
+    std::string_view type = url;
+    const Symbol* symbol = nullptr;
+    for (std::string_view prefix : {"type.googleapis.com/", "type.googleprod.com/"}) {
+      if (type.substr(0, prefix.size()) == prefix) symbol = pool_.find(type.substr(prefix.size()));
+    }
+    if (symbol == nullptr || symbol->message == nullptr) {
+      return fail("Could not find type \"" + url + "\" stored in google.protobuf.Any.");
+    }
+    for (const FieldValue& entry : entries) {
+      if (entry.field == type_url || entry.field == value) {
+        return fail("Non-repeated Any specified multiple times.");
+      }
+    }
+    try_consume(":");
+    std::string_view closing = looking_at("<") ? ">" : "}";
+    if (!try_consume("{") && !try_consume("<")) return expect("{");
+    FieldValue url_entry{type_url, {}};
+    url_entry.value.wire = WireType::Len;
+    url_entry.value.raw = url;
+    FieldValue value_entry{value, {}};
+    value_entry.value.wire = WireType::Len;
+    std::string type_name(type.substr(url.rfind('/') + 1));
+    if (!read_message(*symbol->message, type_name, closing, depth + 1, value_entry.value.raw)) {
+      return false;
+    }
+    entries.push_back(std::move(url_entry));
+    // `value` has no presence: an empty message leaves it out.
+    if (!value_entry.value.raw.empty()) entries.push_back(std::move(value_entry));
+    return true;
+  }
+
   bool read_value(const Field& field, const std::string& name, int depth,
                   std::vector<FieldValue>& entries) {
     FieldValue entry{&field, {}};
@@ -123,7 +177,10 @@ class Reader {
       if (!try_consume("{") && !try_consume("<")) return expect("{");
       const Symbol* symbol = pool_.find(std::string_view(field.type_name).substr(1));
       if (symbol == nullptr || symbol->message == nullptr) return fail("Unknown message type.");
-      if (!read_message(*symbol->message, closing, depth + 1, entry.value.raw)) return false;
+      if (!read_message(*symbol->message, field.type_name.substr(1), closing, depth + 1,
+                        entry.value.raw)) {
+        return false;
+      }
       entry.value.wire = field.type == 10 ? WireType::StartGroup : WireType::Len;
     } else {
       OptionStatement value;
@@ -206,10 +263,10 @@ class Reader {
 }  // namespace
 }  // namespace text_format
 
-bool encode_aggregate(const Pool& pool, Message& message, std::string_view text, EncodedValue& out,
-                      std::string& error) {
+bool encode_aggregate(const Pool& pool, Message& message, const std::string& full_name,
+                      std::string_view text, EncodedValue& out, std::string& error) {
   text_format::Reader reader(pool, text, error);
-  return reader.read_message(message, "", 0, out.raw);
+  return reader.read_message(message, full_name, "", 0, out.raw);
 }
 
 }  // namespace velto::proto

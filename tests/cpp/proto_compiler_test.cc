@@ -114,6 +114,30 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
          "syntax = \"proto3\";\nmessage A { int32 x = 1 [features.field_presence = IMPLICIT]; "
          "}\n"}},
        "a.proto:2:19: Features are only valid under editions.\n"},
+      {"lazy on the wrong fields",
+       {{"a.proto",
+         "syntax = \"proto2\";\nmessage M {\n  extensions 10 to 20;\n"
+         "  optional int32 a = 1 [lazy = true];\n}\n"
+         "extend M { optional M e = 10 [unverified_lazy = true]; }\n"}},
+       "a.proto:4:12: [lazy = true] can only be specified for submessage fields.\n"
+       "a.proto:6:21: Extensions cannot be marked as unverified_lazy.\n"},
+      {"an Any written out in an aggregate value",
+       {{"a.proto",
+         "syntax = \"proto2\";\npackage p;\nimport \"google/protobuf/any.proto\";\n"
+         "import \"google/protobuf/descriptor.proto\";\n"
+         "message A { optional google.protobuf.Any any = 1; optional A a = 2; }\n"
+         "extend google.protobuf.MessageOptions { optional A o = 50000; }\n"
+         "message B { option (o) = { any { [x.com/p.A] {} } }; }\n"
+         "message C { option (o) = { a { [type.googleapis.com/p.A] {} } }; }\n"
+         "message D { option (o) = { any { type_url: \"t\" [type.googleapis.com/p.A] {} } }; }\n"
+         "message E { option (o) = { any { [type.googleapis.com/p.A] { zz: 1 } } }; }\n"}},
+       "a.proto:7:26: Error while parsing option value for \"o\": Could not find type "
+       "\"x.com/p.A\" stored in google.protobuf.Any.\n"
+       "a.proto:8:26: Error while parsing option value for \"o\": Extension name contains \"/\"\n"
+       "a.proto:9:26: Error while parsing option value for \"o\": Non-repeated Any specified "
+       "multiple times.\n"
+       "a.proto:10:26: Error while parsing option value for \"o\": Message type \"p.A\" has no "
+       "field named \"zz\".\n"},
       {"import cycle",
        {{"a.proto", "syntax = \"proto3\";\nimport \"b.proto\";\n"},
         {"b.proto", "syntax = \"proto3\";\nimport \"a.proto\";\n"}},
@@ -169,6 +193,34 @@ TEST(ProtoCompiler, DepthAndSizeAreBounded) {
   std::size_t lines = static_cast<std::size_t>(std::count(large.begin(), large.end(), '\n'));
   EXPECT_EQ(errors_of({{"a.proto", large}}, "a.proto"),
             "a.proto:" + std::to_string(lines) + ":23: Expected field number.\n");
+}
+
+// Aggregate option values come out byte for byte as protoc writes them (its bytes below): an
+// Any written out as its type URL and message, a message set's extension as an item group, and
+// a proto3 field's zero left out.
+TEST(ProtoCompiler, AggregateValuesAreEncodedAsProtocEncodesThem) {
+  std::map<std::string, std::string> files = {
+      {"z.proto", "syntax = \"proto3\";\npackage z;\nmessage Z { int32 n = 1; string t = 2; }\n"},
+      {"a.proto",
+       "syntax = \"proto2\";\npackage p;\nimport \"google/protobuf/any.proto\";\n"
+       "import \"google/protobuf/descriptor.proto\";\nimport \"z.proto\";\n"
+       "message Set { option message_set_wire_format = true; extensions 4 to max; }\n"
+       "message A {\n  optional string s = 1;\n  optional google.protobuf.Any any = 2;\n"
+       "  optional Set set = 3;\n  optional z.Z z = 4;\n"
+       "  extend Set { optional A item = 1000; }\n}\n"
+       "extend google.protobuf.FileOptions { optional A o = 50000; }\n"
+       "option (o) = { any { [type.googleapis.com/p.A] { s: \"q\" } }\n"
+       "  set { [p.A.item] { s: \"r\" } } z { n: 0 t: \"\" } };\n"}};
+  std::string set;
+  ASSERT_EQ(errors_of(files, "a.proto", &set), "");
+  const std::string option =
+      // (o), 46 bytes; any: type_url, then value { s: "q" }
+      std::string("\x82\xb5\x18\x2e\x12\x1e\x0a\x17type.googleapis.com/p.A\x12\x03\x0a\x01q") +
+      // set: an item group of type id 1000 and message { s: "r" }
+      "\x1a\x0a\x0b\x10\xe8\x07\x1a\x03\x0a\x01r\x0c" +
+      // z: empty
+      std::string("\x22\x00", 2);
+  EXPECT_NE(set.find(option), std::string::npos);
 }
 
 TEST(ProtoCompiler, ItsSetFeedsTheGeneratorWhichFollowsTheFeatures) {
