@@ -8,9 +8,8 @@
 # whose path is the only thing printed on standard output; progress goes to standard error.
 # A later run finds that folder and builds nothing.
 #
-# The source package is fetched with `apt-get source` through a private source list made from
-# the system's own package sources, turned into `deb-src` entries, with private package lists
-# and cache: nothing under /etc/apt or /var/lib/apt changes.
+# The source package is fetched with `apt-get source` through a private source list (see
+# debian-source.sh): nothing under /etc/apt or /var/lib/apt changes.
 #
 # Environment: VELTO_CACHE_DIR (cache root), VELTO_CONFORMANCE_JOBS (parallel compilations,
 # default: the number of cores). Installs its Debian packages when missing (needs root or sudo).
@@ -40,53 +39,8 @@ install_missing_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
 }
 
-# One-line sources (sources.list, *.list): every enabled `deb` line as a `deb-src` line.
-one_line_sources_as_deb_src() {
-  sed -nE 's/^[[:space:]]*deb([[:space:]]+)/deb-src\1/p' "$@"
-}
-
-# deb822 sources (*.sources): every stanza's Types field as `deb-src` only.
-deb822_sources_as_deb_src() {
-  sed -E 's/^Types:.*/Types: deb-src/' "$1"
-}
-
-# Writes the private source list and parts folder into $1.
-write_private_sources() {
-  local dir=$1 file
-  mkdir -p "$dir/parts" "$dir/lists/partial" "$dir/cache"
-  : >"$dir/sources.list"
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] && one_line_sources_as_deb_src "$file" >>"$dir/sources.list"
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && deb822_sources_as_deb_src "$file" >"$dir/parts/$(basename "$file")"
-  done
-  return 0
-}
-
-# apt-get with the private source list, package lists and cache in $apt_dir.
-private_apt_get() {
-  local options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/parts"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache=$apt_dir/cache"
-  )
-  # The download folder belongs to root: let apt download as root rather than warn that its
-  # unprivileged download user cannot write there.
-  [ "$(id -u)" -eq 0 ] && options+=(-o "APT::Sandbox::User=root")
-  apt-get "${options[@]}" "$@"
-}
-
-fetch_source_package() {
-  local source_version=$1 tree=$2
-  write_private_sources "$apt_dir"
-  log "fetching the package lists of the source packages"
-  private_apt_get update -qq >&2 || log "apt-get update reported errors; trying the download"
-  log "fetching protobuf $source_version"
-  (cd "$work" && private_apt_get source --download-only -qq "protobuf=$source_version" >&2)
-  dpkg-source --no-check -x "$work"/protobuf_*.dsc "$tree" >/dev/null
-}
+# shellcheck source=tests/conformance/debian-source.sh
+source "$(dirname "$0")/debian-source.sh"
 
 generate_messages() {
   local tree=$1 generated=$2

@@ -9,7 +9,7 @@ Each root is an include folder; without FILE arguments every .proto file under t
 root is compared. Both compilers get the same files, in batches, with --include_imports
 --include_source_info; every FileDescriptorProto of protoc's set must equal the one of the
 same name in velto's, compared as decoded messages (re-encoded deterministically). Files that
-protoc itself refuses are counted and skipped. Run it with the Python of the virtual
+protoc itself refuses are counted, and velto must refuse them too. Run it with the Python of the virtual
 environment that holds grpcio-tools (tests/proto/venv.sh makes one).
 """
 import argparse
@@ -60,6 +60,11 @@ def compare_batch(args, batch, roots, tmp, outcome):
     if protoc.returncode != 0:
         if len(batch) == 1:
             outcome["protoc_refused"].append(batch[0])
+            # What protoc refuses, velto must refuse too.
+            if run_velto(args.velto_protoc, batch, roots, velto_out).returncode == 0:
+                errors = [line for line in protoc.stderr.splitlines() if "warning" not in line]
+                outcome["differ"][batch[0]] = "protoc refuses it, velto accepts it: " + (
+                    errors[0] if errors else "")
             return
         for file in batch:
             compare_batch(args, [file], roots, tmp, outcome)
