@@ -5,6 +5,7 @@
 
 #include "proto/encoder.h"
 #include "proto/linker.h"
+#include "proto/naming.h"
 #include "proto/options.h"
 #include "proto/parser.h"
 #include "proto/pool.h"
@@ -299,6 +300,8 @@ class Compiler {
     if (linked) {
       for (std::size_t i = 0; i < count; ++i) {
         interpret_options(pool_, static_cast<int>(i), diagnostics[i]);
+        // protoc checks the names of a file that has no other error.
+        if (diagnostics[i].empty()) check_naming_style(pool_.files[i], diagnostics[i]);
       }
     }
     for (std::size_t i = 0; i < count; ++i)

@@ -273,7 +273,9 @@ class FileLinker {
   }
 
   // Resolves `name` written at `pos` in the scope `scope` (the element's full name).
-  const Symbol* resolve(std::string& name, const std::string& scope, Pos pos, bool types_only) {
+  // `context` says, in an error of visibility, what the name was written for.
+  const Symbol* resolve(std::string& name, const std::string& scope, Pos pos, bool types_only,
+                        std::string_view context = "") {
     std::string unresolved;
     const Symbol* symbol = pool_.lookup(name, scope, types_only, &unresolved);
     if (symbol == nullptr) {
@@ -295,7 +297,36 @@ class FileLinker {
                      "\".  To use it here, please add the necessary import.");
       return nullptr;
     }
+    if (symbol->file != file_index_) {
+      std::string reason = why_local(*symbol);
+      if (!reason.empty()) {
+        error(pos, "Symbol \"" + full_name_of(*symbol) + "\", defined in \"" +
+                       pool_.files[static_cast<std::size_t>(symbol->file)].name + "\" " +
+                       std::string(context) + " is not visible from \"" + file_.name + "\". " +
+                       reason + " and cannot be accessed outside its own file");
+        return nullptr;
+      }
+    }
     return symbol;
+  }
+
+  // Why the message or enum `symbol` may not be used outside its file, in protoc's words;
+  // empty when it may: marked `local`, or local by its file's default_symbol_visibility
+  // (edition 2024's default, EXPORT_TOP_LEVEL, keeps nested types local).
+  std::string why_local(const Symbol& symbol) const {
+    Maybe<std::int32_t> marked;
+    if (symbol.kind == SymbolKind::Message) marked = symbol.message->visibility;
+    if (symbol.kind == SymbolKind::Enum) marked = symbol.an_enum->visibility;
+    if (!symbol.is_type() || marked == kVisibilityExport) return std::string();
+    if (marked == kVisibilityLocal) return "It is explicitly marked 'local'";
+    const File& file = pool_.files[static_cast<std::size_t>(symbol.file)];
+    std::string policy = feature_value(file.options, "default_symbol_visibility");
+    if (policy.empty()) policy = file.edition >= kEdition2024 ? "EXPORT_TOP_LEVEL" : "EXPORT_ALL";
+    std::size_t package = file.package.empty() ? 0 : file.package.size() + 1;
+    bool nested = symbol.full_name->find('.', package) != std::string::npos;
+    if (policy == "EXPORT_ALL" || (policy == "EXPORT_TOP_LEVEL" && !nested)) return std::string();
+    return "It defaulted to local from file-level 'option features.default_symbol_visibility = '" +
+           policy + "';";
   }
 
   static const std::string& full_name_of(const Symbol& symbol) { return *symbol.full_name; }
@@ -412,7 +443,7 @@ class FileLinker {
 
   void link_extension(Field& extension) {
     const Symbol* extendee = resolve(extension.extendee, join(extension.scope, extension.name),
-                                     extension.extendee_pos, false);
+                                     extension.extendee_pos, false, "target of extend");
     if (extendee != nullptr) {
       if (extendee->kind != SymbolKind::Message) {
         error(extension.extendee_pos, "\"" + extension.extendee + "\" is not a message type.");

@@ -142,6 +142,9 @@ constexpr std::int32_t kEditionProto3 = 999;
 constexpr std::int32_t kEdition2023 = 1000;
 constexpr std::int32_t kEdition2024 = 1001;
 
+// `SymbolVisibility` values: how a message or enum is marked.
+constexpr std::int32_t kVisibilityLocal = 1, kVisibilityExport = 2;
+
 struct File {
   std::string name;
   std::string package;

@@ -25,7 +25,6 @@ constexpr std::int32_t kMethodName = 1, kMethodInput = 2, kMethodOutput = 3, kMe
                        kMethodClientStreaming = 5, kMethodServerStreaming = 6;
 constexpr std::int32_t kOneofName = 1, kOneofOptions = 2;
 // `Visibility` values of editions 2024.
-constexpr std::int32_t kVisibilityLocal = 1, kVisibilityExport = 2;
 
 LocationRecorder::LocationRecorder(Parser& parser, std::vector<std::int32_t> path)
     : parser_(parser) {
@@ -356,18 +355,28 @@ bool Parser::parse_syntax(const LocationRecorder& root) {
   return true;
 }
 
-// Reads `export` or `local` before a message or enum of editions 2024.
-Maybe<std::int32_t> read_visibility(Parser& parser) {
-  if (!parser.editions_2024()) return std::nullopt;
-  if (parser.try_consume("export")) return kVisibilityExport;
-  if (parser.try_consume("local")) return kVisibilityLocal;
-  return std::nullopt;
+// Reads `export` or `local` before a message or enum of editions 2024; false, after an error,
+// when the statement that follows is something else.
+bool read_visibility(Parser& parser, Maybe<std::int32_t>& visibility) {
+  visibility = std::nullopt;
+  if (!parser.editions_2024()) return true;
+  if (parser.try_consume("export")) {
+    visibility = kVisibilityExport;
+  } else if (parser.try_consume("local")) {
+    visibility = kVisibilityLocal;
+  } else {
+    return true;
+  }
+  if (parser.looking_at("message") || parser.looking_at("enum")) return true;
+  parser.error("'local' and 'export' visibility modifiers are valid only on 'message' and 'enum'");
+  return false;
 }
 
 bool Parser::parse_top_level_statement(const LocationRecorder& root) {
   if (try_consume_end_of_declaration(";", nullptr)) return true;
   auto size = [](const auto& list) { return static_cast<std::int32_t>(list.size()); };
-  Maybe<std::int32_t> visibility = read_visibility(*this);
+  Maybe<std::int32_t> visibility;
+  if (!read_visibility(*this, visibility)) return false;
   if (looking_at("message")) {
     LocationRecorder location(root, kFileMessage, size(file_.messages));
     file_.messages.emplace_back();
@@ -529,7 +538,8 @@ bool Parser::parse_message_statement(Message& message, const LocationRecorder& l
                                      int depth) {
   auto size = [](const auto& list) { return static_cast<std::int32_t>(list.size()); };
   if (try_consume_end_of_declaration(";", nullptr)) return true;
-  Maybe<std::int32_t> visibility = read_visibility(*this);
+  Maybe<std::int32_t> visibility;
+  if (!read_visibility(*this, visibility)) return false;
   if (looking_at("message")) {
     LocationRecorder nested(location, kMessageNested, size(message.nested));
     message.nested.emplace_back();

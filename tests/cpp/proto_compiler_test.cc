@@ -138,6 +138,78 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
        "multiple times.\n"
        "a.proto:10:26: Error while parsing option value for \"o\": Message type \"p.A\" has no "
        "field named \"zz\".\n"},
+      {"edition 2024's naming style",
+       {{"a.proto",
+         "edition = \"2024\";\n"
+         "package Shop;\n"
+         "message order_line {\n"
+         "  int32 lineNo = 1;\n"
+         "  oneof Pick { int32 a = 2; }\n"
+         "}\n"
+         "enum color { red = 0; }\n"
+         "service shop_api { rpc get_it(order_line) returns (order_line); }\n"
+         "message legacy_ok {\n"
+         "  option features.enforce_naming_style = STYLE_LEGACY;\n"
+         "  int32 Bad = 1;\n"
+         "}\n"}},
+       "a.proto:2:1: Package name Shop should be lower_snake_case (features.enforce_naming_style = "
+       "STYLE_LEGACY can be used to opt out of this check)\n"
+       "a.proto:3:9: Message name order_line should be TitleCase (features.enforce_naming_style = "
+       "STYLE_LEGACY can be used to opt out of this check)\n"
+       "a.proto: Oneof name Pick should be lower_snake_case (features.enforce_naming_style = "
+       "STYLE_LEGACY can be used to opt out of this check)\n"
+       "a.proto:4:9: Field name lineNo should be lower_snake_case (features.enforce_naming_style = "
+       "STYLE_LEGACY can be used to opt out of this check)\n"
+       "a.proto:7:6: Enum name color should begin with a capital letter "
+       "(features.enforce_naming_style = STYLE_LEGACY can be used to opt out of this check)\n"
+       "a.proto:7:14: Enum value name red should be UPPER_SNAKE_CASE "
+       "(features.enforce_naming_style = STYLE_LEGACY can be used to opt out of this check)\n"
+       "a.proto:8:9: Service name shop_api should be TitleCase (features.enforce_naming_style = "
+       "STYLE_LEGACY can be used to opt out of this check)\n"
+       "a.proto:8:24: Method name get_it should be TitleCase (features.enforce_naming_style = "
+       "STYLE_LEGACY can be used to opt out of this check)\n"},
+      {"local symbols used from another file",
+       {{"a.proto",
+         "edition = \"2024\";\n"
+         "import \"b.proto\";\n"
+         "message M {\n"
+         "  b.L l = 1;\n"
+         "  b.Outer.Inner i = 2;\n"
+         "}\n"
+         "extend b.L { int32 x = 1; }\n"},
+        {"b.proto",
+         "edition = \"2024\";\n"
+         "package b;\n"
+         "local message L {}\n"
+         "message Outer { message Inner {} }\n"}},
+       "a.proto:4:3: Symbol \"b.L\", defined in \"b.proto\"  is not visible from \"a.proto\". It "
+       "is explicitly marked 'local' and cannot be accessed outside its own file\n"
+       "a.proto:5:3: Symbol \"b.Outer.Inner\", defined in \"b.proto\"  is not visible from "
+       "\"a.proto\". It defaulted to local from file-level 'option "
+       "features.default_symbol_visibility = 'EXPORT_TOP_LEVEL'; and cannot be accessed outside "
+       "its own file\n"
+       "a.proto:7:8: Symbol \"b.L\", defined in \"b.proto\" target of extend is not visible from "
+       "\"a.proto\". It is explicitly marked 'local' and cannot be accessed outside its own "
+       "file\n"},
+      {"a file's default_symbol_visibility",
+       {{"a.proto",
+         "edition = \"2024\";\n"
+         "import \"c.proto\";\n"
+         "message M { c.C c = 1; }\n"},
+        {"c.proto",
+         "edition = \"2024\";\n"
+         "option features.default_symbol_visibility = LOCAL_ALL;\n"
+         "package c;\n"
+         "message C {}\n"}},
+       "a.proto:3:13: Symbol \"c.C\", defined in \"c.proto\"  is not visible from \"a.proto\". It "
+       "defaulted to local from file-level 'option features.default_symbol_visibility = "
+       "'LOCAL_ALL'; and cannot be accessed outside its own file\n"},
+      {"visibility on what is not a message or enum",
+       {{"a.proto",
+         "edition = \"2024\";\n"
+         "local service S {}\n"}},
+       "a.proto:2:7: 'local' and 'export' visibility modifiers are valid only on 'message' and "
+       "'enum'\n"},
       {"import cycle",
        {{"a.proto", "syntax = \"proto3\";\nimport \"b.proto\";\n"},
         {"b.proto", "syntax = \"proto3\";\nimport \"a.proto\";\n"}},
