@@ -5,8 +5,9 @@
 use std::alloc::{GlobalAlloc, Layout, System};
 use std::sync::atomic::{AtomicUsize, Ordering};
 
-use velto_runtime_bench::{load_datasets, Dataset, PayloadType};
-use velto_runtime_bench::{rust_protobuf as rp, velto_structs as vs};
+use velto_runtime_bench::{
+    load_datasets, load_datasets_in, with_payload_types, workload_dir, Dataset,
+};
 
 /// The system allocator, counting the live bytes and their peak.
 struct Counting;
@@ -74,30 +75,12 @@ fn rust_protobuf<M: protobuf::Message>(payload: &[u8]) -> M {
 }
 
 fn main() {
-    for dataset in load_datasets() {
-        let (velto_peak, rust_protobuf_peak) = match dataset.payload_type {
-            PayloadType::Message1Proto2 => (
-                peak_of(&dataset, velto::<vs::benchmarks::proto2::GoogleMessage1>),
-                peak_of(
-                    &dataset,
-                    rust_protobuf::<rp::benchmark_message1_proto2::GoogleMessage1>,
-                ),
-            ),
-            PayloadType::Message1Proto3 => (
-                peak_of(&dataset, velto::<vs::benchmarks::proto3::GoogleMessage1>),
-                peak_of(
-                    &dataset,
-                    rust_protobuf::<rp::benchmark_message1_proto3::GoogleMessage1>,
-                ),
-            ),
-            PayloadType::Message2 => (
-                peak_of(&dataset, velto::<vs::benchmarks::proto2::GoogleMessage2>),
-                peak_of(
-                    &dataset,
-                    rust_protobuf::<rp::benchmark_message2::GoogleMessage2>,
-                ),
-            ),
-        };
+    let workloads = load_datasets_in(&workload_dir());
+    for dataset in load_datasets().iter().chain(&workloads) {
+        let (velto_peak, rust_protobuf_peak) = with_payload_types!(dataset.payload_type, |V, R| (
+            peak_of(dataset, velto::<V>),
+            peak_of(dataset, rust_protobuf::<R>)
+        ));
         println!("{} velto {velto_peak}", dataset.name);
         println!("{} rust-protobuf {rust_protobuf_peak}", dataset.name);
     }

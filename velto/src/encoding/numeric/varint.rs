@@ -1,6 +1,7 @@
 //! Numeric types written as varints.
 
 use ::bytes::{Buf, BufMut};
+use alloc::vec::Vec;
 
 use super::Numeric;
 use crate::encoding::field_head::{FieldHead, Staged};
@@ -34,12 +35,6 @@ macro_rules! varint_layout {
             }
 
             #[inline]
-            fn count(payload: &[u8]) -> usize {
-                // Every varint ends in the one byte of it that is below 128.
-                payload.iter().filter(|&&byte| byte < 0x80).count()
-            }
-
-            #[inline]
             fn get(buf: &mut impl Buf) -> Result<$ty, DecodeError> {
                 decode_varint(buf).map($from_wire)
             }
@@ -47,6 +42,23 @@ macro_rules! varint_layout {
             #[inline]
             fn len(value: $ty) -> usize {
                 encoded_len_varint($to_wire(value))
+            }
+
+            #[inline]
+            fn extend_from_run(values: &mut Vec<$ty>, run: &[u8]) -> usize {
+                values.reserve(count_varints(run));
+                let mut rest = run;
+                while !rest.is_empty() {
+                    let before = rest;
+                    match Self::get(&mut rest) {
+                        Ok(value) => values.push(value),
+                        Err(_) => {
+                            rest = before;
+                            break;
+                        }
+                    }
+                }
+                run.len() - rest.len()
             }
         }
     };
@@ -61,6 +73,13 @@ varint_layout!(Uint64, u64, |v: u64| v, |w: u64| w);
 varint_layout!(Sint32, i32, zigzag32, unzigzag32);
 varint_layout!(Sint64, i64, zigzag64, unzigzag64);
 varint_layout!(Bool, bool, u64::from, |w: u64| w != 0);
+
+/// The number of varints in a packed run, or more if the run is malformed, but never more
+/// than its bytes: every varint ends in the one byte of it that is below 128.
+#[inline]
+fn count_varints(run: &[u8]) -> usize {
+    run.iter().filter(|&&byte| byte < 0x80).count()
+}
 
 /// Maps signed values to unsigned ones so that small magnitudes stay short:
 /// 0, -1, 1, -2, ... become 0, 1, 2, 3, ...
