@@ -38,6 +38,24 @@ fn main() {
         .out_dir(&rust_protobuf_dir)
         .run_from_script();
     generate_velto(&schema_dir, &out_dir.join("velto"));
+    generate_buffa(&schema_dir, &out_dir.join("buffa"));
+}
+
+/// buffa's code, owned messages and borrowed views, through buffa-build.
+fn generate_buffa(schema_dir: &Path, out: &Path) {
+    std::fs::create_dir_all(out).expect("a writable OUT_DIR");
+    let mut files: Vec<PathBuf> = SCHEMAS
+        .iter()
+        .map(|schema| schema_dir.join(schema))
+        .collect();
+    files.extend([PathBuf::from(WORKLOADS), PathBuf::from(DESCRIPTOR)]);
+    buffa_build::Config::new()
+        .files(&files)
+        .includes(&[schema_dir, Path::new("proto")])
+        .out_dir(out)
+        .include_file("mod.rs")
+        .compile()
+        .unwrap_or_else(|error| panic!("buffa-build: {error}"));
 }
 
 /// velto's structs through `velto-build`: protoc's descriptor set of the schemas and

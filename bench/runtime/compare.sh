@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the peers of the run-time benchmark, writes the workloads, and measures every cell
-# (dataset × operation × peer) with the same program shape on each side: `profile_op` (velto,
-# rust-protobuf) and `cpp_profile_op` (libprotobuf C++), which choose the operation once and then
-# run it for a number of passes over the dataset's payloads. Two figures per cell:
+# Builds the peers of the run-time benchmark (velto, libprotobuf C++, rust-protobuf, buffa),
+# writes the workloads, and measures every cell (dataset × operation × peer) with the same program
+# shape on each side: `profile_op` (velto, rust-protobuf, buffa) and `cpp_profile_op` (libprotobuf
+# C++), which choose the operation once and then run it for a number of passes over the dataset's
+# payloads. Two figures per cell:
 #
 # - instructions per pass, counted by callgrind: a run of N passes less a run of none, so that
 #   loading and checking the dataset cancel out; COUNT_RUNS runs, exact and repeatable here,
@@ -13,8 +14,9 @@
 # The C++ peer runs as libprotobuf at -O2 without an arena, with an arena whose 64 MiB initial
 # block is reused from payload to payload, with an arena without an initial block reset after
 # each payload (each payload allocating its blocks anew), and at -O3 against the static library.
-# velto runs as `Message::decode` into a new message and, as its own row, decoding into a message
-# kept from pass to pass (`clear` and `merge`). Each peer's re-encoding of each payload is
+# velto and buffa run as decoding into a new message and, as their own rows, decoding into a
+# message kept from pass to pass (`clear` and `merge`); buffa also decodes into its views, which
+# borrow strings and bytes from the input: what a borrowing view gains. Each peer's re-encoding of each payload is
 # checked, and the verdict printed beside the table.
 #
 #   bench/runtime/compare.sh
@@ -66,9 +68,10 @@ write_workloads() {
 command_of() {
   local peer=$1 operation=$2 file=$3
   case $peer:$operation in
-    velto:* | rust-protobuf:*) echo "$rust/profile_op $peer $operation $file" ;;
-    velto_reuse:decode | velto_reuse:decode_encode)
-      echo "$rust/profile_op velto_reuse $operation $file" ;;
+    velto:* | rust-protobuf:* | buffa:*) echo "$rust/profile_op $peer $operation $file" ;;
+    velto_reuse:decode | velto_reuse:decode_encode | buffa_reuse:decode | buffa_reuse:decode_encode)
+      echo "$rust/profile_op $peer $operation $file" ;;
+    buffa_view:decode) echo "$rust/profile_op buffa_view decode $file" ;;
     cpp:*) echo "$cpp/cpp_profile_op $operation $file" ;;
     cpp_o3:*) echo "$cpp/cpp_profile_op_o3 $operation $file" ;;
     cpp_arena:decode | cpp_arena:decode_encode)
@@ -77,7 +80,8 @@ command_of() {
   esac
 }
 
-peers=(velto velto_reuse cpp cpp_arena cpp_arena_no_block cpp_o3 rust-protobuf)
+peers=(velto velto_reuse cpp cpp_arena cpp_arena_no_block cpp_o3 rust-protobuf buffa buffa_reuse
+  buffa_view)
 operations=(decode encode encoded_len decode_encode)
 
 # One line per cell: DATASET OPERATION PEER FILE_SIZE COMMAND...

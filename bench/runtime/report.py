@@ -21,7 +21,6 @@ import sys
 import textwrap
 
 OPERATIONS = ["decode", "encode", "encoded_len", "decode_encode"]
-PEERS = ["velto", "velto_reuse", "cpp", "cpp_arena", "cpp_arena_no_block", "cpp_o3", "rust-protobuf"]
 PEER_NAMES = {
     "velto": "velto",
     "velto_reuse": "velto, reused message",
@@ -30,7 +29,16 @@ PEER_NAMES = {
     "cpp_arena_no_block": "C++ arena, no initial block, reset per payload",
     "cpp_o3": "C++ -O3 static",
     "rust-protobuf": "rust-protobuf",
+    "buffa": "buffa",
+    "buffa_reuse": "buffa, reused message",
+    "buffa_view": "buffa view",
 }
+# The main tables: velto, each peer at its plainest, the fastest C++ variant, and the ratios.
+MAIN = ["velto", "cpp", "best", "rust-protobuf", "buffa"]
+RATIOS = ["cpp", "best", "rust-protobuf", "buffa"]
+# The tables of variants: reusing a message, the C++ arenas and build, borrowing views.
+VARIANTS = ["velto", "velto_reuse", "cpp_arena", "cpp_arena_no_block", "cpp_o3", "buffa_reuse",
+            "buffa_view"]
 # The C++ variants of which the fastest is "best C++".
 CPP_VARIANTS = ["cpp", "cpp_arena", "cpp_o3"]
 BEGIN = "<!-- runtime-fair:begin -->"
@@ -67,7 +75,7 @@ def kept_bytes(verdict):
 def comparable(checks, dataset, peer):
     """Whether the peer's re-encoding keeps what C++'s keeps: the same bytes, or as many."""
     reference = checks.get((dataset, "cpp"), "")
-    verdict = checks.get((dataset, peer.removesuffix("_reuse")), "")
+    verdict = checks.get((dataset, peer.removesuffix("_reuse").removesuffix("_view")), "")
     return kept_bytes(verdict) == kept_bytes(reference)
 
 
@@ -90,29 +98,20 @@ def duration(ns):
     return f"{ns / 1e6:,.2f} ms"
 
 
-def instruction_row(samples, checks, dataset, operation):
-    cells, figures = [], {}
-    for peer in PEERS:
-        values = samples.get((dataset, operation, peer))
-        if not values:
-            cells.append("—")
-            continue
-        figures[peer] = statistics.median(values)
-        text = f"{max(figures[peer], 0):,.0f}"
-        if spread(values) > 0.0005:
-            text += f" ±{spread(values) / 2:.1%}"
-        cells.append(text if comparable(checks, dataset, peer) else text + " †")
-    best = best_cpp(samples, dataset, operation, statistics.median)
-    cells.insert(6, PEER_NAMES[best] if best else "—")
-    velto = figures.get("velto")
-    for peer in ["cpp", best, "rust-protobuf"]:
-        if not velto or peer not in figures:
-            cells.append("—")
-        elif not comparable(checks, dataset, peer):
-            cells.append("n/c")
-        else:
-            cells.append(f"{figures[peer] / velto:.2f}×")
-    return f"| {dataset} | {operation} | " + " | ".join(cells) + " |"
+def instruction_figure(values):
+    text = f"{max(statistics.median(values), 0):,.0f}"
+    if spread(values) > 0.0005:
+        text += f" ±{spread(values) / 2:.1%}"
+    return text
+
+
+def time_figure(values):
+    middle, least = statistics.median(values), min(values)
+    return f"{duration(middle)} [{duration(least)}] ±{spread(values) / 2:.0%}"
+
+
+def instruction_ratio(samples, key, peer_key):
+    return f"{statistics.median(samples[peer_key]) / max(statistics.median(samples[key]), 1):.2f}×"
 
 
 def time_ratio(samples, key, peer_key):
@@ -122,37 +121,45 @@ def time_ratio(samples, key, peer_key):
     return f"{middle:.2f}× ({min(per_round):.2f}–{max(per_round):.2f})"
 
 
-def time_row(samples, checks, dataset, operation):
+def row(samples, checks, dataset, operation, columns, ratios, figure, ratio):
+    """One table row: a figure per column ("best" names the fastest C++ variant and gives its
+    figure), then velto's ratio to each peer of `ratios`."""
+    best = best_cpp(samples, dataset, operation, statistics.median)
     cells = []
-    for peer in PEERS:
-        values = samples.get((dataset, operation, peer))
+    for column in columns:
+        peer = best if column == "best" else column
+        values = samples.get((dataset, operation, peer)) if peer else None
         if not values:
             cells.append("—")
             continue
-        text = (
-            f"{duration(statistics.median(values))} [{duration(min(values))}] "
-            f"±{spread(values) / 2:.0%}"
-        )
+        text = figure(values)
+        if column == "best":
+            text = f"{PEER_NAMES[best]}: {text}"
         cells.append(text if comparable(checks, dataset, peer) else text + " †")
-    best = best_cpp(samples, dataset, operation, statistics.median)
-    cells.insert(6, PEER_NAMES[best] if best else "—")
     key = (dataset, operation, "velto")
-    for peer in ["cpp", best, "rust-protobuf"]:
+    for column in ratios:
+        peer = best if column == "best" else column
         peer_key = (dataset, operation, peer)
         if key not in samples or peer_key not in samples:
             cells.append("—")
         elif not comparable(checks, dataset, peer):
             cells.append("n/c")
         else:
-            cells.append(time_ratio(samples, key, peer_key))
+            cells.append(ratio(samples, key, peer_key))
     return f"| {dataset} | {operation} | " + " | ".join(cells) + " |"
 
 
-def table_head():
-    names = [PEER_NAMES[peer] for peer in PEERS]
-    names.insert(6, "best C++")
-    names += ["C++ / velto", "best C++ / velto", "rust-protobuf / velto"]
-    return ["| dataset | operation | " + " | ".join(names) + " |", "|---|---|" + "---|" * len(names)]
+def table(samples, checks, order, columns, ratios, figure, ratio):
+    names = ["best C++" if c == "best" else PEER_NAMES[c] for c in columns]
+    names += [("best C++" if c == "best" else PEER_NAMES[c]) + " / velto" for c in ratios]
+    lines = ["| dataset | operation | " + " | ".join(names) + " |",
+             "|---|---|" + "---|" * len(names)]
+    for dataset in order:
+        for operation in OPERATIONS:
+            if any((dataset, operation, c) in samples for c in columns if c != "velto"):
+                lines.append(row(samples, checks, dataset, operation, columns, ratios, figure,
+                                 ratio))
+    return lines
 
 
 def heap(out):
@@ -190,7 +197,8 @@ def machine_lines():
         + command_line("valgrind", "--version"),
         "- libprotobuf " + command_line("protoc", "--version").replace("libprotoc ", "")
         + " (-O2 shared, and -O3 with the static library); rust-protobuf 3 (`protobuf`, "
-        "`protobuf-codegen`); velto and rust-protobuf in the release profile",
+        "`protobuf-codegen`); buffa 0.9 (`buffa`, `buffa-build`); the Rust peers in the release "
+        "profile",
     ]
 
 
@@ -211,20 +219,27 @@ def section(args):
         "",
         f"Instructions per pass (callgrind: a run of N passes less a run of none, {args.count_runs} "
         f"runs, the median; ±half the spread of the runs where they differ; load average "
-        f"{args.load_count} at start / end, which does not move these counts):",
+        f"{args.load_count} at start / end, which does not move these counts). The peers, and "
+        "velto's speed against each (the peer's count over velto's):",
         "",
-        *table_head(),
-    ]
-    lines += [instruction_row(instructions, checks, d, o) for d in order for o in OPERATIONS]
-    lines += [
+        *table(instructions, checks, order, MAIN, RATIOS, instruction_figure, instruction_ratio),
+        "",
+        "The variants: a message reused from pass to pass, the C++ arenas and -O3 build, buffa's "
+        "borrowing views:",
+        "",
+        *table(instructions, checks, order, VARIANTS, [], instruction_figure, instruction_ratio),
         "",
         f"CPU time per pass (the thread's CPU clock around the loop, pinned to core {args.core}; "
         f"median [least] ±half the spread (max − min) / median of {args.rounds} rounds; load "
-        f"average {args.load_time} at start / end):",
+        f"average {args.load_time} at start / end). The ratios are those of the medians, with the "
+        "least and the greatest of the rounds' own ratios in brackets:",
         "",
-        *table_head(),
+        *table(times, checks, order, MAIN, RATIOS, time_figure, time_ratio),
+        "",
+        "The variants, by CPU time:",
+        "",
+        *table(times, checks, order, VARIANTS, [], time_figure, time_ratio),
     ]
-    lines += [time_row(times, checks, d, o) for d in order for o in OPERATIONS]
     lines += [
         "",
         "† the peer's re-encoding keeps fewer bytes than C++'s, so that it does not do the same "
@@ -235,11 +250,12 @@ def section(args):
         "and decoding to the same message, as map entries and field order may differ; differs: "
         "bytes kept of the payload's, where proto3 drops zero values that the payload writes):",
         "",
-        "| dataset | velto | C++ | rust-protobuf |",
-        "|---|---|---|---|",
+        "| dataset | velto | C++ | rust-protobuf | buffa |",
+        "|---|---|---|---|---|",
     ]
     for dataset in order:
-        verdicts = [checks.get((dataset, peer), "—") for peer in ["velto", "cpp", "rust-protobuf"]]
+        peers = ["velto", "cpp", "rust-protobuf", "buffa"]
+        verdicts = [checks.get((dataset, peer), "—") for peer in peers]
         lines.append(f"| {dataset} | " + " | ".join(verdicts) + " |")
     sizes = heap(out)
     lines += [
@@ -248,11 +264,12 @@ def section(args):
         "above what was live before; the C++ arena, one without an initial block: what it took "
         "from the heap and what it used of that):",
         "",
-        "| dataset | velto | rust-protobuf | C++ | C++ arena allocated | C++ arena used |",
-        "|---|---|---|---|---|---|",
+        "| dataset | velto | rust-protobuf | buffa | C++ | C++ arena allocated | C++ arena used |",
+        "|---|---|---|---|---|---|---|",
     ]
     for dataset in order:
-        columns = ["velto", "rust-protobuf", "cpp_heap", "cpp_arena_allocated", "cpp_arena_used"]
+        columns = ["velto", "rust-protobuf", "buffa", "cpp_heap", "cpp_arena_allocated",
+                   "cpp_arena_used"]
         values = [f"{sizes[(dataset, c)]:,}" if (dataset, c) in sizes else "—" for c in columns]
         lines.append(f"| {dataset} | " + " | ".join(values) + " |")
     lines.append(END)

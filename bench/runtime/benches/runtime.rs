@@ -107,7 +107,7 @@ fn bench_codec<C: Codec>(c: &mut Criterion, dataset: &Dataset) {
 }
 
 fn bench_dataset(c: &mut Criterion, dataset: &Dataset) {
-    with_payload_types!(dataset.payload_type, |V, R| {
+    with_payload_types!(dataset.payload_type, |V, R, _B| {
         bench_codec::<Velto<V>>(c, dataset);
         bench_codec::<RustProtobuf<R>>(c, dataset);
     })

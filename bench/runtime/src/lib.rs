@@ -8,6 +8,12 @@ pub mod rust_protobuf {
     include!(concat!(env!("OUT_DIR"), "/rust_protobuf/mod.rs"));
 }
 
+/// buffa's code for the dataset schemas, from buffa-build.
+#[allow(clippy::all, unused)]
+pub mod buffa_structs {
+    include!(concat!(env!("OUT_DIR"), "/buffa/mod.rs"));
+}
+
 /// velto's structs for the dataset schemas, from `protoc-gen-velto`.
 #[allow(clippy::all)]
 pub mod velto_structs {
@@ -124,63 +130,104 @@ impl PayloadType {
     }
 }
 
-/// Runs `$body` with `$velto` and `$rust_protobuf` naming the two libraries' Rust types for the
-/// message type `$payload_type`.
+/// Runs `$body` with `$velto`, `$rust_protobuf` and `$buffa` naming the libraries' Rust types
+/// for the message type `$payload_type`.
 #[macro_export]
 macro_rules! with_payload_types {
-    ($payload_type:expr, |$velto:ident, $rust_protobuf:ident| $body:expr) => {{
+    ($payload_type:expr, |$velto:ident, $rust_protobuf:ident, $buffa:ident| $body:expr) => {{
+        use $crate::buffa_structs as bf;
         use $crate::rust_protobuf as rp;
         use $crate::velto_structs as vs;
         use $crate::PayloadType as P;
         match $payload_type {
             P::Message1Proto2 => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::proto2::GoogleMessage1;
+                #[allow(unused)]
                 type $rust_protobuf = rp::benchmark_message1_proto2::GoogleMessage1;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::proto2::GoogleMessage1;
                 $body
             }
             P::Message1Proto3 => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::proto3::GoogleMessage1;
+                #[allow(unused)]
                 type $rust_protobuf = rp::benchmark_message1_proto3::GoogleMessage1;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::proto3::GoogleMessage1;
                 $body
             }
             P::Message2 => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::proto2::GoogleMessage2;
+                #[allow(unused)]
                 type $rust_protobuf = rp::benchmark_message2::GoogleMessage2;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::proto2::GoogleMessage2;
                 $body
             }
             P::FileDescriptorSet => {
+                #[allow(unused)]
                 type $velto = vs::google::protobuf::FileDescriptorSet;
+                #[allow(unused)]
                 type $rust_protobuf = ::protobuf::descriptor::FileDescriptorSet;
+                #[allow(unused)]
+                type $buffa = bf::google::protobuf::FileDescriptorSet;
                 $body
             }
             P::PackedInt64s => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::workloads::PackedInt64s;
+                #[allow(unused)]
                 type $rust_protobuf = rp::workloads::PackedInt64s;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::workloads::PackedInt64s;
                 $body
             }
             P::PackedDoubles => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::workloads::PackedDoubles;
+                #[allow(unused)]
                 type $rust_protobuf = rp::workloads::PackedDoubles;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::workloads::PackedDoubles;
                 $body
             }
             P::ShortStrings => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::workloads::ShortStrings;
+                #[allow(unused)]
                 type $rust_protobuf = rp::workloads::ShortStrings;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::workloads::ShortStrings;
                 $body
             }
             P::LargeBytes => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::workloads::LargeBytes;
+                #[allow(unused)]
                 type $rust_protobuf = rp::workloads::LargeBytes;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::workloads::LargeBytes;
                 $body
             }
             P::MapHeavy => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::workloads::MapHeavy;
+                #[allow(unused)]
                 type $rust_protobuf = rp::workloads::MapHeavy;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::workloads::MapHeavy;
                 $body
             }
             P::Chain => {
+                #[allow(unused)]
                 type $velto = vs::benchmarks::workloads::Chain;
+                #[allow(unused)]
                 type $rust_protobuf = rp::workloads::Chain;
+                #[allow(unused)]
+                type $buffa = bf::benchmarks::workloads::Chain;
                 $body
             }
         }

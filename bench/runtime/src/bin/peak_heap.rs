@@ -1,4 +1,4 @@
-//! Peak heap of decoding each dataset with velto and with rust-protobuf: every payload decoded and
+//! Peak heap of decoding each dataset with velto, rust-protobuf and buffa: every payload decoded and
 //! kept, measured as the peak of live bytes requested from the global allocator, above what was
 //! live before. Prints one line per dataset and library: `DATASET LIBRARY BYTES`.
 
@@ -74,14 +74,20 @@ fn rust_protobuf<M: protobuf::Message>(payload: &[u8]) -> M {
     M::parse_from_bytes(payload).expect("rust-protobuf decodes the payload")
 }
 
+fn buffa<M: buffa::Message>(payload: &[u8]) -> M {
+    M::decode_from_slice(payload).expect("buffa decodes the payload")
+}
+
 fn main() {
     let workloads = load_datasets_in(&workload_dir());
     for dataset in load_datasets().iter().chain(&workloads) {
-        let (velto_peak, rust_protobuf_peak) = with_payload_types!(dataset.payload_type, |V, R| (
-            peak_of(dataset, velto::<V>),
-            peak_of(dataset, rust_protobuf::<R>)
-        ));
-        println!("{} velto {velto_peak}", dataset.name);
-        println!("{} rust-protobuf {rust_protobuf_peak}", dataset.name);
+        let peaks = with_payload_types!(dataset.payload_type, |V, R, B| [
+            ("velto", peak_of(dataset, velto::<V>)),
+            ("rust-protobuf", peak_of(dataset, rust_protobuf::<R>)),
+            ("buffa", peak_of(dataset, buffa::<B>)),
+        ]);
+        for (library, peak) in peaks {
+            println!("{} {library} {peak}", dataset.name);
+        }
     }
 }

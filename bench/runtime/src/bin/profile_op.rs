@@ -4,8 +4,9 @@
 //!   profile_op LIBRARY OPERATION DATASET_FILE PASSES
 //!
 //! LIBRARY is `velto`, `velto_reuse` (decoding into messages kept from pass to pass, cleared
-//! first, as a C++ user reuses a message) or `rust-protobuf`; OPERATION is `decode`, `encode`,
-//! `encoded_len` or `decode_encode`. Each pass works through every payload of the dataset. The
+//! first, as a C++ user reuses a message), `rust-protobuf`, `buffa` (its owned messages) or
+//! `buffa_view` (its views, which borrow strings and bytes from the input; `decode` only);
+//! OPERATION is `decode`, `encode`, `encoded_len` or `decode_encode`. Each pass works through every payload of the dataset. The
 //! operation is chosen once, before the timed loop.
 //!
 //! Before the loop each payload's re-encoding is checked, and the verdict goes to standard error
@@ -84,6 +85,49 @@ impl<M: protobuf::Message> Codec for RustProtobuf<M> {
     }
 }
 
+struct Buffa<M>(std::marker::PhantomData<M>);
+
+impl<M: buffa::Message + PartialEq> Codec for Buffa<M> {
+    type Message = M;
+
+    fn decode(bytes: &[u8]) -> M {
+        M::decode_from_slice(bytes).expect("buffa decodes the payload")
+    }
+
+    fn decode_into(message: &mut M, bytes: &[u8]) {
+        message.clear();
+        message
+            .merge_from_slice(bytes)
+            .expect("buffa decodes the payload");
+    }
+
+    fn encode(message: &M, buf: &mut Vec<u8>) {
+        message.encode(buf);
+    }
+
+    fn encoded_len(message: &M) -> usize {
+        message.encoded_len() as usize
+    }
+
+    fn same(a: &M, b: &M) -> bool {
+        a == b
+    }
+}
+
+/// Decodes each payload as a buffa view, which borrows the payload's strings and bytes.
+#[inline(never)]
+fn decode_views<M: buffa::HasMessageView>(dataset: &Dataset, passes: usize) {
+    let start = cpu_nanoseconds();
+    for _ in 0..passes {
+        for payload in &dataset.payloads {
+            let view = M::decode_view(black_box(payload)).expect("buffa decodes the payload");
+            black_box(&view);
+        }
+    }
+    let elapsed = cpu_nanoseconds() - start;
+    println!("{}", elapsed / passes.max(1) as u128);
+}
+
 #[derive(Clone, Copy)]
 enum Operation {
     Decode,
@@ -142,13 +186,17 @@ fn cpu_nanoseconds() -> u128 {
     now.tv_sec as u128 * 1_000_000_000 + now.tv_nsec as u128
 }
 
-#[inline(never)]
-fn run<C: Codec>(operation: Operation, dataset: &Dataset, passes: usize) {
-    let mut messages: Vec<C::Message> = dataset
+fn decode_all<C: Codec>(dataset: &Dataset) -> Vec<C::Message> {
+    dataset
         .payloads
         .iter()
         .map(|payload| C::decode(payload))
-        .collect();
+        .collect()
+}
+
+#[inline(never)]
+fn run<C: Codec>(operation: Operation, dataset: &Dataset, passes: usize) {
+    let mut messages = decode_all::<C>(dataset);
     eprintln!("check: {}", check::<C>(dataset, &messages));
     let largest = messages.iter().map(C::encoded_len).max().unwrap_or(0);
     let mut buf = Vec::with_capacity(largest);
@@ -218,10 +266,22 @@ fn main() {
     };
     let passes: usize = passes.parse().expect("a number of passes");
     let dataset = load_dataset(Path::new(file));
-    let operation = Operation::named(operation, library == "velto_reuse");
-    with_payload_types!(dataset.payload_type, |V, R| match library.as_str() {
+    let operation = Operation::named(operation, library.ends_with("_reuse"));
+    with_payload_types!(dataset.payload_type, |V, R, B| match library.as_str() {
         "velto" | "velto_reuse" => run::<Velto<V>>(operation, &dataset, passes),
         "rust-protobuf" => run::<RustProtobuf<R>>(operation, &dataset, passes),
+        "buffa" | "buffa_reuse" => run::<Buffa<B>>(operation, &dataset, passes),
+        "buffa_view" => {
+            assert!(
+                matches!(operation, Operation::Decode),
+                "buffa views only decode"
+            );
+            eprintln!(
+                "check: {}",
+                check::<Buffa<B>>(&dataset, &decode_all::<Buffa<B>>(&dataset))
+            );
+            decode_views::<B>(&dataset, passes)
+        }
         other => panic!("unknown library {other}"),
     })
 }
