@@ -106,7 +106,10 @@ fn packed_runs_of_every_length_round_trip_in_one_chunk_or_across_chunks() {
 
         // Every width from one byte to ten, the widest being negative numbers.
         let varints: Vec<i64> = (0..count as i64)
-            .map(|i| (i * 7919) << (i % 9 * 7) | i)
+            .map(|i| match i % 5 {
+                4 => -i,
+                _ => (i * 7919) << (i % 9 * 7) | i,
+            })
             .collect();
         let mut payload = Vec::new();
         for &value in &varints {
@@ -173,6 +176,22 @@ fn truncated_and_ragged_packed_runs_are_errors_that_name_the_fault() {
             true,
             &[0xe2, 0x12, 0x03, 0x01],
             "exceeds the 1",
+        ),
+        (
+            "varint of eleven bytes",
+            true,
+            &[
+                0xe2, 0x12, 0x0b, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01,
+            ],
+            "longer than ten bytes",
+        ),
+        (
+            "varint whose tenth byte passes bit 63",
+            true,
+            &[
+                0xe2, 0x12, 0x0b, 0x01, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x02,
+            ],
+            "exceeds 64 bits",
         ),
     ];
     for &(name, varint, input, expected) in cases {

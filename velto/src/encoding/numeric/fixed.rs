@@ -4,7 +4,7 @@ use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
 use super::Numeric;
-use crate::encoding::field_head::{FieldHead, Staged};
+use crate::encoding::field_head::FieldHead;
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
 
@@ -21,16 +21,6 @@ macro_rules! fixed_layout {
             #[inline]
             fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {
                 head.with_bytes(value.to_le_bytes()).put(buf);
-            }
-
-            const MAX_LEN: usize = $size;
-
-            #[inline]
-            fn stage<const CAPACITY: usize>(
-                staged: Staged<CAPACITY>,
-                value: $ty,
-            ) -> Staged<CAPACITY> {
-                staged.with_bytes(value.to_le_bytes())
             }
 
             #[inline]

@@ -6,6 +6,7 @@
 
 mod fixed;
 mod varint;
+mod varint_run;
 
 pub(crate) use fixed::{Double, Fixed32, Fixed64, Float, Sfixed32, Sfixed64};
 pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
@@ -13,7 +14,7 @@ pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
-use super::field_head::{FieldHead, Staged};
+use super::field_head::FieldHead;
 use super::key::key_len;
 use super::length_delimited::{decode_length, read_until};
 use super::varint::encoded_len_varint;
@@ -28,13 +29,6 @@ pub(crate) trait Numeric {
     const WIRE_TYPE: WireType;
     /// Writes `head` followed by one value.
     fn put_after(head: FieldHead, value: Self::Value, buf: &mut impl BufMut);
-    /// The most bytes that one value takes.
-    const MAX_LEN: usize;
-    /// `staged` followed by one value, for which it has room.
-    fn stage<const CAPACITY: usize>(
-        staged: Staged<CAPACITY>,
-        value: Self::Value,
-    ) -> Staged<CAPACITY>;
     /// Reads one value without a key.
     fn get(buf: &mut impl Buf) -> Result<Self::Value, DecodeError>;
     /// The number of bytes that one value takes.
@@ -43,10 +37,7 @@ pub(crate) trait Numeric {
     /// does not lie whole in it, and answers the number of bytes read.
     fn extend_from_run(values: &mut Vec<Self::Value>, run: &[u8]) -> usize;
     /// Writes the values of a packed run, without key or length.
-    #[inline]
-    fn put_run(values: &[Self::Value], buf: &mut impl BufMut) {
-        put_staged_blocks::<Self>(values, buf);
-    }
+    fn put_run(values: &[Self::Value], buf: &mut impl BufMut);
 }
 
 #[inline]
@@ -82,24 +73,6 @@ pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut
     FieldHead::new(tag, WireType::LengthDelimited).put_with_len(payload_len, buf);
     N::put_run(values, buf);
 }
-
-/// Writes a run a block at a time: one room check and one copy per block in place of one per
-/// value.
-#[inline]
-fn put_staged_blocks<N: Numeric + ?Sized>(values: &[N::Value], buf: &mut impl BufMut) {
-    let mut block = Staged::<PACKED_BLOCK>::empty();
-    for &value in values {
-        if !block.has_room(N::MAX_LEN) {
-            block.put(buf);
-            block = Staged::empty();
-        }
-        block = N::stage(block, value);
-    }
-    block.put(buf);
-}
-
-/// The bytes of a packed run of varints gathered before each write.
-const PACKED_BLOCK: usize = 128;
 
 /// Accepts both layouts, so that a field declared packed reads unpacked input and the other
 /// way round, as the encoding rules require.

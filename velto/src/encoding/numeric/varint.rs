@@ -3,8 +3,8 @@
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
-use super::Numeric;
-use crate::encoding::field_head::{FieldHead, Staged};
+use super::{varint_run, Numeric};
+use crate::encoding::field_head::FieldHead;
 use crate::encoding::varint::{decode_varint, encoded_len_varint};
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
@@ -24,16 +24,6 @@ macro_rules! varint_layout {
                 head.put_with_varint($to_wire(value), buf);
             }
 
-            const MAX_LEN: usize = 10;
-
-            #[inline]
-            fn stage<const CAPACITY: usize>(
-                staged: Staged<CAPACITY>,
-                value: $ty,
-            ) -> Staged<CAPACITY> {
-                staged.with_varint($to_wire(value))
-            }
-
             #[inline]
             fn get(buf: &mut impl Buf) -> Result<$ty, DecodeError> {
                 decode_varint(buf).map($from_wire)
@@ -47,18 +37,12 @@ macro_rules! varint_layout {
             #[inline]
             fn extend_from_run(values: &mut Vec<$ty>, run: &[u8]) -> usize {
                 values.reserve(count_varints(run));
-                let mut rest = run;
-                while !rest.is_empty() {
-                    let before = rest;
-                    match Self::get(&mut rest) {
-                        Ok(value) => values.push(value),
-                        Err(_) => {
-                            rest = before;
-                            break;
-                        }
-                    }
-                }
-                run.len() - rest.len()
+                varint_run::read_run(run, |wire| values.push($from_wire(wire)))
+            }
+
+            #[inline]
+            fn put_run(values: &[$ty], buf: &mut impl BufMut) {
+                varint_run::put_run(values.iter().map(|&value| $to_wire(value)), buf);
             }
         }
     };
