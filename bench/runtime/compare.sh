@@ -17,7 +17,10 @@
 # velto and buffa run as decoding into a new message and, as their own rows, decoding into a
 # message kept from pass to pass (`clear` and `merge`); buffa also decodes into its views, which
 # borrow strings and bytes from the input: what a borrowing view gains. Each peer's re-encoding of each payload is
-# checked, and the verdict printed beside the table.
+# checked, and the verdict printed beside the table. Python protobuf's upb backend runs each
+# operation in a Python loop (upb_op.py), and the same loop calling a built-in that does next to
+# nothing in its place (upb_loop): the report subtracts the second from the first, run by run, so
+# that what remains is upb's own cost.
 #
 #   bench/runtime/compare.sh
 #
@@ -42,8 +45,11 @@ jobs=6
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 rust=$here/target/release
 cpp=$here/target/cpp
+upb=$here/target/upb
 
+# PYTHONPATH: where upb_op.py finds protoc's Python modules.
 export VELTO_BENCH_DATA=$data VELTO_BENCH_WORKLOADS=$workloads CARGO_BUILD_JOBS=$jobs
+export PYTHONPATH=$upb/gen
 rm -rf "$out" && mkdir -p "$out"
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -63,6 +69,17 @@ write_workloads() {
   "$rust/make_workloads" "$out/well_known.pb" "$workloads"
 }
 
+# Python protobuf on its upb backend, from the registry, in a virtual environment of its own, and
+# protoc's Python modules for the schemas.
+set_up_upb() {
+  [[ -x $upb/bin/python ]] || python3 -m venv "$upb"
+  "$upb/bin/python" -c 'import google.protobuf' 2>/dev/null ||
+    "$upb/bin/pip" install --quiet protobuf==7.37.1
+  mkdir -p "$upb/gen"
+  protoc --python_out="$upb/gen" -I "$data" -I "$here/proto" "$data"/*.proto \
+    "$here/proto/workloads.proto"
+}
+
 # The command of one peer's operation, without the number of passes; nothing when the peer
 # does not run that operation.
 command_of() {
@@ -77,11 +94,13 @@ command_of() {
     cpp_arena:decode | cpp_arena:decode_encode)
       echo "$cpp/cpp_profile_op ${operation}_arena $file" ;;
     cpp_arena_no_block:decode) echo "$cpp/cpp_profile_op decode_arena_no_block $file" ;;
+    upb:*) echo "$upb/bin/python $here/upb_op.py $operation $file" ;;
+    upb_loop:*) echo "$upb/bin/python $here/upb_op.py loop_$operation $file" ;;
   esac
 }
 
 peers=(velto velto_reuse cpp cpp_arena cpp_arena_no_block cpp_o3 rust-protobuf buffa buffa_reuse
-  buffa_view)
+  buffa_view upb upb_loop)
 operations=(decode encode encoded_len decode_encode)
 
 # One line per cell: DATASET OPERATION PEER FILE_SIZE COMMAND...
@@ -93,7 +112,9 @@ cells() {
     for operation in "${operations[@]}"; do
       for peer in "${peers[@]}"; do
         command=$(command_of "$peer" "$operation" "$file")
-        [[ -n $command ]] && echo "$dataset $operation $peer $(stat -c %s "$file") $command"
+        if [[ -n $command ]]; then
+          echo "$dataset $operation $peer $(stat -c %s "$file") $command"
+        fi
       done
     done
   done
@@ -138,6 +159,7 @@ export -f count_cell instructions_of
 export count_bytes count_runs
 
 build_all
+set_up_upb
 write_workloads
 cells >"$out/cells.txt"
 echo "counting instructions of $(wc -l <"$out/cells.txt") cells" >&2

@@ -32,10 +32,11 @@ PEER_NAMES = {
     "buffa": "buffa",
     "buffa_reuse": "buffa, reused message",
     "buffa_view": "buffa view",
+    "upb": "upb (Python, loop subtracted)",
 }
 # The main tables: velto, each peer at its plainest, the fastest C++ variant, and the ratios.
-MAIN = ["velto", "cpp", "best", "rust-protobuf", "buffa"]
-RATIOS = ["cpp", "best", "rust-protobuf", "buffa"]
+MAIN = ["velto", "cpp", "best", "rust-protobuf", "buffa", "upb"]
+RATIOS = ["cpp", "best", "rust-protobuf", "buffa", "upb"]
 # The tables of variants: reusing a message, the C++ arenas and build, borrowing views.
 VARIANTS = ["velto", "velto_reuse", "cpp_arena", "cpp_arena_no_block", "cpp_o3", "buffa_reuse",
             "buffa_view"]
@@ -53,6 +54,16 @@ def read_samples(path):
         if len(fields) == 4 and fields[3].lstrip("-").isdigit():
             dataset, operation, peer, figure = fields
             samples.setdefault((dataset, operation, peer), []).append(int(figure))
+    return samples
+
+
+def subtract_loop(samples):
+    """The samples with upb's figures less those of the same Python loop without the upb calls,
+    run by run."""
+    for (dataset, operation, peer), values in list(samples.items()):
+        loop = samples.pop((dataset, operation, "upb_loop"), None) if peer == "upb" else None
+        if loop:
+            samples[(dataset, operation, peer)] = [v - w for v, w in zip(values, loop)]
     return samples
 
 
@@ -204,8 +215,8 @@ def machine_lines():
 
 def section(args):
     out = pathlib.Path(args.out)
-    instructions = read_samples(out / "instructions.txt")
-    times = read_samples(out / "cpu.txt")
+    instructions = subtract_loop(read_samples(out / "instructions.txt"))
+    times = subtract_loop(read_samples(out / "cpu.txt"))
     checks = read_checks(out / "checks.txt")
     order = []
     for dataset, _, _ in [*instructions, *times]:
@@ -250,11 +261,11 @@ def section(args):
         "and decoding to the same message, as map entries and field order may differ; differs: "
         "bytes kept of the payload's, where proto3 drops zero values that the payload writes):",
         "",
-        "| dataset | velto | C++ | rust-protobuf | buffa |",
-        "|---|---|---|---|---|",
+        "| dataset | velto | C++ | rust-protobuf | buffa | upb |",
+        "|---|---|---|---|---|---|",
     ]
     for dataset in order:
-        peers = ["velto", "cpp", "rust-protobuf", "buffa"]
+        peers = ["velto", "cpp", "rust-protobuf", "buffa", "upb"]
         verdicts = [checks.get((dataset, peer), "—") for peer in peers]
         lines.append(f"| {dataset} | " + " | ".join(verdicts) + " |")
     sizes = heap(out)

@@ -1,11 +1,12 @@
 //! Writes the workloads beyond the standard datasets, each a dataset file of one payload, so
 //! that every peer reads the same bytes:
 //!
-//!   make_workloads WELL_KNOWN_SET OUT_DIR
+//!   make_workloads WELL_KNOWN_SET OUT_DIR [LARGE_SET_COPIES]
 //!
 //! WELL_KNOWN_SET is the `FileDescriptorSet` that protoc writes for the well-known types with
 //! their source info; the multi-megabyte set is forty copies of it, concatenated (the bytes of
-//! two sets one after the other are the set of both sets' files). The other payloads come from a
+//! two sets one after the other are the set of both sets' files). With LARGE_SET_COPIES it also
+//! writes `descriptor_set_large`, that many copies (770 make 82 MB). The other payloads come from a
 //! fixed pseudo-random sequence, the same on every run.
 
 use std::path::Path;
@@ -127,13 +128,24 @@ fn write(out: &Path, name: &str, payload_type: PayloadType, payload: Vec<u8>) {
 
 fn main() {
     let args: Vec<String> = std::env::args().collect();
-    let [_, set_path, out] = &args[..] else {
-        panic!("usage: make_workloads WELL_KNOWN_SET OUT_DIR");
+    let (set_path, out, large_copies) = match &args[..] {
+        [_, set_path, out] => (set_path, out, None),
+        [_, set_path, out, copies] => (set_path, out, Some(copies.parse().expect("a count"))),
+        _ => panic!("usage: make_workloads WELL_KNOWN_SET OUT_DIR [LARGE_SET_COPIES]"),
     };
     let out = Path::new(out);
     std::fs::create_dir_all(out).expect("a writable workload folder");
     let set = std::fs::read(set_path).unwrap_or_else(|error| panic!("{set_path}: {error}"));
     let multi_mb = set.repeat(SET_COPIES);
+    if let Some(copies) = large_copies {
+        let large = set.repeat(copies);
+        write(
+            out,
+            "descriptor_set_large",
+            PayloadType::FileDescriptorSet,
+            large,
+        );
+    }
     write(
         out,
         "descriptor_set_wkt",

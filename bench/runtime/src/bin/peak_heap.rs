@@ -53,29 +53,30 @@ unsafe impl GlobalAlloc for Counting {
 static ALLOCATOR: Counting = Counting;
 
 /// The peak heap above the current live bytes while `decode` runs on every payload, keeping
-/// every message, boxed as the C++ peer's are, until all are decoded.
-fn peak_of<M>(dataset: &Dataset, decode: impl Fn(&[u8]) -> M) -> usize {
+/// every message, boxed as the C++ peer's are, until all are decoded; `None` when the library
+/// refuses a payload (buffa limits the size of what it decodes).
+fn peak_of<M, E>(dataset: &Dataset, decode: impl Fn(&[u8]) -> Result<M, E>) -> Option<usize> {
     let mut messages = Vec::with_capacity(dataset.payloads.len());
     let before = LIVE.load(Ordering::Relaxed);
     PEAK.store(before, Ordering::Relaxed);
     for payload in &dataset.payloads {
-        messages.push(Box::new(decode(payload)));
+        messages.push(Box::new(decode(payload).ok()?));
     }
     let peak = PEAK.load(Ordering::Relaxed) - before;
     drop(messages);
-    peak
+    Some(peak)
 }
 
-fn velto<M: velto::Message + Default>(payload: &[u8]) -> M {
-    M::decode(payload).expect("velto decodes the payload")
+fn velto<M: velto::Message + Default>(payload: &[u8]) -> Result<M, velto::DecodeError> {
+    M::decode(payload)
 }
 
-fn rust_protobuf<M: protobuf::Message>(payload: &[u8]) -> M {
-    M::parse_from_bytes(payload).expect("rust-protobuf decodes the payload")
+fn rust_protobuf<M: protobuf::Message>(payload: &[u8]) -> protobuf::Result<M> {
+    M::parse_from_bytes(payload)
 }
 
-fn buffa<M: buffa::Message>(payload: &[u8]) -> M {
-    M::decode_from_slice(payload).expect("buffa decodes the payload")
+fn buffa<M: buffa::Message>(payload: &[u8]) -> Result<M, buffa::DecodeError> {
+    M::decode_from_slice(payload)
 }
 
 fn main() {
@@ -87,7 +88,10 @@ fn main() {
             ("buffa", peak_of(dataset, buffa::<B>)),
         ]);
         for (library, peak) in peaks {
-            println!("{} {library} {peak}", dataset.name);
+            match peak {
+                Some(peak) => println!("{} {library} {peak}", dataset.name),
+                None => eprintln!("{}: {library} refuses a payload", dataset.name),
+            }
         }
     }
 }
