@@ -44,13 +44,8 @@ fn main() {
 /// buffa's code, owned messages and borrowed views, through buffa-build.
 fn generate_buffa(schema_dir: &Path, out: &Path) {
     std::fs::create_dir_all(out).expect("a writable OUT_DIR");
-    let mut files: Vec<PathBuf> = SCHEMAS
-        .iter()
-        .map(|schema| schema_dir.join(schema))
-        .collect();
-    files.extend([PathBuf::from(WORKLOADS), PathBuf::from(DESCRIPTOR)]);
     buffa_build::Config::new()
-        .files(&files)
+        .files(&schema_files(schema_dir))
         .includes(&[schema_dir, Path::new("proto")])
         .out_dir(out)
         .include_file("mod.rs")
@@ -61,16 +56,19 @@ fn generate_buffa(schema_dir: &Path, out: &Path) {
 /// velto's structs through `velto-build`: protoc's descriptor set of the schemas and
 /// `descriptor.proto` through the velto generator, with an include file that nests the packages.
 fn generate_velto(schema_dir: &Path, out: &Path) {
-    let mut schemas: Vec<PathBuf> = SCHEMAS
-        .iter()
-        .map(|schema| schema_dir.join(schema))
-        .collect();
-    schemas.extend([PathBuf::from(WORKLOADS), PathBuf::from(DESCRIPTOR)]);
     velto_build::Config::new()
         .include_file("protos.rs")
         .out_dir(out)
-        .compile_protos(&schemas, &[schema_dir, Path::new("proto")])
+        .compile_protos(&schema_files(schema_dir), &[schema_dir, Path::new("proto")])
         .unwrap_or_else(|error| panic!("velto-build: {error}"));
+}
+
+/// The schemas that velto's and buffa's code is generated from: the datasets', the workloads'
+/// and `descriptor.proto`.
+fn schema_files(schema_dir: &Path) -> Vec<PathBuf> {
+    let datasets = SCHEMAS.iter().map(|schema| schema_dir.join(schema));
+    let others = [PathBuf::from(WORKLOADS), PathBuf::from(DESCRIPTOR)];
+    datasets.chain(others).collect()
 }
 
 /// The folder of the dataset schemas and files: `VELTO_BENCH_DATA`, or `shared/bench` beside
