@@ -144,7 +144,7 @@ time_round() {
   local round=$1 dataset operation peer size passes verdict ns
   while read -r dataset operation peer size command; do
     passes=$(((time_bytes + size - 1) / size))
-    passes=$((passes < 3 ? 3 : passes))
+    passes=$((passes < 10 ? 10 : passes))
     # shellcheck disable=SC2086 # the command is a program and its words
     ns=$(taskset -c "$count_core" $command "$passes" 2>"$out/stderr" </dev/null)
     echo "$dataset $operation $peer $ns" >>"$out/cpu.txt"

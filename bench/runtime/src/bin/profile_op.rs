@@ -199,7 +199,10 @@ fn run<C: Codec>(operation: Operation, dataset: &Dataset, passes: usize) {
     let mut messages = decode_all::<C>(dataset);
     eprintln!("check: {}", check::<C>(dataset, &messages));
     let largest = messages.iter().map(C::encoded_len).max().unwrap_or(0);
-    let mut buf = Vec::with_capacity(largest);
+    // Written once before the loop, as the C++ peer's buffer is, so that no pass pays for the
+    // first touch of its pages.
+    let mut buf = vec![0u8; largest];
+    buf.clear();
     let payloads = &dataset.payloads;
     let start = cpu_nanoseconds();
     match operation {
