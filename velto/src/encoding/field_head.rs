@@ -3,8 +3,8 @@
 //! A buffer checks its room on every write. Generated code passes constant field numbers, so the
 //! length of a key, and of a key followed by a fixed-width value or a one-byte varint, is known
 //! at compile time: written as one slice it costs one check and a few stores, where writing it
-//! byte by byte costs a check and a length update per byte. Packed runs are gathered the same
-//! way, a block at a time (`numeric`).
+//! byte by byte costs a check and a length update per byte. The numeric codecs gather packed
+//! runs into blocks of their own for the same reason.
 
 use ::bytes::BufMut;
 
