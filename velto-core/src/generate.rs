@@ -23,7 +23,7 @@ pub struct GeneratedFile {
 /// the bare `unknown_fields` gives every message a field that keeps its unknown fields.
 /// The error is the generator's message.
 pub fn generate(descriptor_set: &[u8], options: &str) -> Result<Vec<GeneratedFile>, String> {
-    let answer = ffi::generate(descriptor_set, options)?;
+    let answer = ffi::generate(descriptor_set, options);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(framed)) => unframe(&framed)
