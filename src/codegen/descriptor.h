@@ -69,6 +69,7 @@ struct EnumValueDesc {
 struct EnumDesc {
   std::string name;
   std::vector<EnumValueDesc> values;
+  bool deprecated = false;
   std::string comment;
 };
 
@@ -80,6 +81,7 @@ struct MessageDesc {
   std::vector<OneofDesc> oneofs;
   std::vector<std::string> extensions;  // names of the extensions declared inside
   bool map_entry = false;
+  bool deprecated = false;
   std::string comment;
 };
 

@@ -82,6 +82,8 @@ struct Fence {
   std::size_t indent = 0;
 };
 
+// A run of backticks whose info string holds a backtick is no fence but a code span
+// (```projects/{project}```).
 Fence fence_of(std::string_view line) {
   std::size_t indent = indent_of(line);
   if (indent > 3 || indent == line.size()) return {};
@@ -91,7 +93,45 @@ Fence fence_of(std::string_view line) {
   while (indent + length < line.size() && line[indent + length] == marker)
     ++length;
   if (length < 3) return {};
+  if (marker == '`' && line.find('`', indent + length) != std::string_view::npos) return {};
   return {marker, length, indent};
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The tag that ends the raw HTML block that `line` starts (`</pre>` for a line starting
+// `<pre`, `<script`, `<style` or `<textarea`, indented by at most three spaces), or empty. Such
+// a block holds raw text until the line with its end tag: no Markdown inside, and no list
+// continues through it.
+std::string_view raw_html_end(std::string_view line) {
+  constexpr std::string_view kTags[][2] = {{"<pre", "</pre>"},
+                                           {"<script", "</script>"},
+                                           {"<style", "</style>"},
+                                           {"<textarea", "</textarea>"}};
+  std::size_t indent = indent_of(line);
+  if (indent > 3) return {};
+  std::string_view rest = line.substr(indent);
+  for (const auto& [open, close] : kTags) {
+    if (!starts_with_ignoring_case(rest, open)) continue;
+    char next = rest.size() > open.size() ? rest[open.size()] : ' ';
+    if (next == ' ' || next == '>') return close;
+  }
+  return {};
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view lower) {
+  for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
+    if (starts_with_ignoring_case(text.substr(at), lower)) return true;
+  }
+  return false;
 }
 
 // The words of an info string that make rustdoc test a block: `rust` and its test attributes.
@@ -161,6 +201,7 @@ class DocLayout {
   }
 
   void add(const std::string& line) {
+    if (!html_end_.empty()) return in_raw_html(line);
     if (open_.marker != 0) return in_fence(line);
     if (indented_) return in_indented(line);
     normal(line);
@@ -174,9 +215,16 @@ class DocLayout {
       list_column_ = 0;
       quote_ = false;
     }
-    if (fence.marker != 0) {
+    std::string_view html_end = raw_html_end(line);
+    if (fence.marker != 0 || !html_end.empty()) {
       list_column_ = 0;
       quote_ = false;
+    }
+    if (!html_end.empty()) {
+      html_end_ = html_end;
+      return in_raw_html(line);
+    }
+    if (fence.marker != 0) {
       open_ = fence;
       std::string_view info = std::string_view(line).substr(fence.indent + fence.length);
       if (rust_info(info)) return emit(line.substr(0, fence.indent + fence.length) + "text");
@@ -195,7 +243,8 @@ class DocLayout {
     std::string text = escape_doc_text(line);
     if (line.empty()) return emit(text);
     if (std::size_t column = list_content_column(line)) {
-      list_column_ = column;
+      // An empty item (`-` alone) holds nothing that follows it unindented.
+      list_column_ = column > line.size() ? 0 : column;
       return emit(text);
     }
     if (starts_quote(line)) {
@@ -214,6 +263,11 @@ class DocLayout {
     bool closes = fence.marker == open_.marker && fence.length >= open_.length &&
                   line.find_first_not_of(fence.marker, fence.indent) == std::string::npos;
     if (closes) open_ = {};
+  }
+
+  void in_raw_html(const std::string& line) {
+    emit(line);
+    if (contains_ignoring_case(line, html_end_)) html_end_ = {};
   }
 
   void in_indented(const std::string& line) {
@@ -240,6 +294,7 @@ class DocLayout {
 
   std::vector<std::string> out_;
   Fence open_;
+  std::string_view html_end_;  // the end tag of the raw HTML block being copied
   bool indented_ = false;
   std::size_t list_column_ = 0;  // the content column of the list item being continued
   bool quote_ = false;           // a quote is being continued

@@ -37,6 +37,7 @@ fn main() -> Result<(), velto_build::Error> {
     println!("cargo:rustc-env=VELTO_BENCH_DIR={}", bench.display());
     velto_build::Config::new()
         .include_file("generated.rs")
+        .compile_well_known_types(true)
         .compile_protos(&protos, &[PathBuf::from(WELL_KNOWN_INCLUDE), bench])
 }
 

@@ -25,6 +25,7 @@
 mod config;
 mod error;
 mod protoc;
+mod types;
 
 pub use crate::config::Config;
 pub use crate::error::Error;
