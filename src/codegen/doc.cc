@@ -184,6 +184,33 @@ std::size_t list_content_column(std::string_view line) {
   return at + (spaces > 4 || at + spaces == line.size() ? 1 : spaces);
 }
 
+// True for a line after which Markdown starts a new block although no blank line follows: a
+// setext heading's underline (`-` or `=` alone, under a line of text), a thematic break
+// (`***`, `- - -`) or an ATX heading (`## Title`). An indented line after it is code.
+bool ends_block(std::string_view line, bool after_text) {
+  std::size_t at = indent_of(line);
+  if (at > 3 || at == line.size()) return false;
+  std::string_view rest = line.substr(at);
+  char first = rest.front();
+  if (first == '#') {
+    std::size_t hashes = rest.find_first_not_of('#');
+    return hashes <= 6 && (hashes == std::string_view::npos || rest[hashes] == ' ');
+  }
+  bool underline =
+      (first == '-' || first == '=') && rest.find_first_not_of(first) == std::string_view::npos;
+  if (underline && after_text) return true;
+  if (first != '-' && first != '*' && first != '_') return false;
+  std::size_t marks = 0;
+  for (char c : rest) {
+    if (c == first) {
+      ++marks;
+    } else if (c != ' ') {
+      return false;
+    }
+  }
+  return marks >= 3;
+}
+
 bool starts_quote(std::string_view line) {
   std::size_t at = indent_of(line);
   return at <= 3 && at < line.size() && line[at] == '>';
@@ -210,7 +237,8 @@ class DocLayout {
  private:
   void normal(const std::string& line) {
     Fence fence = fence_of(line);
-    bool after_blank = out_.empty() || out_.back().empty();
+    bool after_blank = out_.empty() || out_.back().empty() || block_ended_;
+    block_ended_ = false;
     if (line.empty()) {
       list_column_ = 0;
       quote_ = false;
@@ -242,6 +270,12 @@ class DocLayout {
   void paragraph_line(const std::string& line) {
     std::string text = escape_doc_text(line);
     if (line.empty()) return emit(text);
+    if (ends_block(line, !out_.empty() && !out_.back().empty())) {
+      block_ended_ = true;
+      list_column_ = 0;
+      quote_ = false;
+      return emit(text);
+    }
     if (std::size_t column = list_content_column(line)) {
       // An empty item (`-` alone) holds nothing that follows it unindented.
       list_column_ = column > line.size() ? 0 : column;
@@ -297,6 +331,7 @@ class DocLayout {
   std::string_view html_end_;  // the end tag of the raw HTML block being copied
   bool indented_ = false;
   std::size_t list_column_ = 0;  // the content column of the list item being continued
+  bool block_ended_ = false;     // the line before ended a block: see `ends_block`
   bool quote_ = false;           // a quote is being continued
   std::size_t blanks_ = 0;
 };

@@ -41,6 +41,20 @@ Result<std::vector<std::vector<std::size_t>>> oneof_members(const TypeEntry& ent
   return members;
 }
 
+// True when the field's Rust type names a deprecated message: directly, or as a map's values.
+// The item that declares such a field allows the use, which would warn in every build of the
+// generated code.
+bool names_deprecated_type(const TypeIndex& index, const FieldDesc& field) {
+  const TypeEntry* entry = index.find(field.type_name);
+  if (entry == nullptr || entry->message == nullptr) return false;
+  if (entry->message->deprecated) return true;
+  if (!entry->message->map_entry) return false;
+  for (const FieldDesc& inner : entry->message->fields) {
+    if (inner.number == 2 && names_deprecated_type(index, inner)) return true;
+  }
+  return false;
+}
+
 // The real oneof that field `i` belongs to, or -1.
 std::ptrdiff_t oneof_of(const MessageDesc& message, std::size_t i) {
   const FieldDesc& field = message.fields[i];
@@ -85,6 +99,10 @@ class MessageWriter {
     out_.doc(message_.comment);
     write_item_attributes(out_, context_.options, ItemKind::Message, entry_.full_name,
                           message_.deprecated);
+    std::vector<std::size_t> all(message_.fields.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+      all[i] = i;
+    allow_deprecated_uses(all);
     out_.line("#[derive(Clone, PartialEq, ::velto::Message)]");
     bool unknown_fields = context_.options.unknown_fields;
     if (message_.fields.empty() && !unknown_fields) {
@@ -193,6 +211,15 @@ class MessageWriter {
     return syntax::success();
   }
 
+  // `#[allow(deprecated)]` when one of the fields `fields` names a deprecated message.
+  void allow_deprecated_uses(const std::vector<std::size_t>& fields) {
+    for (std::size_t i : fields) {
+      if (names_deprecated_type(context_.index, message_.fields[i])) {
+        return out_.line("#[allow(deprecated)]");
+      }
+    }
+  }
+
   // Every nested type is in the index, which was built from the same descriptors.
   const TypeEntry* nested_entry(const std::string& name) const {
     return context_.index.find(entry_.full_name + "." + name);
@@ -213,6 +240,7 @@ class MessageWriter {
     out_.doc(message_.oneofs[oneof].comment);
     write_item_attributes(out_, context_.options, ItemKind::OneofEnum,
                           member_name(message_.oneofs[oneof].name), false);
+    allow_deprecated_uses(members_[oneof]);
     if (holds_message) out_.line("#[allow(clippy::large_enum_variant)]");
     if (variant_names_warn(ident, variants)) out_.line("#[allow(clippy::enum_variant_names)]");
     out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");

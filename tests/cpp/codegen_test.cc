@@ -108,6 +108,12 @@ TEST(CodegenDoc, CodeBlocksBecomeText) {
             (Lines{" - a", " <PRE>", " x", " </pre>", " b"}));
   EXPECT_EQ(doc_lines(" <prefix> is text\n - a\n b"), (Lines{" <prefix> is text", " - a", "   b"}));
   EXPECT_EQ(doc_lines(" -\n text"), (Lines{" -", " text"}));
+  // After a heading's underline, a thematic break or a heading, an indented line is code.
+  for (std::string_view end : {"-", "===", "* * *", "## Title"}) {
+    EXPECT_EQ(doc_lines(" Kinds:\n " + std::string(end) + "\n     let x = 1;"),
+              (Lines{" Kinds:", " " + std::string(end), " ```text", " let x = 1;", " ```"}))
+        << end;
+  }
   EXPECT_EQ(doc_lines(" ```projects/{project}```\n next"),
             (Lines{" ```projects/{project}```", " next"}));
   EXPECT_EQ(doc_lines(" > quoted\n more\n\n after"), (Lines{" > quoted", " > more", "", " after"}));

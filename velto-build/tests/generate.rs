@@ -73,6 +73,37 @@ fn writes_the_same_files_as_the_protoc_plugin() {
 }
 
 #[test]
+fn a_descriptor_set_given_directly_generates_what_its_protos_do() {
+    let codegen = repository().join("tests/codegen");
+    let scratch = Scratch::new("fds");
+    let set_path = scratch.0.join("set.bin");
+    let protoc = Command::new(std::env::var_os("PROTOC").unwrap_or_else(|| "protoc".into()))
+        .arg(format!("-I{}", codegen.join("proto").display()))
+        .args(["--include_imports", "--include_source_info"])
+        .arg(format!("--descriptor_set_out={}", set_path.display()))
+        .args(["velto/common.proto", "velto/shapes.proto", "origin.proto"])
+        .status()
+        .expect("protoc runs");
+    assert!(protoc.success());
+    let out = scratch.0.join("out");
+    Config::new()
+        .include_file("mod.rs")
+        .btree_map([".velto.shapes.Drawing.palette"])
+        .bytes([".velto.common.Leaf"])
+        .out_dir(&out)
+        .compile_fds(fs::read(&set_path).unwrap())
+        .unwrap();
+    assert!(files(&out) == files(&codegen.join("expected")));
+    let error = Config::new().out_dir(&out).compile_fds([0xff]).unwrap_err();
+    assert!(
+        error
+            .to_string()
+            .starts_with("velto-build: malformed descriptor set: "),
+        "{error}"
+    );
+}
+
+#[test]
 fn a_proto_with_a_syntax_error_passes_protocs_message_on() {
     let scratch = Scratch::new("syntax-error");
     fs::write(
