@@ -1,16 +1,24 @@
-//! velto-types' checked-in generated code is what velto's generator writes today for the well-known
-//! types, descriptor.proto and compiler/plugin.proto of the protoc on this machine.
-//! `velto-types/regenerate.sh` writes it anew (it sets `VELTO_TYPES_REGENERATE`).
+//! velto-types' checked-in generated code is what velto's generator writes today for the
+//! well-known types, descriptor.proto and compiler/plugin.proto of the current Protocol Buffers
+//! release, as the npm package google-proto-files (pinned in tests/googleapis/fetch.sh) holds
+//! them. `velto-types/regenerate.sh` writes it anew (it sets `VELTO_TYPES_REGENERATE`).
 
 use std::fs;
 use std::path::{Path, PathBuf};
 
-/// Where the protoc's `google/protobuf/*.proto` files are (Debian's libprotobuf-dev and
-/// libprotoc-dev), unless `VELTO_PROTO_INCLUDE` names another folder.
+/// The folder that holds `google/protobuf/*.proto`: `VELTO_PROTO_INCLUDE`, else the copy that
+/// tests/googleapis/fetch.sh installs into build/googleapis/.
 fn proto_include() -> PathBuf {
-    std::env::var_os("VELTO_PROTO_INCLUDE")
-        .map(PathBuf::from)
-        .unwrap_or_else(|| PathBuf::from("/usr/include"))
+    if let Some(dir) = std::env::var_os("VELTO_PROTO_INCLUDE") {
+        return PathBuf::from(dir);
+    }
+    let fetched = Path::new(env!("CARGO_MANIFEST_DIR"))
+        .join("../build/googleapis/npm/node_modules/google-proto-files");
+    assert!(
+        fetched.join("google/protobuf/any.proto").is_file(),
+        "the schemas of the well-known types are missing: run tests/googleapis/fetch.sh (or set VELTO_PROTO_INCLUDE)"
+    );
+    fetched
 }
 
 const WELL_KNOWN: [&str; 10] = [
@@ -31,6 +39,9 @@ const WELL_KNOWN: [&str; 10] = [
 struct Part {
     protos: Vec<String>,
     files: [(&'static str, &'static str); 2],
+    /// Descriptors keep the fields they do not know: the custom options that extensions
+    /// add to every `*Options` message, and whatever a later release adds.
+    unknown_fields: bool,
 }
 
 fn parts() -> [Part; 2] {
@@ -41,6 +52,7 @@ fn parts() -> [Part; 2] {
                 .map(|name| format!("google/protobuf/{name}.proto"))
                 .collect(),
             files: [("google.protobuf.rs", "well_known.rs"), ("", "")],
+            unknown_fields: false,
         },
         Part {
             protos: vec![
@@ -51,6 +63,7 @@ fn parts() -> [Part; 2] {
                 ("google.protobuf.rs", "descriptor.rs"),
                 ("google.protobuf.compiler.rs", "compiler.rs"),
             ],
+            unknown_fields: true,
         },
     ]
 }
@@ -65,6 +78,7 @@ fn generate(part: &Part, out: &Path) {
         .compile_well_known_types(true)
         .enable_type_names(true)
         .btree_map(["."])
+        .unknown_fields(part.unknown_fields)
         .message_attribute(".google.protobuf.Timestamp", TIME_DERIVES)
         .message_attribute(".google.protobuf.Duration", TIME_DERIVES)
         .out_dir(out)

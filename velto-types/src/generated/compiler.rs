@@ -13,6 +13,9 @@ pub struct Version {
     /// be empty for mainline stable releases.
     #[velto(string, optional, tag = "4")]
     pub suffix: ::core::option::Option<::velto::alloc::string::String>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for Version {
@@ -35,6 +38,11 @@ pub struct CodeGeneratorRequest {
     /// they import.  The files will appear in topological order, so each file
     /// appears before any file that imports it.
     ///
+    /// Note: the files listed in files_to_generate will include runtime-retention
+    /// options only, but all other files will include source-retention options.
+    /// The source_file_descriptors field below is available in case you need
+    /// source-retention options for files_to_generate.
+    ///
     /// protoc guarantees that all proto_files will be written after
     /// the fields above, even though this is not technically guaranteed by the
     /// protobuf wire format.  This theoretically could allow a plugin to stream
@@ -47,9 +55,17 @@ pub struct CodeGeneratorRequest {
     /// fully qualified.
     #[velto(message, repeated, tag = "15")]
     pub proto_file: ::velto::alloc::vec::Vec<super::FileDescriptorProto>,
+    /// File descriptors with all options, including source-retention options.
+    /// These descriptors are only provided for the files listed in
+    /// files_to_generate.
+    #[velto(message, repeated, tag = "17")]
+    pub source_file_descriptors: ::velto::alloc::vec::Vec<super::FileDescriptorProto>,
     /// The version number of protocol compiler.
     #[velto(message, optional, tag = "3")]
     pub compiler_version: ::core::option::Option<Version>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for CodeGeneratorRequest {
@@ -74,8 +90,23 @@ pub struct CodeGeneratorResponse {
     /// This is a bitwise "or" of values from the Feature enum.
     #[velto(uint64, optional, tag = "2")]
     pub supported_features: ::core::option::Option<u64>,
+    /// The minimum edition this plugin supports.  This will be treated as an
+    /// Edition enum, but we want to allow unknown values.  It should be specified
+    /// according the edition enum value, *not* the edition number.  Only takes
+    /// effect for plugins that have FEATURE_SUPPORTS_EDITIONS set.
+    #[velto(int32, optional, tag = "3")]
+    pub minimum_edition: ::core::option::Option<i32>,
+    /// The maximum edition this plugin supports.  This will be treated as an
+    /// Edition enum, but we want to allow unknown values.  It should be specified
+    /// according the edition enum value, *not* the edition number.  Only takes
+    /// effect for plugins that have FEATURE_SUPPORTS_EDITIONS set.
+    #[velto(int32, optional, tag = "4")]
+    pub maximum_edition: ::core::option::Option<i32>,
     #[velto(message, repeated, tag = "15")]
     pub file: ::velto::alloc::vec::Vec<code_generator_response::File>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for CodeGeneratorResponse {
@@ -148,6 +179,9 @@ pub mod code_generator_response {
         /// into the code generation metadata for the generated files.
         #[velto(message, optional, tag = "16")]
         pub generated_code_info: ::core::option::Option<super::super::GeneratedCodeInfo>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
     }
 
     impl ::velto_types::Name for File {
@@ -161,5 +195,6 @@ pub mod code_generator_response {
     pub enum Feature {
         None = 0,
         Proto3Optional = 1,
+        SupportsEditions = 2,
     }
 }

@@ -6,6 +6,9 @@
 pub struct FileDescriptorSet {
     #[velto(message, repeated, tag = "1")]
     pub file: ::velto::alloc::vec::Vec<FileDescriptorProto>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for FileDescriptorSet {
@@ -32,6 +35,10 @@ pub struct FileDescriptorProto {
     /// For Google-internal migration only. Do not use.
     #[velto(int32, repeated, packed = "false", tag = "11")]
     pub weak_dependency: ::velto::alloc::vec::Vec<i32>,
+    /// Names of files imported by this file purely for the purpose of providing
+    /// option extensions. These are excluded from the dependency list above.
+    #[velto(string, repeated, tag = "15")]
+    pub option_dependency: ::velto::alloc::vec::Vec<::velto::alloc::string::String>,
     /// All top-level definitions in this file.
     #[velto(message, repeated, tag = "4")]
     pub message_type: ::velto::alloc::vec::Vec<DescriptorProto>,
@@ -50,9 +57,23 @@ pub struct FileDescriptorProto {
     #[velto(message, optional, tag = "9")]
     pub source_code_info: ::core::option::Option<SourceCodeInfo>,
     /// The syntax of the proto file.
-    /// The supported values are "proto2" and "proto3".
+    /// The supported values are "proto2", "proto3", and "editions".
+    ///
+    /// If `edition` is present, this value must be "editions".
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
     #[velto(string, optional, tag = "12")]
     pub syntax: ::core::option::Option<::velto::alloc::string::String>,
+    /// The edition of the proto file.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(enumeration = "Edition", optional, tag = "14")]
+    pub edition: ::core::option::Option<i32>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for FileDescriptorProto {
@@ -85,6 +106,12 @@ pub struct DescriptorProto {
     /// A given name may only be reserved once.
     #[velto(string, repeated, tag = "10")]
     pub reserved_name: ::velto::alloc::vec::Vec<::velto::alloc::string::String>,
+    /// Support for `export` and `local` keywords on enums.
+    #[velto(enumeration = "SymbolVisibility", optional, tag = "11")]
+    pub visibility: ::core::option::Option<i32>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for DescriptorProto {
@@ -104,6 +131,9 @@ pub mod descriptor_proto {
         pub end: ::core::option::Option<i32>,
         #[velto(message, optional, tag = "3")]
         pub options: ::core::option::Option<super::ExtensionRangeOptions>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
     }
 
     impl ::velto_types::Name for ExtensionRange {
@@ -122,6 +152,9 @@ pub mod descriptor_proto {
         /// Exclusive.
         #[velto(int32, optional, tag = "2")]
         pub end: ::core::option::Option<i32>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
     }
 
     impl ::velto_types::Name for ReservedRange {
@@ -135,11 +168,72 @@ pub struct ExtensionRangeOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// For external users: DO NOT USE. We are in the process of open sourcing
+    /// extension declaration and executing internal cleanups before it can be
+    /// used externally.
+    #[velto(message, repeated, tag = "2")]
+    pub declaration: ::velto::alloc::vec::Vec<extension_range_options::Declaration>,
+    /// Any features defined in the specific edition.
+    #[velto(message, optional, tag = "50")]
+    pub features: ::core::option::Option<FeatureSet>,
+    /// The verification state of the range.
+    /// TODO: flip the default to DECLARATION once all empty ranges
+    /// are marked as UNVERIFIED.
+    #[velto(enumeration = "extension_range_options::VerificationState", optional, default = "Unverified", tag = "3")]
+    pub verification: ::core::option::Option<i32>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for ExtensionRangeOptions {
     const PACKAGE: &'static str = "google.protobuf";
     const NAME: &'static str = "ExtensionRangeOptions";
+}
+
+/// Nested message and enum types in `ExtensionRangeOptions`.
+pub mod extension_range_options {
+    #[derive(Clone, PartialEq, ::velto::Message)]
+    pub struct Declaration {
+        /// The extension number declared within the extension range.
+        #[velto(int32, optional, tag = "1")]
+        pub number: ::core::option::Option<i32>,
+        /// The fully-qualified name of the extension field. There must be a leading
+        /// dot in front of the full name.
+        #[velto(string, optional, tag = "2")]
+        pub full_name: ::core::option::Option<::velto::alloc::string::String>,
+        /// The fully-qualified type name of the extension field. Unlike
+        /// Metadata.type, Declaration.type must have a leading dot for messages
+        /// and enums.
+        #[velto(string, optional, tag = "3")]
+        pub r#type: ::core::option::Option<::velto::alloc::string::String>,
+        /// If true, indicates that the number is reserved in the extension range,
+        /// and any extension field with the number will fail to compile. Set this
+        /// when a declared extension field is deleted.
+        #[velto(bool, optional, tag = "5")]
+        pub reserved: ::core::option::Option<bool>,
+        /// If true, indicates that the extension must be defined as repeated.
+        /// Otherwise the extension must be defined as optional.
+        #[velto(bool, optional, tag = "6")]
+        pub repeated: ::core::option::Option<bool>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
+    }
+
+    impl ::velto_types::Name for Declaration {
+        const PACKAGE: &'static str = "google.protobuf";
+        const NAME: &'static str = "ExtensionRangeOptions.Declaration";
+    }
+
+    /// The verification state of the extension range.
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum VerificationState {
+        /// All the extensions of the range must be declared.
+        Declaration = 0,
+        Unverified = 1,
+    }
 }
 
 /// Describes a field within a message.
@@ -187,12 +281,12 @@ pub struct FieldDescriptorProto {
     /// If true, this is a proto3 "optional". When a proto3 field is optional, it
     /// tracks presence regardless of field type.
     ///
-    /// When proto3_optional is true, this field must be belong to a oneof to
-    /// signal to old proto3 clients that presence is tracked for this field. This
-    /// oneof is known as a "synthetic" oneof, and this field must be its sole
-    /// member (each proto3 optional field gets its own synthetic oneof). Synthetic
-    /// oneofs exist in the descriptor only, and do not generate any API. Synthetic
-    /// oneofs must be ordered after all "real" oneofs.
+    /// When proto3_optional is true, this field must belong to a oneof to signal
+    /// to old proto3 clients that presence is tracked for this field. This oneof
+    /// is known as a "synthetic" oneof, and this field must be its sole member
+    /// (each proto3 optional field gets its own synthetic oneof). Synthetic oneofs
+    /// exist in the descriptor only, and do not generate any API. Synthetic oneofs
+    /// must be ordered after all "real" oneofs.
     ///
     /// For message fields, proto3_optional doesn't create any semantic change,
     /// since non-repeated message fields always track presence. However it still
@@ -207,6 +301,9 @@ pub struct FieldDescriptorProto {
     /// optional with `LABEL_OPTIONAL`.
     #[velto(bool, optional, tag = "17")]
     pub proto3_optional: ::core::option::Option<bool>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for FieldDescriptorProto {
@@ -235,9 +332,10 @@ pub mod field_descriptor_proto {
         Bool = 8,
         String = 9,
         /// Tag-delimited aggregate.
-        /// Group type is deprecated and not supported in proto3. However, Proto3
+        /// Group type is deprecated and not supported after google.protobuf. However, Proto3
         /// implementations should still be able to parse the group wire format and
-        /// treat group fields as unknown fields.
+        /// treat group fields as unknown fields.  In Editions, the group wire format
+        /// can be enabled via the `message_encoding` feature.
         Group = 10,
         /// Length-delimited aggregate.
         Message = 11,
@@ -258,8 +356,11 @@ pub mod field_descriptor_proto {
     pub enum Label {
         /// 0 is reserved for errors
         Optional = 1,
-        Required = 2,
         Repeated = 3,
+        /// The required label is only allowed in google.protobuf.  In proto3 and Editions
+        /// it's explicitly prohibited.  In Editions, the `field_presence` feature
+        /// can be used to get this behavior.
+        Required = 2,
     }
 }
 
@@ -270,6 +371,9 @@ pub struct OneofDescriptorProto {
     pub name: ::core::option::Option<::velto::alloc::string::String>,
     #[velto(message, optional, tag = "2")]
     pub options: ::core::option::Option<OneofOptions>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for OneofDescriptorProto {
@@ -295,6 +399,12 @@ pub struct EnumDescriptorProto {
     /// be reserved once.
     #[velto(string, repeated, tag = "5")]
     pub reserved_name: ::velto::alloc::vec::Vec<::velto::alloc::string::String>,
+    /// Support for `export` and `local` keywords on enums.
+    #[velto(enumeration = "SymbolVisibility", optional, tag = "6")]
+    pub visibility: ::core::option::Option<i32>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for EnumDescriptorProto {
@@ -318,6 +428,9 @@ pub mod enum_descriptor_proto {
         /// Inclusive.
         #[velto(int32, optional, tag = "2")]
         pub end: ::core::option::Option<i32>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
     }
 
     impl ::velto_types::Name for EnumReservedRange {
@@ -335,6 +448,9 @@ pub struct EnumValueDescriptorProto {
     pub number: ::core::option::Option<i32>,
     #[velto(message, optional, tag = "3")]
     pub options: ::core::option::Option<EnumValueOptions>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for EnumValueDescriptorProto {
@@ -351,6 +467,9 @@ pub struct ServiceDescriptorProto {
     pub method: ::velto::alloc::vec::Vec<MethodDescriptorProto>,
     #[velto(message, optional, tag = "3")]
     pub options: ::core::option::Option<ServiceOptions>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for ServiceDescriptorProto {
@@ -377,6 +496,9 @@ pub struct MethodDescriptorProto {
     /// Identifies if server streams multiple server messages
     #[velto(bool, optional, default = "false", tag = "6")]
     pub server_streaming: ::core::option::Option<bool>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for MethodDescriptorProto {
@@ -411,12 +533,16 @@ pub struct FileOptions {
     #[deprecated]
     #[velto(bool, optional, tag = "20")]
     pub java_generate_equals_and_hash: ::core::option::Option<bool>,
-    /// If set true, then the Java2 code generator will generate code that
-    /// throws an exception whenever an attempt is made to assign a non-UTF-8
-    /// byte sequence to a string field.
-    /// Message reflection will do the same.
-    /// However, an extension field still accepts non-UTF-8 byte sequences.
-    /// This option has no effect on when used with the lite runtime.
+    /// A proto2 file can set this to true to opt in to UTF-8 checking for Java,
+    /// which will throw an exception if invalid UTF-8 is parsed from the wire or
+    /// assigned to a string field.
+    ///
+    /// TODO: clarify exactly what kinds of field types this option
+    /// applies to, and update these docs accordingly.
+    ///
+    /// Proto3 files already perform these checks. Setting the option explicitly to
+    /// false has no effect: it cannot be used to opt proto3 files out of UTF-8
+    /// checks.
     #[velto(bool, optional, default = "false", tag = "27")]
     pub java_string_check_utf8: ::core::option::Option<bool>,
     #[velto(enumeration = "file_options::OptimizeMode", optional, default = "Speed", tag = "9")]
@@ -444,8 +570,6 @@ pub struct FileOptions {
     pub java_generic_services: ::core::option::Option<bool>,
     #[velto(bool, optional, default = "false", tag = "18")]
     pub py_generic_services: ::core::option::Option<bool>,
-    #[velto(bool, optional, default = "false", tag = "42")]
-    pub php_generic_services: ::core::option::Option<bool>,
     /// Is this file deprecated?
     /// Depending on the target platform, this can emit Deprecated annotations
     /// for everything in the file, or it will be completely ignored; in the very
@@ -488,10 +612,19 @@ pub struct FileOptions {
     /// determining the ruby package.
     #[velto(string, optional, tag = "45")]
     pub ruby_package: ::core::option::Option<::velto::alloc::string::String>,
+    /// Any features defined in the specific edition.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(message, optional, tag = "50")]
+    pub features: ::core::option::Option<FeatureSet>,
     /// The parser stores options it doesn't recognize here.
     /// See the documentation for the "Options" section above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for FileOptions {
@@ -572,9 +705,31 @@ pub struct MessageOptions {
     /// parser.
     #[velto(bool, optional, tag = "7")]
     pub map_entry: ::core::option::Option<bool>,
+    /// Enable the legacy handling of JSON field name conflicts.  This lowercases
+    /// and strips underscored from the fields before comparison in proto3 only.
+    /// The new behavior takes `json_name` into account and applies to proto2 as
+    /// well.
+    ///
+    /// This should only be used as a temporary measure against broken builds due
+    /// to the change in behavior for JSON field name conflicts.
+    ///
+    /// TODO This is legacy behavior we plan to remove once downstream
+    /// teams have had time to migrate.
+    #[deprecated]
+    #[velto(bool, optional, tag = "11")]
+    pub deprecated_legacy_json_field_conflicts: ::core::option::Option<bool>,
+    /// Any features defined in the specific edition.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(message, optional, tag = "12")]
+    pub features: ::core::option::Option<FeatureSet>,
     /// The parser stores options it doesn't recognize here. See above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for MessageOptions {
@@ -584,17 +739,22 @@ impl ::velto_types::Name for MessageOptions {
 
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct FieldOptions {
+    /// NOTE: ctype is deprecated. Use `features.(pb.cpp).string_type` instead.
     /// The ctype option instructs the C++ code generator to use a different
     /// representation of the field than it normally would.  See the specific
-    /// options below.  This option is not yet implemented in the open source
-    /// release -- sorry, we'll try to include it in a future version!
+    /// options below.  This option is only implemented to support use of
+    /// \[ctype=CORD] and \[ctype=STRING] (the default) on non-repeated fields of
+    /// type "bytes" in the open source release.
+    /// TODO: make ctype actually deprecated.
     #[velto(enumeration = "field_options::CType", optional, default = "String", tag = "1")]
     pub ctype: ::core::option::Option<i32>,
     /// The packed option can be enabled for repeated primitive fields to enable
     /// a more efficient representation on the wire. Rather than repeatedly
     /// writing the tag and type for each element, the entire array is encoded as
     /// a single length-delimited blob. In proto3, only explicit setting it to
-    /// false will avoid using packed encoding.
+    /// false will avoid using packed encoding.  This option is prohibited in
+    /// Editions, but the `repeated_field_encoding` feature can be used to control
+    /// the behavior.
     #[velto(bool, optional, tag = "2")]
     pub packed: ::core::option::Option<bool>,
     /// The jstype option determines the JavaScript type used for values of the
@@ -627,23 +787,11 @@ pub struct FieldOptions {
     /// call from multiple threads concurrently, while non-const methods continue
     /// to require exclusive access.
     ///
-    ///
-    /// Note that implementations may choose not to check required fields within
-    /// a lazy sub-message.  That is, calling IsInitialized() on the outer message
-    /// may return true even if the inner message has missing required fields.
-    /// This is necessary because otherwise the inner message would have to be
-    /// parsed in order to perform the check, defeating the purpose of lazy
-    /// parsing.  An implementation which chooses not to check required fields
-    /// must be consistent about it.  That is, for any particular sub-message, the
-    /// implementation must either *always* check its required fields, or *never*
-    /// check its required fields, regardless of whether or not the message has
-    /// been parsed.
-    ///
-    /// As of 2021, lazy does no correctness checks on the byte stream during
-    /// parsing.  This may lead to crashes if and when an invalid byte stream is
-    /// finally parsed upon access.
-    ///
-    /// TODO(b/211906113):  Enable validation on lazy fields.
+    /// Note that lazy message fields are still eagerly verified to check
+    /// ill-formed wireformat or missing required fields. Calling IsInitialized()
+    /// on the outer message would fail if the inner message has missing required
+    /// fields. Failed verification would result in parsing failure (except when
+    /// uninitialized messages are acceptable).
     #[velto(bool, optional, default = "false", tag = "5")]
     pub lazy: ::core::option::Option<bool>,
     /// unverified_lazy does no correctness checks on the byte stream. This should
@@ -657,12 +805,35 @@ pub struct FieldOptions {
     /// is a formalization for deprecating fields.
     #[velto(bool, optional, default = "false", tag = "3")]
     pub deprecated: ::core::option::Option<bool>,
+    /// DEPRECATED. DO NOT USE!
     /// For Google-internal migration only. Do not use.
+    #[deprecated]
     #[velto(bool, optional, default = "false", tag = "10")]
     pub weak: ::core::option::Option<bool>,
+    /// Indicate that the field value should not be printed out when using debug
+    /// formats, e.g. when the field contains sensitive credentials.
+    #[velto(bool, optional, default = "false", tag = "16")]
+    pub debug_redact: ::core::option::Option<bool>,
+    #[velto(enumeration = "field_options::OptionRetention", optional, tag = "17")]
+    pub retention: ::core::option::Option<i32>,
+    #[velto(enumeration = "field_options::OptionTargetType", repeated, packed = "false", tag = "19")]
+    pub targets: ::velto::alloc::vec::Vec<i32>,
+    #[velto(message, repeated, tag = "20")]
+    pub edition_defaults: ::velto::alloc::vec::Vec<field_options::EditionDefault>,
+    /// Any features defined in the specific edition.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(message, optional, tag = "21")]
+    pub features: ::core::option::Option<FeatureSet>,
+    #[velto(message, optional, tag = "22")]
+    pub feature_support: ::core::option::Option<field_options::FeatureSupport>,
     /// The parser stores options it doesn't recognize here. See above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for FieldOptions {
@@ -672,11 +843,69 @@ impl ::velto_types::Name for FieldOptions {
 
 /// Nested message and enum types in `FieldOptions`.
 pub mod field_options {
+    #[derive(Clone, PartialEq, ::velto::Message)]
+    pub struct EditionDefault {
+        #[velto(enumeration = "super::Edition", optional, tag = "3")]
+        pub edition: ::core::option::Option<i32>,
+        /// Textproto value.
+        #[velto(string, optional, tag = "2")]
+        pub value: ::core::option::Option<::velto::alloc::string::String>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
+    }
+
+    impl ::velto_types::Name for EditionDefault {
+        const PACKAGE: &'static str = "google.protobuf";
+        const NAME: &'static str = "FieldOptions.EditionDefault";
+    }
+
+    /// Information about the support window of a feature.
+    #[derive(Clone, PartialEq, ::velto::Message)]
+    pub struct FeatureSupport {
+        /// The edition that this feature was first available in.  In editions
+        /// earlier than this one, the default assigned to EDITION_LEGACY will be
+        /// used, and proto files will not be able to override it.
+        #[velto(enumeration = "super::Edition", optional, tag = "1")]
+        pub edition_introduced: ::core::option::Option<i32>,
+        /// The edition this feature becomes deprecated in.  Using this after this
+        /// edition may trigger warnings.
+        #[velto(enumeration = "super::Edition", optional, tag = "2")]
+        pub edition_deprecated: ::core::option::Option<i32>,
+        /// The deprecation warning text if this feature is used after the edition it
+        /// was marked deprecated in.
+        #[velto(string, optional, tag = "3")]
+        pub deprecation_warning: ::core::option::Option<::velto::alloc::string::String>,
+        /// The edition this feature is no longer available in.  In editions after
+        /// this one, the last default assigned will be used, and proto files will
+        /// not be able to override it.
+        #[velto(enumeration = "super::Edition", optional, tag = "4")]
+        pub edition_removed: ::core::option::Option<i32>,
+        /// The removal error text if this feature is used after the edition it was
+        /// removed in.
+        #[velto(string, optional, tag = "5")]
+        pub removal_error: ::core::option::Option<::velto::alloc::string::String>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
+    }
+
+    impl ::velto_types::Name for FeatureSupport {
+        const PACKAGE: &'static str = "google.protobuf";
+        const NAME: &'static str = "FieldOptions.FeatureSupport";
+    }
+
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum CType {
         /// Default mode.
         String = 0,
+        /// The option \[ctype=CORD] may be applied to a non-repeated field of type
+        /// "bytes". It indicates that in C++, the data should be stored in a Cord
+        /// instead of a string.  For very large strings, this may reduce memory
+        /// fragmentation. It may also allow better performance when parsing from a
+        /// Cord, or when parsing with aliasing enabled, as the parsed Cord may then
+        /// alias the original buffer.
         Cord = 1,
         StringPiece = 2,
     }
@@ -692,13 +921,51 @@ pub mod field_options {
         /// Use JavaScript numbers.
         JsNumber = 2,
     }
+
+    /// If set to RETENTION_SOURCE, the option will be omitted from the binary.
+    #[allow(clippy::enum_variant_names)]
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum OptionRetention {
+        RetentionUnknown = 0,
+        RetentionRuntime = 1,
+        RetentionSource = 2,
+    }
+
+    /// This indicates the types of entities that the field may apply to when used
+    /// as an option. If it is unset, then the field may be freely used as an
+    /// option on any kind of entity.
+    #[allow(clippy::enum_variant_names)]
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum OptionTargetType {
+        TargetTypeUnknown = 0,
+        TargetTypeFile = 1,
+        TargetTypeExtensionRange = 2,
+        TargetTypeMessage = 3,
+        TargetTypeField = 4,
+        TargetTypeOneof = 5,
+        TargetTypeEnum = 6,
+        TargetTypeEnumEntry = 7,
+        TargetTypeService = 8,
+        TargetTypeMethod = 9,
+    }
 }
 
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct OneofOptions {
+    /// Any features defined in the specific edition.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(message, optional, tag = "1")]
+    pub features: ::core::option::Option<FeatureSet>,
     /// The parser stores options it doesn't recognize here. See above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for OneofOptions {
@@ -718,9 +985,27 @@ pub struct EnumOptions {
     /// is a formalization for deprecating enums.
     #[velto(bool, optional, default = "false", tag = "3")]
     pub deprecated: ::core::option::Option<bool>,
+    /// Enable the legacy handling of JSON field name conflicts.  This lowercases
+    /// and strips underscored from the fields before comparison in proto3 only.
+    /// The new behavior takes `json_name` into account and applies to proto2 as
+    /// well.
+    /// TODO Remove this legacy behavior once downstream teams have
+    /// had time to migrate.
+    #[deprecated]
+    #[velto(bool, optional, tag = "6")]
+    pub deprecated_legacy_json_field_conflicts: ::core::option::Option<bool>,
+    /// Any features defined in the specific edition.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(message, optional, tag = "7")]
+    pub features: ::core::option::Option<FeatureSet>,
     /// The parser stores options it doesn't recognize here. See above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for EnumOptions {
@@ -736,9 +1021,26 @@ pub struct EnumValueOptions {
     /// this is a formalization for deprecating enum values.
     #[velto(bool, optional, default = "false", tag = "1")]
     pub deprecated: ::core::option::Option<bool>,
+    /// Any features defined in the specific edition.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(message, optional, tag = "2")]
+    pub features: ::core::option::Option<FeatureSet>,
+    /// Indicate that fields annotated with this enum value should not be printed
+    /// out when using debug formats, e.g. when the field contains sensitive
+    /// credentials.
+    #[velto(bool, optional, default = "false", tag = "3")]
+    pub debug_redact: ::core::option::Option<bool>,
+    /// Information about the support window of a feature value.
+    #[velto(message, optional, tag = "4")]
+    pub feature_support: ::core::option::Option<field_options::FeatureSupport>,
     /// The parser stores options it doesn't recognize here. See above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for EnumValueOptions {
@@ -748,6 +1050,12 @@ impl ::velto_types::Name for EnumValueOptions {
 
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct ServiceOptions {
+    /// Any features defined in the specific edition.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(message, optional, tag = "34")]
+    pub features: ::core::option::Option<FeatureSet>,
     /// Is this service deprecated?
     /// Depending on the target platform, this can emit Deprecated annotations
     /// for the service, or it will be completely ignored; in the very least,
@@ -757,6 +1065,9 @@ pub struct ServiceOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for ServiceOptions {
@@ -774,9 +1085,18 @@ pub struct MethodOptions {
     pub deprecated: ::core::option::Option<bool>,
     #[velto(enumeration = "method_options::IdempotencyLevel", optional, default = "IdempotencyUnknown", tag = "34")]
     pub idempotency_level: ::core::option::Option<i32>,
+    /// Any features defined in the specific edition.
+    /// WARNING: This field should only be used by protobuf plugins or special
+    /// cases like the proto compiler. Other uses are discouraged and
+    /// developers should rely on the protoreflect APIs for their client language.
+    #[velto(message, optional, tag = "35")]
+    pub features: ::core::option::Option<FeatureSet>,
     /// The parser stores options it doesn't recognize here. See above.
     #[velto(message, repeated, tag = "999")]
     pub uninterpreted_option: ::velto::alloc::vec::Vec<UninterpretedOption>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for MethodOptions {
@@ -824,6 +1144,9 @@ pub struct UninterpretedOption {
     pub string_value: ::core::option::Option<::velto::alloc::vec::Vec<u8>>,
     #[velto(string, optional, tag = "8")]
     pub aggregate_value: ::core::option::Option<::velto::alloc::string::String>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for UninterpretedOption {
@@ -844,11 +1167,224 @@ pub mod uninterpreted_option {
         pub name_part: ::velto::alloc::string::String,
         #[velto(bool, required, tag = "2")]
         pub is_extension: bool,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
     }
 
     impl ::velto_types::Name for NamePart {
         const PACKAGE: &'static str = "google.protobuf";
         const NAME: &'static str = "UninterpretedOption.NamePart";
+    }
+}
+
+/// TODO Enums in C++ gencode (and potentially other languages) are
+/// not well scoped.  This means that each of the feature enums below can clash
+/// with each other.  The short names we've chosen maximize call-site
+/// readability, but leave us very open to this scenario.  A future feature will
+/// be designed and implemented to handle this, hopefully before we ever hit a
+/// conflict here.
+#[derive(Clone, PartialEq, ::velto::Message)]
+pub struct FeatureSet {
+    #[velto(enumeration = "feature_set::FieldPresence", optional, tag = "1")]
+    pub field_presence: ::core::option::Option<i32>,
+    #[velto(enumeration = "feature_set::EnumType", optional, tag = "2")]
+    pub enum_type: ::core::option::Option<i32>,
+    #[velto(enumeration = "feature_set::RepeatedFieldEncoding", optional, tag = "3")]
+    pub repeated_field_encoding: ::core::option::Option<i32>,
+    #[velto(enumeration = "feature_set::Utf8Validation", optional, tag = "4")]
+    pub utf8_validation: ::core::option::Option<i32>,
+    #[velto(enumeration = "feature_set::MessageEncoding", optional, tag = "5")]
+    pub message_encoding: ::core::option::Option<i32>,
+    #[velto(enumeration = "feature_set::JsonFormat", optional, tag = "6")]
+    pub json_format: ::core::option::Option<i32>,
+    #[velto(enumeration = "feature_set::EnforceNamingStyle", optional, tag = "7")]
+    pub enforce_naming_style: ::core::option::Option<i32>,
+    #[velto(enumeration = "feature_set::visibility_feature::DefaultSymbolVisibility", optional, tag = "8")]
+    pub default_symbol_visibility: ::core::option::Option<i32>,
+    #[velto(enumeration = "feature_set::proto_limits_feature::EnforceProtoLimits", optional, tag = "9")]
+    pub enforce_proto_limits: ::core::option::Option<i32>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
+}
+
+impl ::velto_types::Name for FeatureSet {
+    const PACKAGE: &'static str = "google.protobuf";
+    const NAME: &'static str = "FeatureSet";
+}
+
+/// Nested message and enum types in `FeatureSet`.
+pub mod feature_set {
+    #[derive(Clone, PartialEq, ::velto::Message)]
+    pub struct VisibilityFeature {
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
+    }
+
+    impl ::velto_types::Name for VisibilityFeature {
+        const PACKAGE: &'static str = "google.protobuf";
+        const NAME: &'static str = "FeatureSet.VisibilityFeature";
+    }
+
+    /// Nested message and enum types in `VisibilityFeature`.
+    pub mod visibility_feature {
+        #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+        #[repr(i32)]
+        pub enum DefaultSymbolVisibility {
+            Unknown = 0,
+            /// Default pre-EDITION_2024, all UNSET visibility are export.
+            ExportAll = 1,
+            /// All top-level symbols default to export, nested default to local.
+            ExportTopLevel = 2,
+            /// All symbols default to local.
+            LocalAll = 3,
+            /// All symbols local by default. Nested types cannot be exported.
+            /// With special case caveat for message { enum {} reserved 1 to max; }
+            /// This is the recommended setting for new protos.
+            Strict = 4,
+        }
+    }
+
+    #[derive(Clone, PartialEq, ::velto::Message)]
+    pub struct ProtoLimitsFeature {
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
+    }
+
+    impl ::velto_types::Name for ProtoLimitsFeature {
+        const PACKAGE: &'static str = "google.protobuf";
+        const NAME: &'static str = "FeatureSet.ProtoLimitsFeature";
+    }
+
+    /// Nested message and enum types in `ProtoLimitsFeature`.
+    pub mod proto_limits_feature {
+        #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+        #[repr(i32)]
+        pub enum EnforceProtoLimits {
+            ProtoLimitsUnknown = 0,
+            /// Default pre-EDITION_2026: there are no limit enforcement at the protoc
+            /// level. Practical limits still exist, but they will tend to fail while
+            /// compiling protoc-generated code, and these limits tend to be language
+            /// or toolchain specific.
+            LegacyNoExplicitLimits = 1,
+            /// A set of limits enforced by Edition 2026 by default. For a detailed
+            /// list of all the limits please consult the Edition 2026 documentation.
+            ProtoLimits2026 = 2,
+        }
+    }
+
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum FieldPresence {
+        Unknown = 0,
+        Explicit = 1,
+        Implicit = 2,
+        LegacyRequired = 3,
+    }
+
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum EnumType {
+        Unknown = 0,
+        Open = 1,
+        Closed = 2,
+    }
+
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum RepeatedFieldEncoding {
+        Unknown = 0,
+        Packed = 1,
+        Expanded = 2,
+    }
+
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum Utf8Validation {
+        Unknown = 0,
+        Verify = 2,
+        None = 3,
+    }
+
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum MessageEncoding {
+        Unknown = 0,
+        LengthPrefixed = 1,
+        Delimited = 2,
+    }
+
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum JsonFormat {
+        Unknown = 0,
+        Allow = 1,
+        LegacyBestEffort = 2,
+    }
+
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+    #[repr(i32)]
+    pub enum EnforceNamingStyle {
+        Unknown = 0,
+        Style2024 = 1,
+        StyleLegacy = 2,
+        Style2026 = 3,
+    }
+}
+
+/// A compiled specification for the defaults of a set of features.  These
+/// messages are generated from FeatureSet extensions and can be used to seed
+/// feature resolution. The resolution with this object becomes a simple search
+/// for the closest matching edition, followed by proto merges.
+#[derive(Clone, PartialEq, ::velto::Message)]
+pub struct FeatureSetDefaults {
+    #[velto(message, repeated, tag = "1")]
+    pub defaults: ::velto::alloc::vec::Vec<feature_set_defaults::FeatureSetEditionDefault>,
+    /// The minimum supported edition (inclusive) when this was constructed.
+    /// Editions before this will not have defaults.
+    #[velto(enumeration = "Edition", optional, tag = "4")]
+    pub minimum_edition: ::core::option::Option<i32>,
+    /// The maximum known edition (inclusive) when this was constructed. Editions
+    /// after this will not have reliable defaults.
+    #[velto(enumeration = "Edition", optional, tag = "5")]
+    pub maximum_edition: ::core::option::Option<i32>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
+}
+
+impl ::velto_types::Name for FeatureSetDefaults {
+    const PACKAGE: &'static str = "google.protobuf";
+    const NAME: &'static str = "FeatureSetDefaults";
+}
+
+/// Nested message and enum types in `FeatureSetDefaults`.
+pub mod feature_set_defaults {
+    /// A map from every known edition with a unique set of defaults to its
+    /// defaults. Not all editions may be contained here.  For a given edition,
+    /// the defaults at the closest matching edition ordered at or before it should
+    /// be used.  This field must be in strict ascending order by edition.
+    #[derive(Clone, PartialEq, ::velto::Message)]
+    pub struct FeatureSetEditionDefault {
+        #[velto(enumeration = "super::Edition", optional, tag = "3")]
+        pub edition: ::core::option::Option<i32>,
+        /// Defaults of features that can be overridden in this edition.
+        #[velto(message, optional, tag = "4")]
+        pub overridable_features: ::core::option::Option<super::FeatureSet>,
+        /// Defaults of features that can't be overridden in this edition.
+        #[velto(message, optional, tag = "5")]
+        pub fixed_features: ::core::option::Option<super::FeatureSet>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
+    }
+
+    impl ::velto_types::Name for FeatureSetEditionDefault {
+        const PACKAGE: &'static str = "google.protobuf";
+        const NAME: &'static str = "FeatureSetDefaults.FeatureSetEditionDefault";
     }
 }
 
@@ -901,6 +1437,9 @@ pub struct SourceCodeInfo {
     ///   be recorded in the future.
     #[velto(message, repeated, tag = "1")]
     pub location: ::velto::alloc::vec::Vec<source_code_info::Location>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for SourceCodeInfo {
@@ -916,7 +1455,7 @@ pub mod source_code_info {
         /// location.
         ///
         /// Each element is a field number or an index.  They form a path from
-        /// the root FileDescriptorProto to the place where the definition occurs.
+        /// the root FileDescriptorProto to the place where the definition appears.
         /// For example, this path:
         ///   \[ 4, 3, 2, 7, 1 ]
         /// refers to:
@@ -935,6 +1474,23 @@ pub mod source_code_info {
         ///   \[ 4, 3, 2, 7 ]
         /// this path refers to the whole field declaration (from the beginning
         /// of the label to the terminating semicolon).
+        ///
+        /// For options, the path refers to the interpreted option in the descriptor.
+        /// E.g., for a custom option `(my_opt) = "foo"` on a message using extension
+        /// number 10101, the path is:
+        ///   \[ 4, 3, 7, 10101 ]
+        /// refers to:
+        ///   file.message_type(3)     // 4, 3
+        ///       .options()           // 7
+        ///       .my_opt()            // 10101
+        ///
+        /// Sub-locations corresponding to the interpreted option's corresponding
+        /// `UninterpretedOption` are also appended to the interpreted option, which
+        /// deviates from the actual FileDescriptorProto path. E.g.:
+        ///   \[ 4, 3, 7, 10101, 2 ]
+        /// refers to the option name `(my_opt)`, and:
+        ///   \[ 4, 3, 7, 10101, 7 ]
+        /// refers to the "foo" string value of the option.
         #[velto(int32, repeated, tag = "1")]
         pub path: ::velto::alloc::vec::Vec<i32>,
         /// Always has exactly three or four elements: start line, start column,
@@ -997,6 +1553,9 @@ pub mod source_code_info {
         pub trailing_comments: ::core::option::Option<::velto::alloc::string::String>,
         #[velto(string, repeated, tag = "6")]
         pub leading_detached_comments: ::velto::alloc::vec::Vec<::velto::alloc::string::String>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
     }
 
     impl ::velto_types::Name for Location {
@@ -1014,6 +1573,9 @@ pub struct GeneratedCodeInfo {
     /// of its generating .proto file.
     #[velto(message, repeated, tag = "1")]
     pub annotation: ::velto::alloc::vec::Vec<generated_code_info::Annotation>,
+    /// The fields that this message does not know, kept as they arrived.
+    #[velto(unknown_fields)]
+    pub unknown_fields: ::velto::UnknownFields,
 }
 
 impl ::velto_types::Name for GeneratedCodeInfo {
@@ -1037,14 +1599,86 @@ pub mod generated_code_info {
         #[velto(int32, optional, tag = "3")]
         pub begin: ::core::option::Option<i32>,
         /// Identifies the ending offset in bytes in the generated code that
-        /// relates to the identified offset. The end offset should be one past
+        /// relates to the identified object. The end offset should be one past
         /// the last relevant byte (so the length of the text = end - begin).
         #[velto(int32, optional, tag = "4")]
         pub end: ::core::option::Option<i32>,
+        #[velto(enumeration = "annotation::Semantic", optional, tag = "5")]
+        pub semantic: ::core::option::Option<i32>,
+        /// The fields that this message does not know, kept as they arrived.
+        #[velto(unknown_fields)]
+        pub unknown_fields: ::velto::UnknownFields,
     }
 
     impl ::velto_types::Name for Annotation {
         const PACKAGE: &'static str = "google.protobuf";
         const NAME: &'static str = "GeneratedCodeInfo.Annotation";
     }
+
+    /// Nested message and enum types in `Annotation`.
+    pub mod annotation {
+        /// Represents the identified object's effect on the element in the original
+        /// .proto file.
+        #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+        #[repr(i32)]
+        pub enum Semantic {
+            /// There is no effect or the effect is indescribable.
+            None = 0,
+            /// The element is set or otherwise mutated.
+            Set = 1,
+            /// An alias to the element is returned.
+            Alias = 2,
+        }
+    }
+}
+
+/// The full set of known editions.
+#[allow(clippy::enum_variant_names)]
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+#[repr(i32)]
+pub enum Edition {
+    /// A placeholder for an unknown edition value.
+    Unknown = 0,
+    /// A placeholder edition for specifying default behaviors *before* a feature
+    /// was first introduced.  This is effectively an "infinite past".
+    Legacy = 900,
+    /// Legacy syntax "editions".  These pre-date editions, but behave much like
+    /// distinct editions.  These can't be used to specify the edition of proto
+    /// files, but feature definitions must supply proto2/proto3 defaults for
+    /// backwards compatibility.
+    Proto2 = 998,
+    Proto3 = 999,
+    /// Editions that have been released.  The specific values are arbitrary and
+    /// should not be depended on, but they will always be time-ordered for easy
+    /// comparison.
+    Edition2023 = 1000,
+    Edition2024 = 1001,
+    Edition2026 = 1002,
+    /// A placeholder edition for developing and testing unscheduled features.
+    Unstable = 9999,
+    /// Placeholder editions for testing feature resolution.  These should not be
+    /// used or relied on outside of tests.
+    Edition1TestOnly = 1,
+    Edition2TestOnly = 2,
+    Edition99997TestOnly = 99997,
+    Edition99998TestOnly = 99998,
+    Edition99999TestOnly = 99999,
+    /// Placeholder for specifying unbounded edition support.  This should only
+    /// ever be used by plugins that can expect to never require any changes to
+    /// support a new edition.
+    Max = 2147483647,
+}
+
+/// Describes the 'visibility' of a symbol with respect to the proto import
+/// system. Symbols can only be imported when the visibility rules do not prevent
+/// it (ex: local symbols cannot be imported).  Visibility modifiers can only set
+/// on `message` and `enum` as they are the only types available to be referenced
+/// from other files.
+#[allow(clippy::enum_variant_names)]
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+#[repr(i32)]
+pub enum SymbolVisibility {
+    VisibilityUnset = 0,
+    VisibilityLocal = 1,
+    VisibilityExport = 2,
 }

@@ -3,129 +3,67 @@
 /// `Any` contains an arbitrary serialized protocol buffer message along with a
 /// URL that describes the type of the serialized message.
 ///
-/// Protobuf library provides support to pack/unpack Any values in the form
-/// of utility functions or additional generated methods of the Any type.
+/// In its binary encoding, an `Any` is an ordinary message; but in other wire
+/// forms like JSON, it has a special encoding. The format of the type URL is
+/// described on the `type_url` field.
 ///
-/// Example 1: Pack and unpack a message in C++.
+/// Protobuf APIs provide utilities to interact with `Any` values:
 ///
-/// ```text
-/// Foo foo = ...;
-/// Any any;
-/// any.PackFrom(foo);
-/// ...
-/// if (any.UnpackTo(&foo)) {
-///   ...
-/// }
-/// ```
+/// - A 'pack' operation accepts a message and constructs a generic `Any` wrapper
+///   around it.
+/// - An 'unpack' operation reads the content of an `Any` message, either into an
+///   existing message or a new one. Unpack operations must check the type of the
+///   value they unpack against the declared `type_url`.
+/// - An 'is' operation decides whether an `Any` contains a message of the given
+///   type, i.e. whether it can 'unpack' that type.
 ///
-/// Example 2: Pack and unpack a message in Java.
+/// The JSON format representation of an `Any` follows one of these cases:
 ///
-/// ```text
-/// Foo foo = ...;
-/// Any any = Any.pack(foo);
-/// ...
-/// if (any.is(Foo.class)) {
-///   foo = any.unpack(Foo.class);
-/// }
-/// ```
+/// - For types without special-cased JSON encodings, the JSON format
+///   representation of the `Any` is the same as that of the message, with an
+///   additional `@type` field which contains the type URL.
+/// - For types with special-cased JSON encodings (typically called 'well-known'
+///   types, listed in <https://protobuf.dev/programming-guides/json/#any>), the
+///   JSON format representation has a key `@type` which contains the type URL
+///   and a key `value` which contains the JSON-serialized value.
 ///
-/// Example 3: Pack and unpack a message in Python.
-///
-/// ```text
-/// foo = Foo(...)
-/// any = Any()
-/// any.Pack(foo)
-/// ...
-/// if any.Is(Foo.DESCRIPTOR):
-///   any.Unpack(foo)
-///   ...
-/// ```
-///
-/// Example 4: Pack and unpack a message in Go
-///
-/// ```text
-///  foo := &pb.Foo{...}
-///  any, err := anypb.New(foo)
-///  if err != nil {
-///    ...
-///  }
-///  ...
-///  foo := &pb.Foo{}
-///  if err := any.UnmarshalTo(foo); err != nil {
-///    ...
-///  }
-/// ```
-///
-/// The pack methods provided by protobuf library will by default use
-/// 'type.googleapis.com/full.type.name' as the type URL and the unpack
-/// methods only use the fully qualified type name after the last '/'
-/// in the type URL, for example "foo.bar.com/x/y.z" will yield type
-/// name "y.z".
-///
-///
-/// JSON
-///
-/// The JSON representation of an `Any` value uses the regular
-/// representation of the deserialized, embedded message, with an
-/// additional field `@type` which contains the type URL. Example:
-///
-/// ```text
-/// package google.profile;
-/// message Person {
-///   string first_name = 1;
-///   string last_name = 2;
-/// }
-///
-/// {
-///   "@type": "type.googleapis.com/google.profile.Person",
-///   "firstName": <string>,
-///   "lastName": <string>
-/// }
-/// ```
-///
-/// If the embedded message type is well-known and has a custom JSON
-/// representation, that representation will be embedded adding a field
-/// `value` which holds the custom JSON in addition to the `@type`
-/// field. Example (for message \[google.protobuf.Duration]\[]):
-///
-/// ```text
-/// {
-///   "@type": "type.googleapis.com/google.protobuf.Duration",
-///   "value": "1.212s"
-/// }
-/// ```
+/// The text format representation of an `Any` is like a message with one field
+/// whose name is the type URL in brackets. For example, an `Any` containing a
+/// `foo.Bar` message may be written `[type.googleapis.com/foo.Bar] { a: 2 }`.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Any {
-    /// A URL/resource name that uniquely identifies the type of the serialized
-    /// protocol buffer message. This string must contain at least
-    /// one "/" character. The last segment of the URL's path must represent
-    /// the fully qualified name of the type (as in
-    /// `path/google.protobuf.Duration`). The name should be in a canonical form
-    /// (e.g., leading "." is not accepted).
+    /// Identifies the type of the serialized Protobuf message with a URI reference
+    /// consisting of a prefix ending in a slash and the fully-qualified type name.
     ///
-    /// In practice, teams usually precompile into the binary all types that they
-    /// expect it to use in the context of Any. However, for URLs which use the
-    /// scheme `http`, `https`, or no scheme, one can optionally set up a type
-    /// server that maps type URLs to message definitions as follows:
+    /// Example: type.googleapis.com/google.protobuf.StringValue
     ///
-    /// * If no scheme is provided, `https` is assumed.
-    /// * An HTTP GET on the URL must yield a \[google.protobuf.Type]\[]
-    ///   value in binary format, or produce an error.
-    /// * Applications are allowed to cache lookup results based on the
-    ///   URL, or have them precompiled into a binary to avoid any
-    ///   lookup. Therefore, binary compatibility needs to be preserved
-    ///   on changes to types. (Use versioned type names to manage
-    ///   breaking changes.)
+    /// This string must contain at least one `/` character, and the content after
+    /// the last `/` must be the fully-qualified name of the type in canonical
+    /// form, without a leading dot. Do not write a scheme on these URI references
+    /// so that clients do not attempt to contact them.
     ///
-    /// Note: this functionality is not currently available in the official
-    /// protobuf release, and it is not used for type URLs beginning with
-    /// type.googleapis.com.
+    /// The prefix is arbitrary and Protobuf implementations are expected to
+    /// simply strip off everything up to and including the last `/` to identify
+    /// the type. `type.googleapis.com/` is a common default prefix that some
+    /// legacy implementations require. This prefix does not indicate the origin of
+    /// the type, and URIs containing it are not expected to respond to any
+    /// requests.
     ///
-    /// Schemes other than `http`, `https` (or the empty scheme) might be
-    /// used with implementation specific semantics.
+    /// All type URL strings must be legal URI references with the additional
+    /// restriction (for the text format) that the content of the reference
+    /// must consist only of alphanumeric characters, percent-encoded escapes, and
+    /// characters in the following set (not including the outer backticks):
+    /// `/-.~_!$&()*+,;=`. Despite our allowing percent encodings, implementations
+    /// should not unescape them to prevent confusion with existing parsers. For
+    /// example, `type.googleapis.com%2FFoo` should be rejected.
+    ///
+    /// In the original design of `Any`, the possibility of launching a type
+    /// resolution service at these type URLs was considered but Protobuf never
+    /// implemented one and considers contacting these URLs to be problematic and
+    /// a potential security issue. Do not attempt to contact type URLs.
     #[velto(string, tag = "1")]
     pub type_url: ::velto::alloc::string::String,
-    /// Must be a valid serialized protocol buffer of the above specified type.
+    /// Holds a Protobuf serialization of the type described by type_url.
     #[velto(bytes, tag = "2")]
     pub value: ::velto::alloc::vec::Vec<u8>,
 }
@@ -151,6 +89,11 @@ impl ::velto_types::Name for SourceContext {
 }
 
 /// A protocol buffer message type.
+///
+/// New usages of this message as an alternative to DescriptorProto are strongly
+/// discouraged. This message does not reliability preserve all information
+/// necessary to model the schema and preserve semantics. Instead make use of
+/// FileDescriptorSet which preserves the necessary information.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Type {
     /// The fully qualified message name.
@@ -171,6 +114,9 @@ pub struct Type {
     /// The source syntax.
     #[velto(enumeration = "Syntax", tag = "6")]
     pub syntax: i32,
+    /// The source edition string, only valid when syntax is SYNTAX_EDITIONS.
+    #[velto(string, tag = "7")]
+    pub edition: ::velto::alloc::string::String,
 }
 
 impl ::velto_types::Name for Type {
@@ -179,6 +125,11 @@ impl ::velto_types::Name for Type {
 }
 
 /// A single field of a message type.
+///
+/// New usages of this message as an alternative to FieldDescriptorProto are
+/// strongly discouraged. This message does not reliability preserve all
+/// information necessary to model the schema and preserve semantics. Instead
+/// make use of FileDescriptorSet which preserves the necessary information.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Field {
     /// The field type.
@@ -283,6 +234,11 @@ pub mod field {
 }
 
 /// Enum type definition.
+///
+/// New usages of this message as an alternative to EnumDescriptorProto are
+/// strongly discouraged. This message does not reliability preserve all
+/// information necessary to model the schema and preserve semantics. Instead
+/// make use of FileDescriptorSet which preserves the necessary information.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Enum {
     /// Enum type name.
@@ -300,6 +256,9 @@ pub struct Enum {
     /// The source syntax.
     #[velto(enumeration = "Syntax", tag = "5")]
     pub syntax: i32,
+    /// The source edition string, only valid when syntax is SYNTAX_EDITIONS.
+    #[velto(string, tag = "6")]
+    pub edition: ::velto::alloc::string::String,
 }
 
 impl ::velto_types::Name for Enum {
@@ -308,6 +267,11 @@ impl ::velto_types::Name for Enum {
 }
 
 /// Enum value definition.
+///
+/// New usages of this message as an alternative to EnumValueDescriptorProto are
+/// strongly discouraged. This message does not reliability preserve all
+/// information necessary to model the schema and preserve semantics. Instead
+/// make use of FileDescriptorSet which preserves the necessary information.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct EnumValue {
     /// Enum value name.
@@ -328,6 +292,10 @@ impl ::velto_types::Name for EnumValue {
 
 /// A protocol buffer option, which can be attached to a message, field,
 /// enumeration, etc.
+///
+/// New usages of this message as an alternative to FileOptions, MessageOptions,
+/// FieldOptions, EnumOptions, EnumValueOptions, ServiceOptions, or MethodOptions
+/// are strongly discouraged.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Option {
     /// The option's name. For protobuf built-in options (options defined in
@@ -357,6 +325,8 @@ pub enum Syntax {
     Proto2 = 0,
     /// Syntax `proto3`.
     Proto3 = 1,
+    /// Syntax `editions`.
+    Editions = 2,
 }
 
 /// Api is a light-weight descriptor for an API Interface.
@@ -368,6 +338,11 @@ pub enum Syntax {
 /// sometimes simply referred to as "APIs" in other contexts, such as the name of
 /// this message itself. See <https://cloud.google.com/apis/design/glossary> for
 /// detailed terminology.
+///
+/// New usages of this message as an alternative to ServiceDescriptorProto are
+/// strongly discouraged. This message does not reliability preserve all
+/// information necessary to model the schema and preserve semantics. Instead
+/// make use of FileDescriptorSet which preserves the necessary information.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Api {
     /// The fully qualified name of this interface, including package name
@@ -411,6 +386,9 @@ pub struct Api {
     /// The source syntax of the service.
     #[velto(enumeration = "Syntax", tag = "7")]
     pub syntax: i32,
+    /// The source edition string, only valid when syntax is SYNTAX_EDITIONS.
+    #[velto(string, tag = "8")]
+    pub edition: ::velto::alloc::string::String,
 }
 
 impl ::velto_types::Name for Api {
@@ -419,6 +397,11 @@ impl ::velto_types::Name for Api {
 }
 
 /// Method represents a method of an API interface.
+///
+/// New usages of this message as an alternative to MethodDescriptorProto are
+/// strongly discouraged. This message does not reliability preserve all
+/// information necessary to model the schema and preserve semantics. Instead
+/// make use of FileDescriptorSet which preserves the necessary information.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Method {
     /// The simple name of this method.
@@ -440,8 +423,19 @@ pub struct Method {
     #[velto(message, repeated, tag = "6")]
     pub options: ::velto::alloc::vec::Vec<Option>,
     /// The source syntax of this method.
+    ///
+    /// This field should be ignored, instead the syntax should be inherited from
+    /// Api. This is similar to Field and EnumValue.
+    #[deprecated]
     #[velto(enumeration = "Syntax", tag = "7")]
     pub syntax: i32,
+    /// The source edition string, only valid when syntax is SYNTAX_EDITIONS.
+    ///
+    /// This field should be ignored, instead the edition should be inherited from
+    /// Api. This is similar to Field and EnumValue.
+    #[deprecated]
+    #[velto(string, tag = "8")]
+    pub edition: ::velto::alloc::string::String,
 }
 
 impl ::velto_types::Name for Method {
@@ -781,24 +775,22 @@ impl ::velto_types::Name for Empty {
 /// An implementation may provide options to override this default behavior for
 /// repeated and message fields.
 ///
-/// In order to reset a field's value to the default, the field must
-/// be in the mask and set to the default value in the provided resource.
-/// Hence, in order to reset all fields of a resource, provide a default
-/// instance of the resource and set all fields in the mask, or do
-/// not provide a mask as described below.
+/// Note that libraries which implement FieldMask resolution have various
+/// different behaviors in the face of empty masks or the special "*" mask.
+/// When implementing a service you should confirm these cases have the
+/// appropriate behavior in the underlying FieldMask library that you desire,
+/// and you may need to special case those cases in your application code if
+/// the underlying field mask library behavior differs from your intended
+/// service semantics.
 ///
-/// If a field mask is not present on update, the operation applies to
-/// all fields (as if a field mask of all fields has been specified).
-/// Note that in the presence of schema evolution, this may mean that
-/// fields the client does not know and has therefore not filled into
-/// the request will be reset to their default. If this is unwanted
-/// behavior, a specific service may require a client to always specify
-/// a field mask, producing an error if not.
+/// Update methods implementing <https://google.aip.dev/134>
+/// - MUST support the special value * meaning "full replace"
+/// - MUST treat an omitted field mask as "replace fields which are present".
 ///
-/// As with get operations, the location of the resource which
-/// describes the updated values in the request message depends on the
-/// operation kind. In any case, the effect of the field mask is
-/// required to be honored by the API.
+/// Other methods implementing <https://google.aip.dev/157>
+/// - SHOULD support the special value "*" to mean "get all".
+/// - MUST treat an omitted field mask to mean "get all", unless otherwise
+///   documented.
 ///
 /// ## Considerations for HTTP REST
 ///
@@ -892,14 +884,19 @@ impl ::velto_types::Name for FieldMask {
     const NAME: &'static str = "FieldMask";
 }
 
-/// `Struct` represents a structured data value, consisting of fields
-/// which map to dynamically typed values. In some languages, `Struct`
-/// might be supported by a native representation. For example, in
-/// scripting languages like JS a struct is represented as an
-/// object. The details of that representation are described together
-/// with the proto support for the language.
+/// Represents a JSON object.
 ///
-/// The JSON representation for `Struct` is JSON object.
+/// An unordered key-value map, intending to perfectly capture the semantics of a
+/// JSON object. This enables parsing any arbitrary JSON payload as a message
+/// field in ProtoJSON format.
+///
+/// This follows RFC 8259 guidelines for interoperable JSON: notably this type
+/// cannot represent large Int64 values or `NaN`/`Infinity` numbers,
+/// since the JSON format generally does not support those values in its number
+/// type.
+///
+/// If you do not intend to parse arbitrary JSON into your message, a custom
+/// typed message should be preferred instead of using this type.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Struct {
     /// Unordered map of dynamically typed values.
@@ -912,12 +909,12 @@ impl ::velto_types::Name for Struct {
     const NAME: &'static str = "Struct";
 }
 
+/// Represents a JSON value.
+///
 /// `Value` represents a dynamically typed value which can be either
 /// null, a number, a string, a boolean, a recursive struct value, or a
 /// list of values. A producer of value is expected to set one of these
-/// variants. Absence of any variant indicates an error.
-///
-/// The JSON representation for `Value` is JSON value.
+/// variants. Absence of any variant is an invalid state.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Value {
     /// The kind of value.
@@ -937,30 +934,31 @@ pub mod value {
     #[allow(clippy::enum_variant_names)]
     #[derive(Clone, PartialEq, ::velto::Oneof)]
     pub enum Kind {
-        /// Represents a null value.
+        /// Represents a JSON `null`.
         #[velto(enumeration = "super::NullValue", tag = "1")]
         NullValue(i32),
-        /// Represents a double value.
+        /// Represents a JSON number. Must not be `NaN`, `Infinity` or
+        /// `-Infinity`, since those are not supported in JSON. This also cannot
+        /// represent large Int64 values, since JSON format generally does not
+        /// support them in its number type.
         #[velto(double, tag = "2")]
         NumberValue(f64),
-        /// Represents a string value.
+        /// Represents a JSON string.
         #[velto(string, tag = "3")]
         StringValue(::velto::alloc::string::String),
-        /// Represents a boolean value.
+        /// Represents a JSON boolean (`true` or `false` literal in JSON).
         #[velto(bool, tag = "4")]
         BoolValue(bool),
-        /// Represents a structured value.
+        /// Represents a JSON object.
         #[velto(message, tag = "5")]
         StructValue(super::Struct),
-        /// Represents a repeated `Value`.
+        /// Represents a JSON array.
         #[velto(message, tag = "6")]
         ListValue(super::ListValue),
     }
 }
 
-/// `ListValue` is a wrapper around a repeated field of values.
-///
-/// The JSON representation for `ListValue` is JSON array.
+/// Represents a JSON array.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct ListValue {
     /// Repeated field of dynamically typed values.
@@ -973,10 +971,15 @@ impl ::velto_types::Name for ListValue {
     const NAME: &'static str = "ListValue";
 }
 
-/// `NullValue` is a singleton enumeration to represent the null value for the
-/// `Value` type union.
+/// Represents a JSON `null`.
 ///
-///  The JSON representation for `NullValue` is JSON `null`.
+/// `NullValue` is a sentinel, using an enum with only one value to represent
+/// the null value for the `Value` type union.
+///
+/// A field of type `NullValue` with any value other than `0` is considered
+/// invalid. Most ProtoJSON serializers will emit a `Value` with a `null_value`
+/// set as a JSON `null` regardless of the integer value, and so will round trip
+/// to a `0` value.
 #[allow(clippy::enum_variant_names)]
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
 #[repr(i32)]
@@ -1043,7 +1046,6 @@ pub enum NullValue {
 ///     .setNanos((int) ((millis % 1000) * 1000000)).build();
 /// ```
 ///
-///
 /// Example 5: Compute Timestamp from Java `Instant.now()`.
 ///
 /// ```text
@@ -1053,7 +1055,6 @@ pub enum NullValue {
 ///     Timestamp.newBuilder().setSeconds(now.getEpochSecond())
 ///         .setNanos(now.getNano()).build();
 /// ```
-///
 ///
 /// Example 6: Compute Timestamp from current time in Python.
 ///
@@ -1071,8 +1072,8 @@ pub enum NullValue {
 /// {hour}, {min}, and {sec} are zero-padded to two digits each. The fractional
 /// seconds, which can go up to 9 digits (i.e. up to 1 nanosecond resolution),
 /// are optional. The "Z" suffix indicates the timezone ("UTC"); the timezone
-/// is required. A proto3 JSON serializer should always use UTC (as indicated by
-/// "Z") when printing the Timestamp type and a proto3 JSON parser should be
+/// is required. A ProtoJSON serializer should always use UTC (as indicated by
+/// "Z") when printing the Timestamp type and a ProtoJSON parser should be
 /// able to accept both UTC and other timezones (as indicated by an offset).
 ///
 /// For example, "2017-01-15T01:30:15.01Z" encodes 15.01 seconds past
@@ -1086,19 +1087,20 @@ pub enum NullValue {
 /// [`strftime`](https://docs.python.org/2/library/time.html#time.strftime) with
 /// the time format spec '%Y-%m-%dT%H:%M:%S.%fZ'. Likewise, in Java, one can use
 /// the Joda Time's [`ISODateTimeFormat.dateTime()`](
-/// <http://www.joda.org/joda-time/apidocs/org/joda/time/format/ISODateTimeFormat.html#dateTime%2D%2D>
+/// <http://joda-time.sourceforge.net/apidocs/org/joda/time/format/ISODateTimeFormat.html#dateTime(>)
 /// ) to obtain a formatter capable of generating timestamps in this format.
 #[derive(Copy, Eq, Hash, PartialOrd, Ord)]
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Timestamp {
-    /// Represents seconds of UTC time since Unix epoch
-    /// 1970-01-01T00:00:00Z. Must be from 0001-01-01T00:00:00Z to
-    /// 9999-12-31T23:59:59Z inclusive.
+    /// Represents seconds of UTC time since Unix epoch 1970-01-01T00:00:00Z. Must
+    /// be between -62135596800 and 253402300799 inclusive (which corresponds to
+    /// 0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z).
     #[velto(int64, tag = "1")]
     pub seconds: i64,
-    /// Non-negative fractions of a second at nanosecond resolution. Negative
-    /// second values with fractions must still have non-negative nanos values
-    /// that count forward in time. Must be from 0 to 999,999,999
+    /// Non-negative fractions of a second at nanosecond resolution. This field is
+    /// the nanosecond portion of the duration, not an alternative to seconds.
+    /// Negative second values with fractions must still have non-negative nanos
+    /// values that count forward in time. Must be between 0 and 999,999,999
     /// inclusive.
     #[velto(int32, tag = "2")]
     pub nanos: i32,
@@ -1112,6 +1114,9 @@ impl ::velto_types::Name for Timestamp {
 /// Wrapper message for `double`.
 ///
 /// The JSON representation for `DoubleValue` is JSON number.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct DoubleValue {
     /// The double value.
@@ -1127,6 +1132,9 @@ impl ::velto_types::Name for DoubleValue {
 /// Wrapper message for `float`.
 ///
 /// The JSON representation for `FloatValue` is JSON number.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct FloatValue {
     /// The float value.
@@ -1142,6 +1150,9 @@ impl ::velto_types::Name for FloatValue {
 /// Wrapper message for `int64`.
 ///
 /// The JSON representation for `Int64Value` is JSON string.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Int64Value {
     /// The int64 value.
@@ -1157,6 +1168,9 @@ impl ::velto_types::Name for Int64Value {
 /// Wrapper message for `uint64`.
 ///
 /// The JSON representation for `UInt64Value` is JSON string.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct UInt64Value {
     /// The uint64 value.
@@ -1172,6 +1186,9 @@ impl ::velto_types::Name for UInt64Value {
 /// Wrapper message for `int32`.
 ///
 /// The JSON representation for `Int32Value` is JSON number.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct Int32Value {
     /// The int32 value.
@@ -1187,6 +1204,9 @@ impl ::velto_types::Name for Int32Value {
 /// Wrapper message for `uint32`.
 ///
 /// The JSON representation for `UInt32Value` is JSON number.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct UInt32Value {
     /// The uint32 value.
@@ -1202,6 +1222,9 @@ impl ::velto_types::Name for UInt32Value {
 /// Wrapper message for `bool`.
 ///
 /// The JSON representation for `BoolValue` is JSON `true` and `false`.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct BoolValue {
     /// The bool value.
@@ -1217,6 +1240,9 @@ impl ::velto_types::Name for BoolValue {
 /// Wrapper message for `string`.
 ///
 /// The JSON representation for `StringValue` is JSON string.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct StringValue {
     /// The string value.
@@ -1232,6 +1258,9 @@ impl ::velto_types::Name for StringValue {
 /// Wrapper message for `bytes`.
 ///
 /// The JSON representation for `BytesValue` is JSON string.
+///
+/// Not recommended for use in new APIs, but still useful for legacy APIs and
+/// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct BytesValue {
     /// The bytes value.
