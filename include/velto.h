@@ -81,6 +81,15 @@ velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set
                             const char* options, size_t options_len, char** output,
                             size_t* output_len);
 
+/* Answers protoc's plugin protocol: `request` (`request_len` bytes) is an encoded
+ * CodeGeneratorRequest, whose parameter holds the options of velto_generate. On
+ * VELTO_STATUS_OK `*output` holds the encoded CodeGeneratorResponse: one file per package of
+ * the files to generate, or the generator's error, which protoc reports. On
+ * VELTO_STATUS_ERROR it holds why the request cannot be read. Both outputs are set on every
+ * return as by velto_expand; release the output with velto_free. */
+velto_status velto_plugin_respond(const uint8_t* request, size_t request_len, char** output,
+                                  size_t* output_len);
+
 #ifdef __cplusplus
 }
 #endif

@@ -44,12 +44,12 @@ fn generate_velto(schema_dir: &Path, out: &Path) {
         .unwrap_or_else(|error| panic!("velto-build: {error}"));
 }
 
-/// The folder of the dataset schemas and files: `VELTO_BENCH_DATA`, or `shared/bench` beside
+/// The folder of the dataset schemas and files: `VELTO_BENCH_DATA`, or `bench/data` of
 /// the repository.
 fn schema_dir() -> PathBuf {
     println!("cargo:rerun-if-env-changed=VELTO_BENCH_DATA");
     match std::env::var_os("VELTO_BENCH_DATA") {
         Some(dir) => PathBuf::from(dir),
-        None => PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../../../shared/bench"),
+        None => PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../data"),
     }
 }

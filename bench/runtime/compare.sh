@@ -14,7 +14,7 @@
 #
 # Environment: ROUNDS (default 5), SECONDS_PER_BENCH (measurement time of one benchmark in one
 # round, default 2), COUNT_RUNS (default 9), COUNT_CORE (default 2), VELTO_BENCH_DATA (the dataset folder, default
-# ../shared/bench beside the repository), OUT (the folder of raw results, default target/compare
+# bench/data), OUT (the folder of raw results, default target/compare
 # here).
 set -euo pipefail
 
@@ -22,7 +22,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../perf-counts.sh
 source "$here/../perf-counts.sh"
 root=$(cd "$here/../.." && pwd)
-data=$(cd "${VELTO_BENCH_DATA:-$root/../shared/bench}" && pwd)
+data=$(cd "${VELTO_BENCH_DATA:-$root/bench/data}" && pwd)
 rounds=${ROUNDS:-5}
 count_runs=${COUNT_RUNS:-9}
 count_core=${COUNT_CORE:-2}

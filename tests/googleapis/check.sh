@@ -26,7 +26,7 @@ cargo test --quiet --doc --manifest-path "$manifest" >"$doc_log" 2>&1 || {
   echo "FAIL: the doc tests of the generated googleapis fail" >&2
   exit 1
 }
-doctests=$(grep -Eo 'running [0-9]+ tests?' "$doc_log" | grep -Eo '[0-9]+' | paste -sd+ | bc)
+doctests=$(grep -Eo 'running [0-9]+ tests?' "$doc_log" | awk '{ n += $2 } END { print n + 0 }')
 files=$(grep -v '^ *\(#\|$\)' "$list" | while read -r folder; do
   ls "$GOOGLEAPIS_ROOT/$folder"/*.proto; done | wc -l)
 echo "googleapis: $files files of $(grep -cv '^ *\(#\|$\)' "$list") folders generated and compiled; $doctests doc tests"

@@ -41,6 +41,13 @@ extern "C" {
         output: *mut *mut c_char,
         output_len: *mut usize,
     ) -> i32;
+    #[cfg(feature = "codegen")]
+    fn velto_plugin_respond(
+        request: *const u8,
+        request_len: usize,
+        output: *mut *mut c_char,
+        output_len: *mut usize,
+    ) -> i32;
     fn velto_free(text: *mut c_char);
 }
 
@@ -173,6 +180,27 @@ pub(crate) fn generate(descriptor_set: &[u8], options: &str) -> Result<Answer<1>
 
 /// The message of an answer that is neither success nor a reported error: exhausted memory or
 /// a status this crate does not know.
+#[cfg(feature = "codegen")]
+pub(crate) fn plugin_respond(request: &[u8]) -> Result<Answer<1>, String> {
+    check_version()?;
+    let mut output = CoreText::new();
+    // SAFETY: `request` points to `request.len()` initialised bytes that outlive the call; the
+    // core only reads them. The output pointer and length are valid for writes, and the core
+    // sets both on every return.
+    let status = unsafe {
+        velto_plugin_respond(
+            request.as_ptr(),
+            request.len(),
+            &mut output.ptr,
+            &mut output.len,
+        )
+    };
+    Ok(Answer {
+        status,
+        texts: [output.to_bytes()],
+    })
+}
+
 pub(crate) fn failure(status: i32, text: Option<&[u8]>) -> String {
     match text {
         None => "velto: the velto core ran out of memory".to_string(),

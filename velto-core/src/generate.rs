@@ -33,6 +33,20 @@ pub fn generate(descriptor_set: &[u8], options: &str) -> Result<Vec<GeneratedFil
     }
 }
 
+/// Answers protoc's plugin protocol: the encoded `CodeGeneratorResponse` for the encoded
+/// `CodeGeneratorRequest` `request`, whose parameter holds the options of [`generate`]. The
+/// response holds one file per package of the files to generate, or the generator's error for
+/// protoc to report; the error of this function says why the request cannot be read.
+pub fn plugin_response(request: &[u8]) -> Result<Vec<u8>, String> {
+    let answer = ffi::plugin_respond(request)?;
+    let [text] = answer.texts;
+    match (answer.status, text) {
+        (ffi::STATUS_OK, Some(response)) => Ok(response),
+        (ffi::STATUS_ERROR, Some(message)) => Err(String::from_utf8_lossy(&message).into_owned()),
+        (status, text) => Err(ffi::failure(status, text.as_deref())),
+    }
+}
+
 /// The files of the core's answer: each a name and a content, both after their length in 8
 /// bytes, little-endian.
 fn unframe(mut framed: &[u8]) -> Option<Vec<GeneratedFile>> {
@@ -115,5 +129,13 @@ mod tests {
         assert!(error.starts_with("malformed descriptor set: "), "{error}");
         let error = generate(&[], "colour=red").unwrap_err();
         assert!(error.starts_with("invalid options: "), "{error}");
+    }
+
+    #[test]
+    fn answers_plugin_requests_or_why_they_cannot_be_read() {
+        // An empty request asks for nothing: the response only declares the features.
+        assert_eq!(plugin_response(&[]), Ok(vec![0x10, 0x01]));
+        let error = plugin_response(&[0x0a]).unwrap_err();
+        assert!(error.starts_with("malformed request: "), "{error}");
     }
 }

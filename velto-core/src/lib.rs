@@ -18,4 +18,4 @@ pub use crate::derive::{expand, Derive};
 #[cfg(feature = "tools")]
 pub use crate::expand_file::{expand_file, Printout, Selection};
 #[cfg(feature = "codegen")]
-pub use crate::generate::{generate, GeneratedFile};
+pub use crate::generate::{generate, plugin_response, GeneratedFile};
