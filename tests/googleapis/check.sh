@@ -3,7 +3,7 @@
 # google-proto-files, installed into build/googleapis/ by fetch.sh) with velto-build's default
 # settings, compiles it, and runs its doc tests, of which there must be none: every code block
 # of the schemas' comments is written as text. Then checks velto against its peers on real
-# messages: protoc's descriptor set of all of googleapis (over 20 MB, with source info) decodes into
+# messages: protoc's descriptor set of all of googleapis (over 80 MB, with source info) decodes into
 # velto-types' FileDescriptorSet and encodes to the same bytes, and populated googleapis
 # messages built by Python protobuf (pip, into a private venv under build/googleapis/) decode
 # in velto and re-encode to bytes that Python parses back equal (interop.py).
@@ -48,9 +48,11 @@ for folder in "$GOOGLEAPIS_ROOT"/google/*/ "$GOOGLEAPIS_ROOT"/grafeas/; do
   esac
 done
 set_file="$root/build/googleapis/googleapis.pb"
-(cd "$staging" && find -L google grafeas -name '*.proto' | sort |
-  xargs protoc -I. --include_imports --include_source_info --descriptor_set_out="$set_file" \
-    2> >(grep -v 'warning: Import .* is unused' >&2))
+# One protoc run over every file, named in an argument file.
+(cd "$staging" && find -L google grafeas -name '*.proto' | sort >"$set_file.files")
+(cd "$staging" && protoc -I. --include_imports --include_source_info \
+  --descriptor_set_out="$set_file" "@$set_file.files" \
+  2> >(grep -v 'warning: Import .* is unused' >&2))
 "$round_trip" descriptor-set <"$set_file" >"$set_file.back"
 if ! cmp -s "$set_file" "$set_file.back"; then
   echo "FAIL: protoc's descriptor set of googleapis does not round-trip byte for byte" >&2
