@@ -39,15 +39,19 @@ for group in $(cut -d' ' -f1 "$work/grouped" | sort -u); do
   export VELTO_GOOGLEAPIS_LIST="$list"
   log="$work/build.log"
   generated=yes compiled=yes
-  times=$( { /usr/bin/time -f '%U %S' cargo build --quiet --manifest-path "$manifest" --lib \
-    >"$log" 2>&1; } 2>&1 | tail -n 1) || true
+  /usr/bin/time -o "$work/time" -f '%U %S' cargo build --quiet --manifest-path "$manifest" \
+    --lib >"$log" 2>&1 || true
+  times=$(tail -n 1 "$work/time")
   if grep -q 'failed to run custom build command' "$log"; then
     generated=no compiled=no
   elif grep -q '^error' "$log"; then
     compiled=no
   fi
   out=$(ls -dt "$CARGO_TARGET_DIR"/debug/build/velto-googleapis-*/out | head -n 1)
-  read -r lines bytes < <(cat "$out"/google.*.rs "$out"/grafeas.*.rs 2>/dev/null | wc -lc)
+  # The packages of this build: those that its include file names (the folder keeps older
+  # builds' files).
+  read -r lines bytes < <(grep -o 'include!("[^"]*")' "$out/_includes.rs" |
+    sed 's/include!("\(.*\)")/\1/' | (cd "$out" && xargs cat) | wc -lc)
   [ "$generated" = yes ] || { lines=0; bytes=0; }
   doctests=-
   if [ "${DOCTESTS:-0}" = 1 ] && [ "$compiled" = yes ]; then
