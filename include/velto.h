@@ -67,10 +67,15 @@ velto_status velto_expand_file(uint32_t derive, const char* name, size_t name_le
 
 /* Generates the Rust source of every package in `descriptor_set` (`descriptor_set_len` bytes of
  * a FileDescriptorSet, as `protoc --include_imports --descriptor_set_out` writes it). `options`
- * (`options_len` bytes, no terminator needed) holds items separated by commas: `btree_map=PATH`
- * and `bytes=PATH` for the map and bytes fields under PATH (`.` for all) to become BTreeMap and
- * Bytes, `include_file=NAME` for a file that nests every package as `pub mod` modules, and the
- * bare `unknown_fields` for every message to keep the fields it does not know.
+ * (`options_len` bytes, no terminator needed) holds items separated by commas, a backslash
+ * taking the character after it literally: `btree_map=PATH` and `bytes=PATH` for the map and
+ * bytes fields under PATH (`.` for all) to become BTreeMap and Bytes, `include_file=NAME` for a
+ * file that nests every package as `pub mod` modules, the bare `unknown_fields` for every
+ * message to keep the fields it does not know, `extern_path=PATH=RUST_PATH` for types named
+ * rather than generated, the bare `compile_well_known_types` to generate google.protobuf
+ * instead of naming velto_types, the bare `enable_type_names` for `velto_types::Name`
+ * implementations, and `type_attribute=PATH=ATTR`, `message_attribute`, `enum_attribute` and
+ * `field_attribute` for attributes on generated items.
  *
  * On VELTO_STATUS_OK `*output` holds the files one after another, each framed as
  *   the name's length in bytes, 8 bytes little-endian; the name;

@@ -10,9 +10,9 @@
 //       --descriptor_set_out=FILE`) through the C interface, as a build script does, and
 //       writes the files into DIR.
 //
-// OPTIONS are the generator's: `btree_map=PATH`, `bytes=PATH`, `include_file=NAME` and the bare
-// `unknown_fields`, separated by commas. A request or descriptor set that cannot be read, or a file
-// that cannot be written, makes the exit status 1; so does a failed generation in the second form.
+// OPTIONS are the generator's (src/codegen/options.h), separated by commas. A request or
+// descriptor set that cannot be read, or a file that cannot be written, makes the exit status
+// 1; so does a failed generation in the second form.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

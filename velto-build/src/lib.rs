@@ -8,10 +8,9 @@
 //! ```
 //!
 //! ```ignore
-//! // src/lib.rs: the package `shop`, generated into OUT_DIR/shop.rs
-//! pub mod shop {
-//!     include!(concat!(env!("OUT_DIR"), "/shop.rs"));
-//! }
+//! // src/lib.rs: every package, nested as `pub mod` modules (`shop::Order`), through the
+//! // include file that velto-build writes beside the packages' files
+//! include!(concat!(env!("OUT_DIR"), "/_includes.rs"));
 //! ```
 //!
 //! `protoc` (the `PROTOC` environment variable, else `protoc` on `PATH`) turns the files and
@@ -19,8 +18,12 @@
 //! `velto-core`) turns into one Rust file per Protocol Buffers package: messages deriving
 //! `velto::Message`, enumerations deriving `velto::Enumeration`, oneofs deriving
 //! `velto::Oneof`, nested types in a module named after their message. The crate needs the
-//! runtime `velto` as a dependency. Packages that refer to each other need the include file
-//! ([`Config::include_file`]), which nests every package as `pub mod` modules.
+//! runtime `velto` as a dependency, and `velto-types` when its schemas import the well-known
+//! types (`google/protobuf/timestamp.proto` and the rest), which are named from there rather
+//! than generated ([`Config::compile_well_known_types`] generates them instead). References
+//! between packages resolve through the include file ([`Config::include_file`]); types of
+//! other crates are named with [`Config::extern_path`]; attributes are added with
+//! [`Config::type_attribute`] and its kin.
 
 mod config;
 mod error;

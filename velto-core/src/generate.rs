@@ -16,11 +16,16 @@ pub struct GeneratedFile {
 /// Generates the Rust source of every package in `descriptor_set`, the bytes of a
 /// `FileDescriptorSet` as `protoc --include_imports --descriptor_set_out` writes it.
 ///
-/// `options` holds the generator's options separated by commas: `btree_map=PATH` and
-/// `bytes=PATH` make the map and bytes fields under the fully qualified Protocol Buffers name
-/// PATH (`.pkg.Message.field`, `.pkg`, or `.` for all) `BTreeMap` and `Bytes`;
-/// `include_file=NAME` adds the file NAME, which nests every package as `pub mod` modules;
-/// the bare `unknown_fields` gives every message a field that keeps its unknown fields.
+/// `options` holds the generator's options separated by commas (a backslash takes the
+/// character after it literally): `btree_map=PATH` and `bytes=PATH` make the map and bytes
+/// fields under the fully qualified Protocol Buffers name PATH (`.pkg.Message.field`, `.pkg`,
+/// or `.` for all) `BTreeMap` and `Bytes`; `include_file=NAME` adds the file NAME, which nests
+/// every package as `pub mod` modules; the bare `unknown_fields` gives every message a field
+/// that keeps its unknown fields; `extern_path=PATH=RUST_PATH` names the types under PATH
+/// instead of generating them; the bare `compile_well_known_types` generates `google.protobuf`
+/// instead of naming `velto_types`; the bare `enable_type_names` implements
+/// `velto_types::Name`; `type_attribute=PATH=ATTR`, `message_attribute`, `enum_attribute` and
+/// `field_attribute` add attributes to generated items.
 /// The error is the generator's message.
 pub fn generate(descriptor_set: &[u8], options: &str) -> Result<Vec<GeneratedFile>, String> {
     let answer = ffi::generate(descriptor_set, options)?;
