@@ -8,7 +8,10 @@ use std::path::{Path, PathBuf};
 fn protos(root: &Path, list: &Path) -> Vec<PathBuf> {
     let text = fs::read_to_string(list).expect("the folder list");
     let mut protos = Vec::new();
-    for folder in text.lines().map(|l| l.split('#').next().unwrap_or("").trim()) {
+    for folder in text
+        .lines()
+        .map(|l| l.split('#').next().unwrap_or("").trim())
+    {
         if folder.is_empty() {
             continue;
         }
