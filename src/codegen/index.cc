@@ -84,12 +84,19 @@ const PathValue* extern_path_of(const std::vector<PathValue>& extern_paths,
 }
 
 // The Rust path of `entry` under the extern path `option`: the packages and messages between
-// the two become modules, as they would in generated code.
-std::string external_path(const PathValue& option, const TypeEntry& entry) {
+// the two become modules, as they would in generated code. When the extern path names a
+// message, its nested types are in the module of its name beside it (`::other::Outer` holds
+// `.pkg.Outer`, `::other::outer::Inner` then `.pkg.Outer.Inner`).
+std::string external_path(const PathValue& option, bool names_message, const TypeEntry& entry) {
   std::string path = option.value;
   std::string_view rest = std::string_view(entry.full_name).substr(option.path.size());
   if (option.path == ".") rest = entry.full_name;
   if (rest.empty()) return path;
+  if (names_message) {
+    std::size_t last = path.rfind("::");
+    std::string_view message = std::string_view(option.path).substr(option.path.rfind('.') + 1);
+    path = (last == std::string::npos ? "" : path.substr(0, last + 2)) + snake_ident(message);
+  }
   std::vector<std::string_view> segments = package_segments(rest.substr(1));
   for (std::size_t i = 0; i + 1 < segments.size(); ++i)
     path += "::" + snake_ident(segments[i]);
@@ -162,15 +169,17 @@ Result<TypeIndex> TypeIndex::build(const std::vector<FileDesc>& files,
   TypeIndex index;
   for (const FileDesc& file : files)
     VELTO_CHECK(add_file(index.entries_, file));
-  for (TypeEntry& entry : index.entries_) {
-    const PathValue* option = extern_path_of(extern_paths, entry.full_name);
-    if (option != nullptr) entry.external = external_path(*option, entry);
-  }
   std::sort(index.entries_.begin(), index.entries_.end(), by_name);
   auto twice = std::adjacent_find(
       index.entries_.begin(), index.entries_.end(),
       [](const TypeEntry& a, const TypeEntry& b) { return a.full_name == b.full_name; });
   if (twice != index.entries_.end()) return Error("type " + twice->full_name + " defined twice");
+  for (TypeEntry& entry : index.entries_) {
+    const PathValue* option = extern_path_of(extern_paths, entry.full_name);
+    if (option == nullptr) continue;
+    const TypeEntry* named = index.find(option->path);
+    entry.external = external_path(*option, named != nullptr && named->message != nullptr, entry);
+  }
   index.assign_components();
   return index;
 }

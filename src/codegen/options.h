@@ -11,7 +11,8 @@
 //   extern_path=PATH=RUST       the types under PATH are not generated: references to them name
 //                               the Rust path RUST (`.shop=::shop_types`, then `.shop.Order`
 //                               is `::shop_types::Order` and `.shop.Order.Line`
-//                               `::shop_types::order::Line`)
+//                               `::shop_types::order::Line`; a message's extern path keeps
+//                               its nested types in the module of its name beside it)
 //   compile_well_known_types    generate the `google.protobuf` types too; without it they are
 //                               the types of the crate `velto_types`, as by
 //                               `extern_path=.google.protobuf=::velto_types`

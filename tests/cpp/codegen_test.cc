@@ -231,6 +231,49 @@ TEST(CodegenGenerator, ErrorsNameTheField) {
             "field .pkg.M.unknownFields: the name is taken by the unknown_fields option");
 }
 
+// A proto3 file `a.proto` of package `pkg` with the messages `messages`.
+std::vector<FileDesc> messages_file(const std::vector<Proto>& messages) {
+  Proto file;
+  file.text(1, "a.proto").text(2, "pkg").text(12, "proto3");
+  for (const Proto& message : messages)
+    file.message(4, message);
+  auto files = read_descriptor_set(Proto().message(1, file).bytes());
+  EXPECT_TRUE(files.ok()) << error_of(files);
+  return files.ok() ? files.value() : std::vector<FileDesc>{};
+}
+
+TEST(CodegenGenerator, NamesStillTakenAfterTheirSuffixAndFileNamesAreErrors) {
+  Proto m = Proto().text(1, "M");
+  m.message(2, field("a_2", 5).number(3, 5));
+  m.message(2, field("a", 5).number(3, 1));
+  m.message(2, field("A", 5).number(3, 2));
+  EXPECT_EQ(error_of(generate(messages_file({m}), {}, Options{})),
+            "members .pkg.M.a_2 and .pkg.M.A would both be named a_2 in Rust");
+  Options include;
+  include.include_file = "pkg.rs";
+  EXPECT_EQ(error_of(generate(messages_file({Proto().text(1, "N")}), {}, include)),
+            "the include file pkg.rs has the name of package pkg's file: choose another name");
+}
+
+TEST(CodegenGenerator, ExternPathsNameTypesAndLeaveThemUngenerated) {
+  Proto outer = Proto().text(1, "Outer").message(3, Proto().text(1, "Inner"));
+  Proto user = Proto().text(1, "User");
+  user.message(2, field("o", 11).text(6, ".pkg.Outer"));
+  user.message(2, field("i", 11).text(6, ".pkg.Outer.Inner").number(3, 2));
+  Options options;
+  options.extern_paths.push_back(PathValue{".pkg.Outer", "::other::Outer"});
+  auto generated = generate(messages_file({outer, user}), {}, options);
+  ASSERT_TRUE(generated.ok()) << error_of(generated);
+  const std::string& code = generated.value()[0].content;
+  EXPECT_EQ(code.find("pub struct Outer"), std::string::npos) << code;
+  EXPECT_NE(code.find("pub o: ::core::option::Option<::other::Outer>,"), std::string::npos);
+  EXPECT_NE(code.find("pub i: ::core::option::Option<::other::outer::Inner>,"), std::string::npos);
+  options.extern_paths[0] = PathValue{".pkg", "::p"};
+  generated = generate(messages_file({outer, user}), {}, options);
+  ASSERT_TRUE(generated.ok()) << error_of(generated);
+  EXPECT_TRUE(generated.value().empty());
+}
+
 TEST(CodegenGenerator, TargetsChooseTheirPackagesWithEveryFileInThem) {
   Proto set;
   set.message(1, Proto().text(1, "a.proto").text(2, "p").message(4, Proto().text(1, "A")));

@@ -43,8 +43,9 @@ impl Config {
     /// `rust_path` instead, which is usually another crate's (`::shop_types`). The packages
     /// and messages below `proto_path` become modules as in generated code: with
     /// `extern_path(".shop", "::shop_types")`, `.shop.Order` is `::shop_types::Order` and
-    /// `.shop.Order.Line` is `::shop_types::order::Line`. Where several paths cover a type,
-    /// the longest decides.
+    /// `.shop.Order.Line` is `::shop_types::order::Line`; with
+    /// `extern_path(".shop.Order", "::shop_types::Order")` alone, `.shop.Order.Line` is
+    /// `::shop_types::order::Line` too. Where several paths cover a type, the longest decides.
     ///
     /// The well-known types (`.google.protobuf`) are mapped to the crate `velto_types`
     /// unless [`Config::compile_well_known_types`] is set.
