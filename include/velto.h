@@ -11,8 +11,36 @@
 extern "C" {
 #endif
 
-/* The version of this interface; the velto-core crate refuses a core of another version. */
-#define VELTO_ABI_VERSION 3u
+/* The version of this interface, as a plain number (VELTO_ABI_VERSION_NUMBER) and as the
+ * uint32_t that velto_abi_version answers. */
+#define VELTO_ABI_VERSION_NUMBER 4
+#define VELTO_ABI_VERSION VELTO_ABI_PASTE(VELTO_ABI_VERSION_NUMBER, u)
+
+/* Every entry's symbol carries the interface version: the names below are macros, so that
+ * velto_expand is the symbol velto_expand_vN, N being VELTO_ABI_VERSION_NUMBER. A caller built
+ * against another version fails to link instead of calling entries whose contract differs.
+ * The core is compiled with hidden visibility and only the entries, declared VELTO_API, keep
+ * the default: a shared object that links the core exports them alone, so two such objects with
+ * cores of different versions in one process bind none of each other's symbols. A new entry
+ * gets a line in this list and VELTO_API on its declaration (tests/abi/exports.sh checks
+ * both). */
+#define velto_abi_version VELTO_ABI_SYMBOL(velto_abi_version)
+#define velto_expand VELTO_ABI_SYMBOL(velto_expand)
+#define velto_expand_diagnostics VELTO_ABI_SYMBOL(velto_expand_diagnostics)
+#define velto_free VELTO_ABI_SYMBOL(velto_free)
+#define velto_expand_file VELTO_ABI_SYMBOL(velto_expand_file)
+#define velto_generate VELTO_ABI_SYMBOL(velto_generate)
+#define velto_plugin_respond VELTO_ABI_SYMBOL(velto_plugin_respond)
+
+#define VELTO_ABI_JOIN(a, b) a##b
+#define VELTO_ABI_PASTE(a, b) VELTO_ABI_JOIN(a, b)
+#define VELTO_ABI_SYMBOL(name) VELTO_ABI_PASTE(name##_v, VELTO_ABI_VERSION_NUMBER)
+
+#if defined(_WIN32)
+#define VELTO_API
+#else
+#define VELTO_API __attribute__((visibility("default")))
+#endif
 
 /* The derive to run, the first argument of velto_expand. It crosses the interface as a
  * uint32_t rather than an enumeration, so that any value the caller passes is defined; an
@@ -32,16 +60,35 @@ typedef enum velto_status {
 } velto_status;
 
 /* The interface version the core was built with (VELTO_ABI_VERSION). */
-uint32_t velto_abi_version(void);
+VELTO_API uint32_t velto_abi_version(void);
 
 /* Expands `derive` (one of the VELTO_DERIVE_ values) on the item whose source text is `input`
  * (`input_len` bytes, UTF-8, no terminator needed). Stores a NUL-terminated text in `*output`
  * and its length without the terminator in `*output_len`; both are set on every return. */
-velto_status velto_expand(uint32_t derive, const char* input, size_t input_len, char** output,
-                          size_t* output_len);
+VELTO_API velto_status velto_expand(uint32_t derive, const char* input, size_t input_len,
+                                    char** output, size_t* output_len);
+
+/* The position of an error that is about no token of the input. */
+#define VELTO_NO_POSITION 0xffffffffu
+
+/* velto_expand for the build with diagnostics, in which every error of the item is reported at
+ * the token it is about. On VELTO_STATUS_OK `*output` holds the generated code. On
+ * VELTO_STATUS_ERROR it holds, as 4-byte little-endian numbers and text:
+ *   the number of token trees lexed from the input (0 when it does not lex);
+ *   for each error, in source order: the positions of the first and the last token it is
+ *   about, its text's length in bytes, its text.
+ * A position counts the input's token trees depth first, each group before its contents and a
+ * doc comment as the `#[doc = "..."]` attribute it stands for, from 0; both positions are
+ * VELTO_NO_POSITION when the error is about no token. The texts are the renderings of the panic
+ * text without its "called `Result::unwrap()` on an `Err` value: " prefix; the first error is the
+ * one that velto_expand's panic text shows. Both outputs are set on every return as by
+ * velto_expand. */
+VELTO_API velto_status velto_expand_diagnostics(uint32_t derive, const char* input,
+                                                size_t input_len, char** output,
+                                                size_t* output_len);
 
 /* Releases a text answered by any entry of this interface; NULL is ignored. */
-void velto_free(char* text);
+VELTO_API void velto_free(char* text);
 
 /* What the velto-expand tools print. */
 
@@ -59,9 +106,9 @@ void velto_free(char* text);
  * velto_expand stores its text and both to be released with velto_free. Answers
  * VELTO_STATUS_ERROR when a derive failed or the source does not lex. On
  * VELTO_STATUS_OUT_OF_MEMORY both texts are NULL. */
-velto_status velto_expand_file(uint32_t derive, const char* name, size_t name_len,
-                               const char* input, size_t input_len, char** output,
-                               size_t* output_len, char** errors, size_t* errors_len);
+VELTO_API velto_status velto_expand_file(uint32_t derive, const char* name, size_t name_len,
+                                         const char* input, size_t input_len, char** output,
+                                         size_t* output_len, char** errors, size_t* errors_len);
 
 /* Generating Rust from .proto files. */
 
@@ -82,9 +129,9 @@ velto_status velto_expand_file(uint32_t derive, const char* name, size_t name_le
  *   the content's length in bytes, 8 bytes little-endian; the content.
  * On VELTO_STATUS_ERROR it holds the error text. Both outputs are set on every return as by
  * velto_expand (a terminator follows the bytes); release the output with velto_free. */
-velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set_len,
-                            const char* options, size_t options_len, char** output,
-                            size_t* output_len);
+VELTO_API velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set_len,
+                                      const char* options, size_t options_len, char** output,
+                                      size_t* output_len);
 
 /* Answers protoc's plugin protocol: `request` (`request_len` bytes) is an encoded
  * CodeGeneratorRequest, whose parameter holds the options of velto_generate. On
@@ -92,8 +139,8 @@ velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set
  * the files to generate, or the generator's error, which protoc reports. On
  * VELTO_STATUS_ERROR it holds why the request cannot be read. Both outputs are set on every
  * return as by velto_expand; release the output with velto_free. */
-velto_status velto_plugin_respond(const uint8_t* request, size_t request_len, char** output,
-                                  size_t* output_len);
+VELTO_API velto_status velto_plugin_respond(const uint8_t* request, size_t request_len,
+                                            char** output, size_t* output_len);
 
 #ifdef __cplusplus
 }

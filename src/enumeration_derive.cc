@@ -1,10 +1,14 @@
 // The Enumeration derive: converts between a field-less enum with explicit discriminants and
-// the `i32` that a message field stores. Discriminants are copied verbatim as match patterns,
-// never evaluated.
+// the `i32` that a message field stores. A discriminant written as an `i32` literal (`5`,
+// `-1`, `0x7f`, `5i32`) is copied as a match pattern, and one outside `i32` is an error; any
+// other discriminant (`1 << 3`, `-(1 << 3)`, a constant, a suffixed literal) is matched by
+// comparing with the variant's value as `i32`, and checked to fit `i32` by a constant that the
+// compiler evaluates.
 #include <string>
 #include <utility>
 
 #include "lib.h"
+#include "syntax/number.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
@@ -22,19 +26,89 @@ namespace {
 struct EnumVariant {
   syntax::TokenTree ident;
   TokenStream discriminant;
+  // Whether the discriminant is an `i32` literal, which serves as a pattern as written.
+  bool literal;
 };
 
-Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item) {
+// The integer literal of a discriminant `5`, `-5` or `5i32`, or nothing for any other form.
+Maybe<syntax::Lit> i32_literal(const TokenStream& discriminant) {
+  std::size_t sign = !discriminant.empty() && discriminant[0].is_punct('-') ? 1 : 0;
+  if (discriminant.size() != sign + 1 || !discriminant[sign].is_literal()) return {};
+  Result<syntax::Lit> lit = syntax::parse_lit(discriminant[sign]);
+  if (!lit.ok() || lit.value().kind != syntax::Lit::Kind::Int) return {};
+  if (!lit.value().suffix.empty() && lit.value().suffix != "i32") return {};
+  syntax::Lit value = std::move(lit.value());
+  value.negative = sign == 1;
+  return value;
+}
+
+Error outside_i32(const syntax::DeriveInput& item, const syntax::Variant& variant) {
+  return Error("Enumeration variant " + syntax::print(item.ident) +
+               "::" + syntax::print(variant.ident) +
+               " has a discriminant outside i32: " + syntax::print(*variant.discriminant));
+}
+
+Result<EnumVariant> read_enum_variant(const syntax::DeriveInput& item,
+                                      const syntax::Variant& variant) {
+  if (variant.form != syntax::FieldForm::Unit) {
+    return Error("Enumeration variants may not have fields");
+  }
+  if (!variant.discriminant) return Error("Enumeration variants must have a discriminant");
+  Maybe<syntax::Lit> literal = i32_literal(*variant.discriminant);
+  if (literal) {
+    std::string digits = (literal->negative ? "-" : "") + literal->value;
+    if (!syntax::parse_i32(digits).ok()) return outside_i32(item, variant);
+  }
+  return EnumVariant{variant.ident, *variant.discriminant, static_cast<bool>(literal)};
+}
+
+// The variants in declaration order; with diagnostics every variant is read, whatever the
+// variants before it answered.
+Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item,
+                                                    Diagnostics* more) {
   std::vector<EnumVariant> variants;
   variants.reserve(item.variants.size());
+  ItemErrors errors(more);
   for (const syntax::Variant& variant : item.variants) {
-    if (variant.form != syntax::FieldForm::Unit) {
-      return Error("Enumeration variants may not have fields");
+    Result<EnumVariant> read = read_enum_variant(item, variant);
+    if (!read.ok()) {
+      if (errors.stop_at(read.take_error().at(syntax::place_of(variant.ident)))) break;
+      continue;
     }
-    if (!variant.discriminant) return Error("Enumeration variants must have a discriminant");
-    variants.push_back({variant.ident, *variant.discriminant});
+    variants.push_back(std::move(read.value()));
   }
+  VELTO_CHECK(errors.status());
   return variants;
+}
+
+// The pattern that selects a variant's value: its literal as written, or `_` guarded by a
+// comparison with the variant's value as `i32`.
+Result<TokenStream> variant_pattern(const TokenStream& ident, const EnumVariant& v) {
+  if (v.literal) return v.discriminant;
+  return fill(VELTO_TEMPLATE("_ if value == #ident::#variant as i32"),
+              {{"ident", ident}, {"variant", syntax::single(v.ident)}});
+}
+
+// For each discriminant that is no literal, a constant that stops the compile when the
+// variant's value does not fit `i32`.
+Result<TokenStream> range_checks(const TokenStream& ident, const std::string& name,
+                                 const std::vector<EnumVariant>& variants) {
+  const Result<syntax::Template>& check = VELTO_TEMPLATE(R"(
+      const _: () = if (#ident::#variant as i128) < -2147483648
+          || (#ident::#variant as i128) > 2147483647 {
+        ::core::panic!(#message)
+      };)");
+  TokenStream checks;
+  for (const EnumVariant& v : variants) {
+    if (v.literal) continue;
+    std::string message = "Enumeration variant " + name + "::" + syntax::print(v.ident) +
+                          " has a discriminant outside i32";
+    VELTO_CHECK(syntax::fill_into(check, checks,
+                                  {{"ident", ident},
+                                   {"variant", syntax::single(v.ident)},
+                                   {"message", syntax::single(syntax::string_literal(message))}}));
+  }
+  return checks;
 }
 
 // The three match-arm lists, one arm per variant in declaration order.
@@ -53,13 +127,13 @@ Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVaria
   EnumArms arms;
   for (const EnumVariant& v : variants) {
     TokenStream variant = syntax::single(v.ident);
-    VELTO_CHECK(syntax::fill_into(valid, arms.is_valid, {{"discriminant", v.discriminant}}));
+    VELTO_TRY(pattern, variant_pattern(ident, v));
+    VELTO_CHECK(syntax::fill_into(valid, arms.is_valid, {{"discriminant", pattern}}));
     VELTO_CHECK(syntax::fill_into(
-        from, arms.from_i32,
-        {{"discriminant", v.discriminant}, {"ident", ident}, {"variant", variant}}));
+        from, arms.from_i32, {{"discriminant", pattern}, {"ident", ident}, {"variant", variant}}));
     VELTO_CHECK(syntax::fill_into(
         tried, arms.try_from,
-        {{"discriminant", v.discriminant}, {"ident", ident}, {"variant", std::move(variant)}}));
+        {{"discriminant", std::move(pattern)}, {"ident", ident}, {"variant", std::move(variant)}}));
   }
   return arms;
 }
@@ -68,24 +142,21 @@ TokenStream doc_literal(const char* before, const std::string& name, const char*
   return syntax::single(syntax::string_literal(before + name + after));
 }
 
-}  // namespace
-}  // namespace enumeration_derive
-
-Result<TokenStream> try_enumeration(const TokenStream& input) {
-  using namespace enumeration_derive;
-  VELTO_TRY(item, syntax::parse_derive_input(input));
+// The generated items for the parsed enum `item`.
+Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnostics* more) {
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Enumeration can not be derived for a struct");
   }
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Enumeration can not be derived for a union");
   }
-  VELTO_TRY(variants, read_enum_variants(item));
+  VELTO_TRY(variants, read_enum_variants(item, more));
   if (variants.empty()) return Error::stop("Enumeration must have at least one variant");
 
   TokenStream ident = syntax::single(item.ident);
   std::string name = syntax::print(item.ident);
   VELTO_TRY(arms, enum_arms(ident, variants));
+  VELTO_TRY(checks, range_checks(ident, name, variants));
   const syntax::Generics& g = item.generics;
   return fill(
       VELTO_TEMPLATE(R"(
@@ -113,7 +184,8 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
             _ => ::core::result::Result::Err(::velto::UnknownEnumValue(value)),
           }
         }
-      })"),
+      }
+      #checks)"),
       {{"impl_generics", g.impl_generics},
        {"ident", ident},
        {"type_generics", g.type_generics},
@@ -124,7 +196,17 @@ Result<TokenStream> try_enumeration(const TokenStream& input) {
                                     "`, or `None` if `value` is not a valid variant.")},
        {"from_i32_arms", std::move(arms.from_i32)},
        {"first", syntax::single(variants.front().ident)},
-       {"try_from_arms", std::move(arms.try_from)}});
+       {"try_from_arms", std::move(arms.try_from)},
+       {"checks", std::move(checks)}});
+}
+
+}  // namespace
+}  // namespace enumeration_derive
+
+Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
+  using namespace enumeration_derive;
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  return syntax::at(enumeration_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -17,14 +17,40 @@ namespace {
 
 constexpr std::string_view kUnwrapPrefix = "called `Result::unwrap()` on an `Err` value: ";
 
-Expansion run(Result<TokenStream> (*worker)(const TokenStream&), std::string_view source) {
+using Worker = Result<TokenStream> (*)(const TokenStream&, Diagnostics*);
+
+Expansion run(Worker worker, std::string_view source) {
   Result<TokenStream> lexed = syntax::lex(source);
   Result<TokenStream> generated =
-      lexed.ok() ? worker(lexed.value()) : Result<TokenStream>(lexed.take_error());
+      lexed.ok() ? worker(lexed.value(), nullptr) : Result<TokenStream>(lexed.take_error());
   if (generated.ok()) return {true, syntax::print_compact(generated.value())};
   const syntax::Error& error = generated.error();
   if (error.is_stop()) return {false, error.message()};
   return {false, std::string(kUnwrapPrefix) + error.render()};
+}
+
+Worker worker_of(std::uint32_t derive) {
+  switch (derive) {
+    case VELTO_DERIVE_MESSAGE:
+      return try_message;
+    case VELTO_DERIVE_ENUMERATION:
+      return try_enumeration;
+    case VELTO_DERIVE_ONEOF:
+      return try_oneof;
+    default:
+      return nullptr;
+  }
+}
+
+std::uint32_t count_tokens(const TokenStream& tokens) {
+  std::uint32_t count = 0;
+  for (const syntax::TokenTree& token : tokens)
+    count += 1 + (token.is_group() ? count_tokens(token.stream) : 0);
+  return count;
+}
+
+void add_placed(Diagnosis& diagnosis, const syntax::Error& error) {
+  diagnosis.errors.push_back({error.place(), error.is_stop() ? error.message() : error.render()});
 }
 
 }  // namespace
@@ -43,16 +69,36 @@ Expansion oneof(std::string_view source) {
 }
 
 Expansion expand(std::uint32_t derive, std::string_view source) {
-  switch (derive) {
-    case VELTO_DERIVE_MESSAGE:
-      return message(source);
-    case VELTO_DERIVE_ENUMERATION:
-      return enumeration(source);
-    case VELTO_DERIVE_ONEOF:
-      return oneof(source);
-    default:
-      return {false, "internal error: unknown derive " + std::to_string(derive)};
+  entry::Worker worker = entry::worker_of(derive);
+  if (worker == nullptr) return {false, "internal error: unknown derive " + std::to_string(derive)};
+  return entry::run(worker, source);
+}
+
+Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
+  Diagnosis diagnosis;
+  entry::Worker worker = entry::worker_of(derive);
+  if (worker == nullptr) {
+    diagnosis.errors.push_back(
+        {syntax::Place{}, "internal error: unknown derive " + std::to_string(derive)});
+    return diagnosis;
   }
+  Result<TokenStream> lexed = syntax::lex(source);
+  if (!lexed.ok()) {
+    entry::add_placed(diagnosis, lexed.error());
+    return diagnosis;
+  }
+  diagnosis.token_count = entry::count_tokens(lexed.value());
+  Diagnostics more;
+  Result<TokenStream> generated = worker(lexed.value(), &more);
+  if (generated.ok()) {
+    diagnosis.ok = true;
+    diagnosis.code = syntax::print_compact(generated.value());
+    return diagnosis;
+  }
+  entry::add_placed(diagnosis, generated.error());
+  for (const syntax::Error& error : more.errors())
+    entry::add_placed(diagnosis, error);
+  return diagnosis;
 }
 
 bool item_word(const std::vector<syntax::Attribute>& attrs, std::string_view word) {
@@ -64,6 +110,15 @@ bool item_word(const std::vector<syntax::Attribute>& attrs, std::string_view wor
     }
   }
   return false;
+}
+
+syntax::Place declared_at(const std::vector<syntax::Attribute>& attrs, syntax::Place name) {
+  for (const syntax::Attribute& attr : attrs) {
+    if (!attr.tokens.empty() && attr.tokens.front().is_ident("velto")) {
+      return {attr.position, attr.position};
+    }
+  }
+  return name;
 }
 
 bool skip_debug(const std::vector<syntax::Attribute>& attrs) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "syntax/maybe.h"
@@ -19,17 +20,32 @@ using syntax::Maybe;
 using syntax::Result;
 using syntax::TokenStream;
 
+// The three workers. Given `more`, a worker diagnoses as the build with diagnostics does
+// (diagnostics.h): it reads on past the error of one field or variant, checks what only that
+// build checks, and adds every error after the first, which it answers, to `more`. Every error
+// it answers or adds is placed at the token it is about, the item's name when it is about the
+// item as a whole.
+
 // `#[derive(Message)]` on a struct: the `Message`, `Default` and `Debug` implementations and
 // the accessor methods.
-Result<TokenStream> try_message(const TokenStream& input);
+Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more);
+inline Result<TokenStream> try_message(const TokenStream& input) {
+  return try_message(input, nullptr);
+}
 
 // `#[derive(Enumeration)]` on a field-less enum: `is_valid`, `from_i32`, `Default`, `From`
 // and `TryFrom`. An enum without variants ends with a stop error (`Error::is_stop`).
-Result<TokenStream> try_enumeration(const TokenStream& input);
+Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more);
+inline Result<TokenStream> try_enumeration(const TokenStream& input) {
+  return try_enumeration(input, nullptr);
+}
 
 // `#[derive(Oneof)]` on an enum whose variants hold one field each: `encode`, `merge`,
 // `encoded_len` and `Debug`.
-Result<TokenStream> try_oneof(const TokenStream& input);
+Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more);
+inline Result<TokenStream> try_oneof(const TokenStream& input) {
+  return try_oneof(input, nullptr);
+}
 
 // What an entry function hands back: the generated code as text, or the complete panic text.
 struct Expansion {
@@ -47,9 +63,34 @@ Expansion oneof(std::string_view source);
 // answered like a failed derive, with an error text.
 Expansion expand(std::uint32_t derive, std::string_view source);
 
+// An error of the build with diagnostics: the input tokens it is about and its rendering,
+// without the prefix of the panic text.
+struct PlacedError {
+  syntax::Place place;
+  std::string text;
+};
+
+// What the entry of the build with diagnostics hands back: the generated code, or every error
+// of the expansion in source order, the first being the one that the panic text would show;
+// and the number of token trees lexed from the input, groups included, against which the
+// derive crate checks its own count before it trusts a position.
+struct Diagnosis {
+  bool ok = false;
+  std::string code;
+  std::vector<PlacedError> errors;
+  std::uint32_t token_count = 0;
+};
+
+// The derive that `derive` names on the item's source text, every error placed.
+Diagnosis diagnose(std::uint32_t derive, std::string_view source);
+
 // Whether some attribute of an item is `#[velto(WORD)]`, its argument list being exactly that
 // one identifier. No other attribute counts, and none raises an error.
 bool item_word(const std::vector<syntax::Attribute>& attrs, std::string_view word);
+
+// Where an error about a field or variant stands when nothing nearer is known: its first
+// `velto` attribute, else `name`.
+syntax::Place declared_at(const std::vector<syntax::Attribute>& attrs, syntax::Place name);
 
 // The `skip_debug` flag: `item_word(attrs, "skip_debug")`.
 bool skip_debug(const std::vector<syntax::Attribute>& attrs);

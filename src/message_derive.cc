@@ -7,10 +7,14 @@
 #include <string>
 #include <utility>
 
+#include "diagnostics.h"
 #include "field/codec.h"
 #include "field/mod.h"
+#include "field/tag_pattern.h"
+#include "field/type_fit.h"
 #include "field/unknown_fields.h"
 #include "lib.h"
+#include "parts.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
@@ -33,6 +37,13 @@ struct MessageField {
   std::uint32_t smallest_tag;
 };
 
+// Where an error about the field stands when nothing nearer is known: its first `velto`
+// attribute, else its name, else its type.
+syntax::Place field_place(const syntax::FieldDecl& field) {
+  return declared_at(field.attrs,
+                     field.ident ? syntax::place_of(*field.ident) : syntax::place_of(field.ty));
+}
+
 TokenStream access_tokens(const syntax::FieldDecl& field, std::size_t position) {
   if (field.ident) return syntax::single(*field.ident);
   return syntax::single(syntax::int_literal(position, ""));
@@ -44,6 +55,19 @@ std::uint32_t max_tag(const std::vector<std::uint32_t>& tags) {
 
 std::uint32_t min_tag(const std::vector<std::uint32_t>& tags) {
   return *std::min_element(tags.begin(), tags.end());
+}
+
+// The field's record, or nothing for the field marked `#[velto(unknown_fields)]`; with
+// diagnostics, an error when its type does not fit its kind.
+Result<Maybe<field::Field>> read_message_record(const syntax::FieldDecl& decl,
+                                                std::uint32_t inferred_tag,
+                                                const Diagnostics* more) {
+  VELTO_TRY(marked, field::unknown_fields::is_marked(decl.attrs));
+  if (marked) return Maybe<field::Field>();
+  VELTO_TRY(record, field::Field::new_field(decl.attrs, inferred_tag));
+  if (record.tags().empty()) return Error("oneof field has an empty tags list");
+  if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), decl.ty));
+  return Maybe<field::Field>(std::move(record));
 }
 
 // The field marked `#[velto(unknown_fields)]`: its access tokens, and where it was declared,
@@ -64,30 +88,34 @@ struct StructFields {
 
 // The field records in declaration order, each asked for with the inferred tag: 1 for the
 // first field, then one more than the largest tag of the field just read. An unknown-fields
-// field is set aside and offered no tag.
-Result<StructFields> read_message_fields(const syntax::DeriveInput& item) {
+// field is set aside and offered no tag. With diagnostics every field is read, whatever the
+// fields before it answered, and each field's type is checked against its kind.
+Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemErrors& errors) {
   StructFields fields;
   fields.declared.reserve(item.fields.size());
+  Diagnostics* more = errors.more();
   std::uint32_t inferred_tag = 1;
   for (std::size_t i = 0; i < item.fields.size(); ++i) {
-    TokenStream access = access_tokens(item.fields[i], i);
-    std::string where = syntax::print(item.ident) + "." + syntax::print(access);
-    Result<bool> marked = field::unknown_fields::is_marked(item.fields[i].attrs);
-    if (!marked.ok()) return Error("invalid message field " + where, marked.take_error());
-    if (marked.value()) {
+    const syntax::FieldDecl& decl = item.fields[i];
+    TokenStream access = access_tokens(decl, i);
+    Result<Maybe<field::Field>> read = read_message_record(decl, inferred_tag, more);
+    if (!read.ok()) {
+      std::string where = syntax::print(item.ident) + "." + syntax::print(access);
+      Error error("invalid message field " + where, read.take_error());
+      if (errors.stop_at(std::move(error.at(field_place(decl))))) break;
+      if (more) add_word_hints(decl.attrs, *more);
+      continue;
+    }
+    if (!read.value()) {
       fields.unknown.push_back({std::move(access), fields.declared.size()});
       continue;
     }
-    Result<field::Field> record = field::Field::new_field(item.fields[i].attrs, inferred_tag);
-    if (!record.ok()) return Error("invalid message field " + where, record.take_error());
-    const std::vector<std::uint32_t>& tags = record.value().tags();
-    if (tags.empty()) {
-      return Error("invalid message field " + where, Error("oneof field has an empty tags list"));
-    }
+    const std::vector<std::uint32_t>& tags = read.value()->tags();
     inferred_tag = max_tag(tags) + 1;
     std::uint32_t smallest = min_tag(tags);
-    fields.declared.push_back({std::move(access), std::move(record.value()), smallest});
+    fields.declared.push_back({std::move(access), std::move(*read.value()), smallest});
   }
+  VELTO_CHECK(errors.status());
   return fields;
 }
 
@@ -140,34 +168,37 @@ Result<TokenStream> self_place(const TokenStream& access) {
   return fill(VELTO_TEMPLATE("self.#field"), {{"field", access}});
 }
 
-TokenStream tag_pattern(const field::Field& record) {
-  TokenStream out;
-  for (std::uint32_t tag : record.tags()) {
-    if (!out.empty()) out.push_back(syntax::TokenTree::punct('|'));
-    out.push_back(field::tag_literal(tag));
-  }
-  return out;
-}
-
-// The tags that select the field's arm; in a struct that keeps unknown fields, followed by
-// the field's guard, if it has one, so that the tags it cannot take fall to the catch-all arm.
+// The tags that select the field's arm, with the guard that a long list's lookup needs; in a
+// struct that keeps unknown fields, the field's own guard too, if it has one, so that the tags
+// it cannot take fall to the catch-all arm.
 Result<TokenStream> arm_pattern(const field::Field& record, bool keeps_unknown) {
-  TokenStream pattern = tag_pattern(record);
-  if (!keeps_unknown) return pattern;
-  VELTO_TRY(guard, record.merge_guard());
-  if (!guard) return pattern;
+  VELTO_TRY(tags, field::tag_pattern(record.tags()));
+  Maybe<TokenStream> guard;
+  if (keeps_unknown) {
+    VELTO_TRY(field_guard, record.merge_guard());
+    guard = std::move(field_guard);
+  }
+  TokenStream pattern = std::move(tags.pattern);
+  if (!tags.guard && !guard) return pattern;
   pattern.push_back(syntax::TokenTree::ident("if"));
-  syntax::append(pattern, std::move(*guard));
+  if (tags.guard) syntax::append(pattern, std::move(*tags.guard));
+  if (tags.guard && guard) {
+    pattern.push_back(syntax::TokenTree::punct('&', syntax::Spacing::Joint));
+    pattern.push_back(syntax::TokenTree::punct('&'));
+  }
+  if (guard) syntax::append(pattern, std::move(*guard));
   return pattern;
 }
 
+// The arm of a field: its tags select it, and `in_field` names the field in the merge
+// fragment's error.
 Result<TokenStream> message_merge_arm(const MessageField& f, bool keeps_unknown) {
   VELTO_TRY(merge, f.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
   VELTO_TRY(pattern, arm_pattern(f.record, keeps_unknown));
   return fill(VELTO_TEMPLATE(R"(
       #tags => {
         let mut value = &mut self.#field;
-        #merge.map_err(|mut error| { error.push(STRUCT_NAME, stringify!(#field)); error })
+        in_field(#merge, stringify!(#field))
       },)"),
               {{"tags", std::move(pattern)}, {"field", f.access}, {"merge", std::move(merge)}});
 }
@@ -181,9 +212,11 @@ struct MessageBodies {
   TokenStream lengths;
   TokenStream clears;
 
-  void add_length(TokenStream length) {
-    lengths.push_back(syntax::TokenTree::punct('+'));
-    syntax::append(lengths, std::move(length));
+  // `len += LENGTH;`: one statement per field, so that the body's nesting does not grow with
+  // the field count, as a chain of `+` would.
+  syntax::Status add_length(TokenStream length) {
+    return syntax::fill_into(VELTO_TEMPLATE("len += #length;"), lengths,
+                             {{"length", std::move(length)}});
   }
   void add_clear(TokenStream clear) {
     syntax::append(clears, std::move(clear));
@@ -192,24 +225,32 @@ struct MessageBodies {
 };
 
 // The unknown-fields field's part, after the message fields': it writes, counts and clears
-// last, and takes every tag that no arm takes.
+// last.
 syntax::Status add_unknown_field(MessageBodies& bodies, const UnknownField& unknown) {
   VELTO_TRY(place, self_place(unknown.access));
   VELTO_TRY(encode, field::unknown_fields::encode(place));
-  VELTO_TRY(merge, field::unknown_fields::merge(place));
   VELTO_TRY(length, field::unknown_fields::encoded_len(place));
   VELTO_TRY(clear, field::unknown_fields::clear(place));
   syntax::append(bodies.encode, std::move(encode));
-  bodies.catch_all = std::move(merge);
-  bodies.add_length(std::move(length));
+  VELTO_CHECK(bodies.add_length(std::move(length)));
   bodies.add_clear(std::move(clear));
   return syntax::success();
 }
 
-Result<MessageBodies> message_bodies(const std::vector<const MessageField*>& order,
-                                     const UnknownField* unknown) {
+// What a tag that no arm takes does: the unknown-fields field keeps it, else it is skipped.
+Result<TokenStream> catch_all(const UnknownField* unknown) {
+  if (unknown) {
+    VELTO_TRY(place, self_place(unknown->access));
+    return field::unknown_fields::merge(place);
+  }
+  return fill(VELTO_TEMPLATE("::velto::encoding::skip_field(wire_type, tag, buf, ctx)"), {});
+}
+
+// The fields' fragments, in the order given.
+Result<MessageBodies> field_bodies(const std::vector<const MessageField*>& fields,
+                                   const UnknownField* unknown) {
   MessageBodies bodies;
-  for (const MessageField* f : order) {
+  for (const MessageField* f : fields) {
     VELTO_TRY(place, self_place(f->access));
     VELTO_TRY(encode, f->record.encode(place));
     VELTO_TRY(arm, message_merge_arm(*f, unknown != nullptr));
@@ -217,30 +258,184 @@ Result<MessageBodies> message_bodies(const std::vector<const MessageField*>& ord
     VELTO_TRY(clear, f->record.clear(place));
     syntax::append(bodies.encode, std::move(encode));
     syntax::append(bodies.arms, std::move(arm));
-    bodies.add_length(std::move(length));
+    VELTO_CHECK(bodies.add_length(std::move(length)));
     bodies.add_clear(std::move(clear));
   }
-  if (unknown) {
-    VELTO_CHECK(add_unknown_field(bodies, *unknown));
-  } else {
-    VELTO_TRY(skip,
-              fill(VELTO_TEMPLATE("::velto::encoding::skip_field(wire_type, tag, buf, ctx)"), {}));
-    bodies.catch_all = std::move(skip);
-  }
+  VELTO_TRY(rest, catch_all(unknown));
+  bodies.catch_all = std::move(rest);
   return bodies;
 }
 
+// The parts of `all`, each of at most `part_size` elements.
+template <typename T>
+std::vector<std::vector<T>> in_parts(const std::vector<T>& all) {
+  std::vector<std::vector<T>> parts;
+  for (const auto& range : part_ranges(all.size())) {
+    parts.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(range.first),
+                       all.begin() + static_cast<std::ptrdiff_t>(range.second));
+  }
+  return parts;
+}
+
+// The struct's name, and the one function through which every arm names its field in an
+// error: a closure per arm would cost the compiler a body per field.
+Result<TokenStream> merge_items(const syntax::DeriveInput& item) {
+  return fill(VELTO_TEMPLATE(R"(
+      const STRUCT_NAME: &'static str = stringify!(#ident);
+      fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str)
+          -> ::core::result::Result<(), ::velto::DecodeError> {
+        result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+      })"),
+              {{"ident", syntax::single(item.ident)}});
+}
+
+std::vector<std::uint32_t> part_tags(const std::vector<const MessageField*>& fields) {
+  std::vector<std::uint32_t> tags;
+  for (const MessageField* f : fields)
+    for (std::uint32_t tag : f->record.tags())
+      tags.push_back(tag);
+  return tags;
+}
+
+// The `__velto_..._INDEX` methods of one part of the fields, and what the `Message` functions
+// do to call them: add to `calls`, whose arm routes the part's tags to its merge method.
+syntax::Status add_part(const syntax::DeriveInput& item,
+                        const std::vector<const MessageField*>& part, std::size_t index,
+                        const UnknownField* unknown, MessageBodies& calls, TokenStream& methods) {
+  VELTO_TRY(bodies, field_bodies(part, unknown));
+  VELTO_TRY(items, merge_items(item));
+  TokenStream encode = part_method("encode", index);
+  TokenStream merge = part_method("merge", index);
+  TokenStream length = part_method("encoded_len", index);
+  TokenStream clear = part_method("clear", index);
+  VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
+      #[inline]
+      fn #encode(&self, buf: &mut impl ::velto::bytes::BufMut) { #encode_body }
+      fn #merge(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
+          buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
+          -> ::core::result::Result<(), ::velto::DecodeError> {
+        #merge_items
+        match tag { #arms _ => #catch_all, }
+      }
+      #[inline]
+      fn #length(&self) -> usize { let mut len = 0; #lengths len }
+      fn #clear(&mut self) { #clears })"),
+                                methods,
+                                {{"encode", encode},
+                                 {"encode_body", std::move(bodies.encode)},
+                                 {"merge", merge},
+                                 {"merge_items", std::move(items)},
+                                 {"arms", std::move(bodies.arms)},
+                                 {"catch_all", std::move(bodies.catch_all)},
+                                 {"length", length},
+                                 {"lengths", std::move(bodies.lengths)},
+                                 {"clear", clear},
+                                 {"clears", std::move(bodies.clears)}}));
+  VELTO_TRY(tags, field::tag_pattern(part_tags(part)));
+  TokenStream pattern = std::move(tags.pattern);
+  if (tags.guard) {
+    pattern.push_back(syntax::TokenTree::ident("if"));
+    syntax::append(pattern, std::move(*tags.guard));
+  }
+  VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("self.#encode(buf);"), calls.encode,
+                                {{"encode", std::move(encode)}}));
+  VELTO_CHECK(
+      syntax::fill_into(VELTO_TEMPLATE("#pattern => self.#merge(tag, wire_type, buf, ctx),"),
+                        calls.arms, {{"pattern", std::move(pattern)}, {"merge", merge}}));
+  VELTO_TRY(length_call, fill(VELTO_TEMPLATE("self.#length()"), {{"length", length}}));
+  VELTO_CHECK(calls.add_length(std::move(length_call)));
+  VELTO_TRY(clear_call, fill(VELTO_TEMPLATE("self.#clear()"), {{"clear", clear}}));
+  calls.add_clear(std::move(clear_call));
+  return syntax::success();
+}
+
+// The bodies of the four `Message` functions: the fields' fragments, or, for a struct of more
+// than `part_size` fields, the calls of the parts' methods, which go to `methods`. The
+// unknown-fields field's part comes last either way.
+Result<MessageBodies> message_bodies(const syntax::DeriveInput& item,
+                                     const std::vector<const MessageField*>& order,
+                                     const UnknownField* unknown, TokenStream& methods) {
+  MessageBodies bodies;
+  if (order.size() <= part_size) {
+    VELTO_TRY(fields, field_bodies(order, unknown));
+    bodies = std::move(fields);
+  } else {
+    std::vector<std::vector<const MessageField*>> parts = in_parts(order);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      VELTO_CHECK(add_part(item, parts[i], i, unknown, bodies, methods));
+    VELTO_TRY(rest, catch_all(unknown));
+    bodies.catch_all = std::move(rest);
+  }
+  if (unknown) VELTO_CHECK(add_unknown_field(bodies, *unknown));
+  return bodies;
+}
+
+// The fields' compile-time checks. A check that names no generic arguments is a constant item
+// of its own, `const _: () = CHECK;`, which the compiler evaluates whether the message is used
+// or not, `cargo check` included. The others go into one hidden constant of the message's
+// implementation, which `merge_field` evaluates, so that they are checked wherever the message
+// is decoded.
+struct TagChecks {
+  TokenStream items;
+  TokenStream generic;
+};
+
+Result<TagChecks> tag_checks(const syntax::DeriveInput& item,
+                             const std::vector<const MessageField*>& order) {
+  TagChecks checks;
+  std::string message = syntax::print(item.ident);
+  for (const MessageField* f : order) {
+    VELTO_TRY(check, f->record.tag_check(message, syntax::print(f->access)));
+    if (!check) continue;
+    if (check->generic) {
+      VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("#check;"), checks.generic,
+                                    {{"check", std::move(check->expression)}}));
+    } else {
+      VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("const _: () = #check;"), checks.items,
+                                    {{"check", std::move(check->expression)}}));
+    }
+  }
+  return checks;
+}
+
+// The hidden constant of the generic checks, and the statement of `merge_field` that
+// evaluates it; nothing when there are none.
+struct GenericCheck {
+  TokenStream item;
+  TokenStream use;
+};
+
+Result<GenericCheck> generic_check(const syntax::DeriveInput& item, TokenStream checks) {
+  if (checks.empty()) return GenericCheck{};
+  VELTO_TRY(constant, fill(VELTO_TEMPLATE(R"(
+      #[doc(hidden)]
+      const __VELTO_TAG_CHECKS: () = { #checks };)"),
+                           {{"checks", std::move(checks)}}));
+  VELTO_TRY(inherent, impl_item(item, TokenStream{}, std::move(constant)));
+  VELTO_TRY(use, fill(VELTO_TEMPLATE("let () = Self::__VELTO_TAG_CHECKS;"), {}));
+  return GenericCheck{std::move(inherent), std::move(use)};
+}
+
+// `0` for a struct without fields; else the sum of the fields' lengths, added up statement by
+// statement.
+Result<TokenStream> encoded_len_body(TokenStream lengths) {
+  if (lengths.empty()) return syntax::single(syntax::int_literal(0, ""));
+  return fill(VELTO_TEMPLATE("let mut len = 0; #lengths len"), {{"lengths", std::move(lengths)}});
+}
+
+// The `Message` implementation; the methods of the parts of a large struct go to `methods`.
 Result<TokenStream> message_impl(const syntax::DeriveInput& item,
                                  const std::vector<const MessageField*>& order,
-                                 const UnknownField* unknown) {
-  VELTO_TRY(bodies, message_bodies(order, unknown));
-  TokenStream name_const;
-  if (!order.empty()) {
-    VELTO_TRY(constant,
-              fill(VELTO_TEMPLATE("const STRUCT_NAME: &'static str = stringify!(#ident);"),
-                   {{"ident", syntax::single(item.ident)}}));
-    name_const = std::move(constant);
+                                 const UnknownField* unknown, TokenStream check_use,
+                                 TokenStream& methods) {
+  VELTO_TRY(bodies, message_bodies(item, order, unknown, methods));
+  // The arms name their fields, unless they are the parts' calls.
+  TokenStream merge_context;
+  if (!order.empty() && order.size() <= part_size) {
+    VELTO_TRY(items, merge_items(item));
+    merge_context = std::move(items);
   }
+  VELTO_TRY(length_body, encoded_len_body(std::move(bodies.lengths)));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #[allow(unused_variables)]
       fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) { #encode }
@@ -248,17 +443,19 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
       fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
           buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
           -> ::core::result::Result<(), ::velto::DecodeError> {
-        #name_const
+        #merge_context
+        #check_use
         match tag { #arms _ => #catch_all, }
       }
       #[inline]
-      fn encoded_len(&self) -> usize { 0 #lengths }
+      fn encoded_len(&self) -> usize { #length_body }
       fn clear(&mut self) { #clears })"),
                        {{"encode", std::move(bodies.encode)},
-                        {"name_const", std::move(name_const)},
+                        {"merge_context", std::move(merge_context)},
+                        {"check_use", std::move(check_use)},
                         {"arms", std::move(bodies.arms)},
                         {"catch_all", std::move(bodies.catch_all)},
-                        {"lengths", std::move(bodies.lengths)},
+                        {"length_body", std::move(length_body)},
                         {"clears", std::move(bodies.clears)}}));
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::Message"), {}));
   return impl_item(item, std::move(trait), std::move(body));
@@ -325,24 +522,19 @@ Result<TokenStream> message_default_impl(const syntax::DeriveInput& item,
   return impl_item(item, std::move(trait), std::move(body));
 }
 
+// `builder.field(stringify!(FIELD), &WRAPPER);`: one statement per field on the one builder,
+// each borrow of it ending with its statement.
 Result<TokenStream> field_debug_statement(bool named, const MessageField& f) {
   VELTO_TRY(place, self_place(f.access));
   VELTO_TRY(wrapper, f.record.debug(place));
   if (named) {
-    return fill(VELTO_TEMPLATE(R"(
-        let builder = {
-          let wrapper = #wrapper;
-          builder.field(stringify!(#field), &wrapper)
-        };;)"),
+    return fill(VELTO_TEMPLATE("builder.field(stringify!(#field), &#wrapper);"),
                 {{"wrapper", std::move(wrapper)}, {"field", f.access}});
   }
-  return fill(VELTO_TEMPLATE("let builder = { let wrapper = #wrapper; builder.field(&wrapper) };;"),
-              {{"wrapper", std::move(wrapper)}});
+  return fill(VELTO_TEMPLATE("builder.field(&#wrapper);"), {{"wrapper", std::move(wrapper)}});
 }
 
-// The unknown-fields field is shown only when it holds some field. The statement adds to
-// `builder` without binding it anew, so that it works whether `builder` is still the owned
-// builder or, after a field, the reference that `field` answers.
+// The unknown-fields field is shown only when it holds some field.
 Result<TokenStream> unknown_debug_statement(bool named, const UnknownField& unknown) {
   VELTO_TRY(place, self_place(unknown.access));
   VELTO_TRY(empty, field::unknown_fields::is_empty(place));
@@ -355,30 +547,60 @@ Result<TokenStream> unknown_debug_statement(bool named, const UnknownField& unkn
               {{"empty", std::move(empty)}, {"place", place}});
 }
 
-// One `let builder = ...;;` statement per message field and one `if` statement for the
-// unknown-fields field, in declaration order.
-Result<TokenStream> message_debug_statements(const syntax::DeriveInput& item,
-                                             const StructFields& fields) {
+// One statement per message field and one `if` statement for the unknown-fields field, in
+// declaration order.
+Result<std::vector<TokenStream>> message_debug_statements(const syntax::DeriveInput& item,
+                                                          const StructFields& fields) {
   bool named = item.form == syntax::FieldForm::Named;
-  TokenStream statements;
+  std::vector<TokenStream> statements;
   VELTO_CHECK(in_declaration_order(
       fields,
       [&](const MessageField& f) -> syntax::Status {
         VELTO_TRY(statement, field_debug_statement(named, f));
-        syntax::append(statements, std::move(statement));
+        statements.push_back(std::move(statement));
         return syntax::success();
       },
       [&](const UnknownField& unknown) -> syntax::Status {
         VELTO_TRY(statement, unknown_debug_statement(named, unknown));
-        syntax::append(statements, std::move(statement));
+        statements.push_back(std::move(statement));
         return syntax::success();
       }));
   return statements;
 }
 
-Result<TokenStream> message_debug_impl(const syntax::DeriveInput& item,
-                                       const StructFields& fields) {
+// The statements of `fmt`: those of the fields, or, for more than `part_size` of them, the
+// calls of the methods `__velto_debug_INDEX` that hold them, which go to `methods`.
+Result<TokenStream> debug_body(const syntax::DeriveInput& item, std::vector<TokenStream> statements,
+                               TokenStream& methods) {
+  TokenStream body;
+  if (statements.size() <= part_size) {
+    for (TokenStream& statement : statements)
+      syntax::append(body, std::move(statement));
+    return body;
+  }
+  const char* builder = item.form == syntax::FieldForm::Named ? "DebugStruct" : "DebugTuple";
+  std::vector<std::vector<TokenStream>> parts = in_parts(statements);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    TokenStream part;
+    for (TokenStream& statement : parts[i])
+      syntax::append(part, std::move(statement));
+    TokenStream name = part_method("debug", i);
+    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
+        fn #name(&self, builder: &mut ::core::fmt::#builder<'_, '_>) { #part })"),
+                                  methods,
+                                  {{"name", name},
+                                   {"builder", syntax::single(syntax::TokenTree::ident(builder))},
+                                   {"part", std::move(part)}}));
+    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("self.#name(&mut builder);"), body,
+                                  {{"name", std::move(name)}}));
+  }
+  return body;
+}
+
+Result<TokenStream> message_debug_impl(const syntax::DeriveInput& item, const StructFields& fields,
+                                       TokenStream& methods) {
   VELTO_TRY(statements, message_debug_statements(item, fields));
+  VELTO_TRY(body_statements, debug_body(item, std::move(statements), methods));
   const char* builder = item.form == syntax::FieldForm::Named ? "debug_struct" : "debug_tuple";
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::fmt::Debug"), {}));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
@@ -389,8 +611,14 @@ Result<TokenStream> message_debug_impl(const syntax::DeriveInput& item,
       })"),
                        {{"builder", syntax::single(syntax::TokenTree::ident(builder))},
                         {"ident", syntax::single(item.ident)},
-                        {"statements", std::move(statements)}}));
+                        {"statements", std::move(body_statements)}}));
   return impl_item(item, std::move(trait), std::move(body));
+}
+
+// The implementation that holds the methods of a large struct's parts, or nothing.
+Result<TokenStream> parts_impl(const syntax::DeriveInput& item, TokenStream methods) {
+  if (methods.empty()) return TokenStream{};
+  return impl_item(item, TokenStream{}, std::move(methods));
 }
 
 // The accessor implementation, or nothing when no field has methods.
@@ -407,12 +635,8 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
               {{"accessors", std::move(accessors)}});
 }
 
-}  // namespace
-}  // namespace message_derive
-
-Result<TokenStream> try_message(const TokenStream& input) {
-  using namespace message_derive;
-  VELTO_TRY(item, syntax::parse_derive_input(input));
+// The generated items for the parsed struct `item`.
+Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Enum) {
     return Error("Message can not be derived for an enum");
@@ -420,21 +644,40 @@ Result<TokenStream> try_message(const TokenStream& input) {
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Message can not be derived for a union");
   }
-  VELTO_TRY(fields, read_message_fields(item));
+  ItemErrors errors(more);
+  if (more) check_item_words(item.attrs, {"skip_debug"}, " for message", errors);
+  VELTO_TRY(fields, read_message_fields(item, errors));
   std::vector<const MessageField*> order = field_order(fields.declared);
   VELTO_CHECK(check_unique_field_tags(item, order));
   VELTO_CHECK(check_single_unknown_field(item, fields));
 
-  VELTO_TRY(output, message_impl(item, order, fields.unknown_field()));
+  VELTO_TRY(checks, tag_checks(item, order));
+  VELTO_TRY(generic, generic_check(item, std::move(checks.generic)));
+  TokenStream part_methods;
+  VELTO_TRY(output, message_impl(item, order, fields.unknown_field(), std::move(generic.use),
+                                 part_methods));
   VELTO_TRY(default_items, message_default_impl(item, fields, order));
   syntax::append(output, std::move(default_items));
   if (!skip) {
-    VELTO_TRY(debug_items, message_debug_impl(item, fields));
+    VELTO_TRY(debug_items, message_debug_impl(item, fields, part_methods));
     syntax::append(output, std::move(debug_items));
   }
   VELTO_TRY(accessors, accessor_impl(item, order));
   syntax::append(output, std::move(accessors));
+  syntax::append(output, std::move(checks.items));
+  syntax::append(output, std::move(generic.item));
+  VELTO_TRY(parts, parts_impl(item, std::move(part_methods)));
+  syntax::append(output, std::move(parts));
   return std::move(output);
+}
+
+}  // namespace
+}  // namespace message_derive
+
+Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more) {
+  using namespace message_derive;
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  return syntax::at(message_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -1,5 +1,7 @@
 // The Oneof derive: the functions through which a message's oneof field encodes, merges and
-// measures the member that is set, and its Debug output. Arms follow declaration order. With
+// measures the member that is set, and its Debug output. Arms follow declaration order. A tag
+// that no variant carries is a `DecodeError`, never a panic. The variants' tags, sorted, are a
+// hidden constant against which a message's oneof field checks its list at compile time. With
 // `#[velto(tag_list)]` on the enum it lists the variants' tags too, as `TAGS`, through which a
 // message that keeps unknown fields keeps a listed tag that no variant carries.
 #include <string>
@@ -7,7 +9,10 @@
 
 #include "field/codec.h"
 #include "field/mod.h"
+#include "field/tag_pattern.h"
+#include "field/type_fit.h"
 #include "lib.h"
+#include "parts.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
@@ -32,15 +37,33 @@ std::size_t field_count(const syntax::Variant& variant) {
   return variant.form == syntax::FieldForm::Unit ? 0 : variant.fields.size();
 }
 
-Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput& item) {
+// The variant's record; with diagnostics, an error when its field's type does not fit its kind.
+Result<field::Field> read_oneof_record(const syntax::Variant& variant, const Diagnostics* more) {
+  if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
+  VELTO_TRY(record, field::Field::new_oneof(variant.attrs));
+  if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), variant.fields[0].ty));
+  return std::move(record);
+}
+
+// The variants' records in declaration order; with diagnostics every variant is read, whatever
+// the variants before it answered.
+Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput& item,
+                                                      ItemErrors& errors) {
   std::vector<OneofVariant> variants;
   variants.reserve(item.variants.size());
   for (const syntax::Variant& variant : item.variants) {
-    if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
-    VELTO_TRY(record, field::Field::new_oneof(variant.attrs));
-    std::uint32_t tag = record.tags().front();
-    variants.push_back({syntax::single(variant.ident), std::move(record), tag});
+    Result<field::Field> record = read_oneof_record(variant, errors.more());
+    if (!record.ok()) {
+      Error error =
+          record.take_error().at(declared_at(variant.attrs, syntax::place_of(variant.ident)));
+      if (errors.stop_at(std::move(error))) break;
+      if (errors.more()) add_word_hints(variant.attrs, *errors.more());
+      continue;
+    }
+    std::uint32_t tag = record.value().tags().front();
+    variants.push_back({syntax::single(variant.ident), std::move(record.value()), tag});
   }
+  VELTO_CHECK(errors.status());
   return variants;
 }
 
@@ -58,11 +81,14 @@ syntax::Status check_unique_variant_tags(const syntax::DeriveInput& item,
 
 struct OneofArms {
   TokenStream encode;
-  TokenStream merge;
+  std::vector<TokenStream> merge;  // one arm per variant
   TokenStream encoded_len;
   TokenStream debug;
 };
 
+// The arm of a variant: merged in place when the oneof holds it, else into a new value that
+// replaces the oneof's only when it decodes (a statement, not a closure, which would cost the
+// compiler a body per variant).
 Result<TokenStream> oneof_merge_arm(const TokenStream& ident, const OneofVariant& v) {
   VELTO_TRY(merge, v.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
   return fill(VELTO_TEMPLATE(R"(
@@ -72,7 +98,11 @@ Result<TokenStream> oneof_merge_arm(const TokenStream& ident, const OneofVariant
           _ => {
             let mut owned_value = ::core::default::Default::default();
             let value = &mut owned_value;
-            #merge.map(|_| *field = ::core::option::Option::Some(#ident::#variant(owned_value)))
+            let result = #merge;
+            if result.is_ok() {
+              *field = ::core::option::Option::Some(#ident::#variant(owned_value));
+            }
+            result
           },
         }
       },)"),
@@ -97,7 +127,7 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
               fill(VELTO_TEMPLATE("#ident::#variant(ref value) => #length,"),
                    {{"ident", ident}, {"variant", v.ident}, {"length", std::move(length)}}));
     syntax::append(arms.encode, std::move(encode_arm));
-    syntax::append(arms.merge, std::move(merge));
+    arms.merge.push_back(std::move(merge));
     syntax::append(arms.encoded_len, std::move(length_arm));
     if (!with_debug) continue;
     VELTO_TRY(wrapper, v.record.debug(place));
@@ -113,46 +143,123 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
   return arms;
 }
 
+std::vector<std::uint32_t> variant_tags(const std::vector<OneofVariant>& variants) {
+  std::vector<std::uint32_t> tags;
+  tags.reserve(variants.size());
+  for (const OneofVariant& v : variants)
+    tags.push_back(v.tag);
+  return tags;
+}
+
 // `pub const TAGS: &[u32] = &[TAG, ...];`, the variants' tags in declaration order.
 Result<TokenStream> tags_const(const std::vector<OneofVariant>& variants) {
-  TokenStream tags;
-  for (const OneofVariant& v : variants) {
-    if (!tags.empty()) tags.push_back(syntax::TokenTree::punct(','));
-    tags.push_back(field::tag_literal(v.tag));
-  }
   return fill(VELTO_TEMPLATE(R"(
       #[doc = r" The tags of the variants, in declaration order."]
       pub const TAGS: &[u32] = &[#tags];)"),
-              {{"tags", std::move(tags)}});
+              {{"tags", field::tag_literals(variant_tags(variants))}});
 }
 
-// The inherent implementation: `tag_items` (`TAGS`, or nothing) and the three functions.
+// The variants' tags in ascending order, against which a message's oneof field checks its
+// `tags` list at compile time.
+Result<TokenStream> variant_tags_const(const std::vector<OneofVariant>& variants) {
+  return fill(VELTO_TEMPLATE(R"(
+      #[doc(hidden)]
+      pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[#tags];)"),
+              {{"tags", field::tag_literals(field::ascending(variant_tags(variants)))}});
+}
+
+// What `merge` answers for a tag that no variant carries.
+Result<TokenStream> invalid_tag(const syntax::DeriveInput& item) {
+  return fill(VELTO_TEMPLATE(R"(
+      ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(
+          concat!("invalid ", stringify!(#ident), " tag: {}"), tag))))"),
+              {{"ident", syntax::single(item.ident)}});
+}
+
+// The parameters of `merge` and of its parts' functions.
+Result<TokenStream> merge_parameters(const syntax::DeriveInput& item) {
+  return fill(
+      VELTO_TEMPLATE(R"(
+      (field: &mut ::core::option::Option<#ident #type_generics>, tag: u32,
+          wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf,
+          ctx: ::velto::encoding::DecodeContext,)
+          -> ::core::result::Result<(), ::velto::DecodeError>)"),
+      {{"ident", syntax::single(item.ident)}, {"type_generics", item.generics.type_generics}});
+}
+
+// The arms of `merge`: the variants' arms; or, for more than `part_size` variants, arms that
+// route each part's tags to a function `__velto_merge_INDEX` holding that part's arms, which go
+// to `functions`.
+Result<TokenStream> merge_arms(const syntax::DeriveInput& item,
+                               const std::vector<OneofVariant>& variants, const OneofArms& arms,
+                               TokenStream& functions) {
+  TokenStream out;
+  if (variants.size() <= part_size) {
+    for (const TokenStream& arm : arms.merge)
+      syntax::append(out, arm);
+    return out;
+  }
+  VELTO_TRY(parameters, merge_parameters(item));
+  VELTO_TRY(invalid, invalid_tag(item));
+  std::size_t index = 0;
+  for (const auto& range : part_ranges(variants.size())) {
+    TokenStream part_arms;
+    std::vector<std::uint32_t> tags;
+    for (std::size_t i = range.first; i < range.second; ++i) {
+      syntax::append(part_arms, arms.merge[i]);
+      tags.push_back(variants[i].tag);
+    }
+    TokenStream name = part_method("merge", index++);
+    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
+        fn #name #parameters { match tag { #arms _ => #invalid, } })"),
+                                  functions,
+                                  {{"name", name},
+                                   {"parameters", parameters},
+                                   {"arms", std::move(part_arms)},
+                                   {"invalid", invalid}}));
+    VELTO_TRY(pattern, field::tag_pattern(tags));
+    if (pattern.guard) {
+      pattern.pattern.push_back(syntax::TokenTree::ident("if"));
+      syntax::append(pattern.pattern, std::move(*pattern.guard));
+    }
+    VELTO_CHECK(syntax::fill_into(
+        VELTO_TEMPLATE("#pattern => Self::#name(field, tag, wire_type, buf, ctx),"), out,
+        {{"pattern", std::move(pattern.pattern)}, {"name", std::move(name)}}));
+  }
+  return out;
+}
+
+// The inherent implementation: `tag_items` (`TAGS` when asked for, and the hidden sorted
+// tags), the three functions, and the functions of the parts of a large enum's `merge`.
 Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenStream tag_items,
+                                        const std::vector<OneofVariant>& variants,
                                         const OneofArms& arms) {
-  const syntax::Generics& g = item.generics;
+  TokenStream functions;
+  VELTO_TRY(routed, merge_arms(item, variants, arms, functions));
+  VELTO_TRY(parameters, merge_parameters(item));
+  VELTO_TRY(invalid, invalid_tag(item));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #tag_items
       #[doc = r" Encodes the message to a buffer."]
       pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) { match *self { #encode_arms } }
       #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
-      pub fn merge(field: &mut ::core::option::Option<#ident #type_generics>, tag: u32,
-          wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf,
-          ctx: ::velto::encoding::DecodeContext,)
-          -> ::core::result::Result<(), ::velto::DecodeError> {
+      pub fn merge #parameters {
         match tag {
           #merge_arms
-          _ => unreachable!(concat!("invalid ", stringify!(#ident), " tag: {}"), tag),
+          _ => #invalid,
         }
       }
       #[doc = r" Returns the encoded length of the message without a length delimiter."]
       #[inline]
-      pub fn encoded_len(&self) -> usize { match *self { #length_arms } })"),
+      pub fn encoded_len(&self) -> usize { match *self { #length_arms } }
+      #functions)"),
                        {{"tag_items", std::move(tag_items)},
-                        {"ident", syntax::single(item.ident)},
-                        {"type_generics", g.type_generics},
                         {"encode_arms", arms.encode},
-                        {"merge_arms", arms.merge},
-                        {"length_arms", arms.encoded_len}}));
+                        {"parameters", std::move(parameters)},
+                        {"merge_arms", std::move(routed)},
+                        {"invalid", std::move(invalid)},
+                        {"length_arms", arms.encoded_len},
+                        {"functions", std::move(functions)}}));
   return impl_item(item, TokenStream{}, std::move(body));
 }
 
@@ -166,12 +273,8 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
   return impl_item(item, std::move(trait), std::move(body));
 }
 
-}  // namespace
-}  // namespace oneof_derive
-
-Result<TokenStream> try_oneof(const TokenStream& input) {
-  using namespace oneof_derive;
-  VELTO_TRY(item, syntax::parse_derive_input(input));
+// The generated items for the parsed enum `item`.
+Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Oneof can not be derived for a struct");
@@ -179,7 +282,9 @@ Result<TokenStream> try_oneof(const TokenStream& input) {
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Oneof can not be derived for a union");
   }
-  VELTO_TRY(variants, read_oneof_variants(item));
+  ItemErrors errors(more);
+  if (more) check_item_words(item.attrs, {"skip_debug", "tag_list"}, " for oneof", errors);
+  VELTO_TRY(variants, read_oneof_variants(item, errors));
   VELTO_CHECK(check_unique_variant_tags(item, variants));
   VELTO_TRY(arms, oneof_arms(syntax::single(item.ident), variants, !skip));
   TokenStream tag_items;
@@ -187,12 +292,23 @@ Result<TokenStream> try_oneof(const TokenStream& input) {
     VELTO_TRY(tags, tags_const(variants));
     tag_items = std::move(tags);
   }
-  VELTO_TRY(output, oneof_inherent_impl(item, std::move(tag_items), arms));
+  VELTO_TRY(sorted_tags, variant_tags_const(variants));
+  syntax::append(tag_items, std::move(sorted_tags));
+  VELTO_TRY(output, oneof_inherent_impl(item, std::move(tag_items), variants, arms));
   if (!skip) {
     VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));
   }
   return std::move(output);
+}
+
+}  // namespace
+}  // namespace oneof_derive
+
+Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more) {
+  using namespace oneof_derive;
+  VELTO_TRY(item, syntax::parse_derive_input(input));
+  return syntax::at(oneof_items(item, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -13,8 +13,9 @@
 //! macros run in the dev profile by default, and every expansion of every user build runs the
 //! core. It is compiled in two tiers (see `HOT_TIER` and `COLD_TIER`): the code that runs over
 //! every token of every expansion at -O1, the code that runs once per item or field at -Og,
-//! which costs the build about what -O0 does and makes expansions no slower than -O1. Most of a
-//! small C++ file's compile time goes on the standard headers, so the sources are compiled in
+//! the cheapest level that keeps that code fast (bench/RESULTS.md, "Why the build is shaped as
+//! it is", has the figures behind this script's choices). Most of a small C++ file's compile
+//! time goes on the standard headers, so the sources are compiled in
 //! a few units, each one translation unit that includes several of them, and the units at
 //! once, one more of them than cargo allows this build script jobs, so that the cores stay
 //! busy while units of unequal cost finish.
@@ -46,9 +47,8 @@ struct Tier {
 }
 
 /// The sources, under `core/src`, that run over every token of every expansion (tokens copied
-/// and moved, templates filled, the output printed), and the entries of the C interface, whose
-/// guard catches what the standard library throws. They are compiled with `HOT_TIER`, every
-/// other source with `COLD_TIER`.
+/// and moved, templates filled, the output printed), and the entries of the C interface, on the
+/// path of every call. They are compiled with `HOT_TIER`, every other source with `COLD_TIER`.
 const HOT_SOURCES: &[&str] = &[
     "abi.cc",
     "codegen/generate_entry.cc",
@@ -58,19 +58,22 @@ const HOT_SOURCES: &[&str] = &[
     "tools/expand_file_entry.cc",
 ];
 
-/// Optimised, with exception handling for the C interface's guard.
+/// Optimised. In both tiers only the C interface's entries (`VELTO_API` in `velto.h`) keep
+/// default visibility.
 const HOT_TIER: Tier = Tier {
-    options: &["-O1"],
+    options: &["-O1", "-fvisibility=hidden"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 5,
 };
 
-/// Optimised only as far as it costs no compile time, and without exception handling: these
-/// sources throw and catch nothing, and an exception of the standard library (exhausted
-/// memory) passes through their frames, by their unwind tables, to the guard. MSVC has no
+/// Optimised only as far as it costs no compile time. Both tiers keep exception handling,
+/// though the core throws and catches nothing: exhausted memory is an exception of the standard
+/// library that unwinds to the C interface's guard, and only frames compiled with exception
+/// handling release what they own on the way and give up a function-local static whose
+/// initialisation it interrupted, which would otherwise fail every later expansion. MSVC has no
 /// cheaper level that keeps the code fast, so it compiles them as the other tier.
 const COLD_TIER: Tier = Tier {
-    options: &["-Og", "-fno-exceptions", "-funwind-tables"],
+    options: &["-Og", "-fvisibility=hidden"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 2,
 };
@@ -296,8 +299,7 @@ fn is_hot_source(src: &Path, source: &Path) -> bool {
 /// An estimate of what compiling `source` costs beside the headers its unit shares: the calls
 /// in it (a name followed by `(`) outside line comments. The compiler's work goes with the
 /// calls it instantiates and inlines far more than with a file's size, of which comments and
-/// long names are much; dealt by size, the heaviest of four batches took 18% more instructions
-/// than the average, dealt by calls 3%.
+/// long names are much, so units dealt by calls come out far more even in cost.
 fn compile_cost(source: &Path) -> u64 {
     let text = fs::read(source).unwrap_or_default();
     let mut calls = 0;
@@ -431,8 +433,8 @@ impl Toolchain {
     /// Links the C++ standard library. GNU's is linked statically where its archive is at
     /// hand and the user chose no other library: the compiler loads a derive library on every
     /// build of every crate that uses it, and a shared libstdc++, which the compiler itself
-    /// does not load, makes each of those loads map it and resolve its symbols, some
-    /// milliseconds a crate. Elsewhere the library is linked as a shared one.
+    /// does not load, makes each of those loads map it and resolve its symbols. Elsewhere the
+    /// library is linked as a shared one.
     fn link_stdlib(&self) {
         let Some(stdlib) = &self.stdlib else { return };
         if stdlib == "stdc++" && self.default_stdlib {

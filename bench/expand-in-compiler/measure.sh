@@ -9,7 +9,8 @@
 #
 # and, as an experiment, velto with the C++ standard library linked statically into the derive
 # (velto-static: the unchanged build script, told through CXXSTDLIB to link no C++ standard
-# library, and a link argument for the archive `libstdc++.a`; see cargo_for).
+# library, and a link argument for the archive `libstdc++.a`; see cargo_for); and velto with
+# its feature `diagnostics` (velto-diagnostics), which must expand to the same code.
 #
 # Shapes: enum50 (a 50-variant Enumeration, a doc line per variant), empty (an empty Message),
 # fields20 (a Message of 20 scalar fields of mixed types and labels, with defaults). Each shape
@@ -36,7 +37,7 @@
 #        (no argument: all five)
 # Environment: ROUNDS (default 21), SHAPES (default "enum50 empty fields20"; a shape whose
 # items velto cannot expand yet is skipped with a note), DERIVES (default
-# "velto floor syn velto-static"), WORK (default work/ here), CARGO_BUILD_JOBS (default 6),
+# "velto floor syn velto-static velto-diagnostics"), WORK (default work/ here), CARGO_BUILD_JOBS (default 6),
 # VELTO_ROOT (the velto checkout whose runtime, derive and core are measured; default this one).
 # rustc's -Z flags need RUSTC_BOOTSTRAP=1, which this script sets for its own cargo calls only.
 set -euo pipefail
@@ -48,7 +49,7 @@ velto_root=${VELTO_ROOT:-$(cd "$here/../.." && pwd)}
 work=${WORK:-$here/work}
 rounds=${ROUNDS:-21}
 read -r -a shapes <<<"${SHAPES:-enum50 empty fields20}"
-read -r -a derives <<<"${DERIVES:-velto floor syn velto-static}"
+read -r -a derives <<<"${DERIVES:-velto floor syn velto-static velto-diagnostics}"
 counts=(300 1)
 export CARGO_BUILD_JOBS=${CARGO_BUILD_JOBS:-6}
 export CARGO_INCREMENTAL=0
@@ -182,7 +183,7 @@ crate_dir() {
 # The crate that a derive variant's macros come from, as a `use` path.
 macro_crate() {
   case $1 in
-    velto | velto-static) echo velto ;;
+    velto | velto-static | velto-diagnostics) echo velto ;;
     floor) echo bench_floor_derive ;;
     syn) echo bench_syn_quote_derive ;;
     capture) echo bench_capture_derive ;;
@@ -205,6 +206,9 @@ dependencies() {
   local package folder
   case $1 in
     velto | velto-static) echo "velto = { path = \"$velto_root/velto\" }" ;;
+    velto-diagnostics)
+      echo "velto = { path = \"$velto_root/velto\", features = [\"diagnostics\"] }"
+      ;;
     *)
       echo "velto = { path = \"$velto_root/velto\", default-features = false, features = [\"std\"] }"
       read -r package folder <<<"$(derive_package "$1")"

@@ -6,7 +6,9 @@ import sys
 from collections import defaultdict
 
 MANY, ONE = 300, 1
-ORDER = ["velto", "velto-static", "floor", "syn"]
+ORDER = ["velto", "velto-diagnostics", "velto-static", "floor", "syn"]
+# The derives whose ratios to the baselines the tables give.
+HEADS = ["velto", "velto-diagnostics"]
 
 
 def read_times(path):
@@ -69,17 +71,18 @@ def counters_table(instructions, shapes, derives):
           "crate's per-item figure (parsing and resolving the item itself). Unlike times, these "
           "hardly move with the machine's load.\n")
     bases = baselines(derives)
+    heads = [h for h in HEADS if h in derives]
     differences = ["floor"] if "floor" in bases else []
     print("| shape | " + " | ".join(f"{d} (over control)" for d in derives) +
-          "".join(f" | velto − {b}" for b in differences) +
-          "".join(f" | velto / {b}, over control" for b in bases) + " |")
-    print("|---" * (len(derives) + len(differences) + len(bases) + 1) + "|")
+          "".join(f" | {h} − {b}" for h in heads for b in differences) +
+          "".join(f" | {h} / {b}, over control" for h in heads for b in bases) + " |")
+    print("|---" * (len(derives) + len(heads) * (len(differences) + len(bases)) + 1) + "|")
     for shape in shapes:
         control = statistics.median(per_item(instructions, shape, "none"))
         over = {d: statistics.median(per_item(instructions, shape, d)) - control for d in derives}
         cells = [f"{(over[d] + control) / 1e6:.2f} ({over[d] / 1e6:.2f})" for d in derives]
-        cells += [f"{(over['velto'] - over[b]) / 1e6:.2f}" for b in differences]
-        cells += [f"{over['velto'] / over[b]:.2f}" for b in bases]
+        cells += [f"{(over[h] - over[b]) / 1e6:.2f}" for h in heads for b in differences]
+        cells += [f"{over[h] / over[b]:.2f}" for h in heads for b in bases]
         print(f"| {shape} | " + " | ".join(cells) + " |")
 
 
@@ -92,9 +95,10 @@ def main():
     print(f"Per item: (T(300 copies) - T(1 copy)) / 299 of each round; median and minimum of "
           f"{rounds} rounds, in µs.\n")
     bases = baselines(derives)
+    heads = [h for h in HEADS if h in derives]
     print("| shape | " + " | ".join(f"{d} median (min)" for d in derives) +
-          "".join(f" | velto / {b}" for b in bases) + " |")
-    print("|---" * (len(derives) + len(bases) + 1) + "|")
+          "".join(f" | {h} / {b}" for h in heads for b in bases) + " |")
+    print("|---" * (len(derives) + len(heads) * len(bases) + 1) + "|")
     medians = {}
     for shape in shapes:
         cells = []
@@ -102,9 +106,10 @@ def main():
             values = per_item(seconds, shape, derive)
             medians[(shape, derive)] = statistics.median(values)
             cells.append(f"{us(medians[(shape, derive)])} ({us(min(values))})")
-        ratios = [medians[(shape, "velto")] / medians[(shape, base)] for base in bases]
+        ratios = [medians[(shape, h)] / medians[(shape, b)] for h in heads for b in bases]
         print(f"| {shape} | " + " | ".join(cells + [f"{r:.2f}" for r in ratios]) + " |")
-    comparisons = [("velto", "floor"), ("velto", "syn"), ("velto-static", "velto")]
+    comparisons = [("velto", "floor"), ("velto-diagnostics", "floor"), ("velto", "syn"),
+                   ("velto-static", "velto"), ("velto-diagnostics", "velto")]
     comparisons = [(a, b) for a, b in comparisons if a in derives and b in derives]
     print("\nThe same ratios taken within each round: median [quartiles] over the rounds.\n")
     print("| shape | " + " | ".join(f"{a} / {b}" for a, b in comparisons) + " |")

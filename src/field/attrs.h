@@ -82,6 +82,11 @@ Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item);
 // True exactly when `item` is the word item `key`.
 bool word_attr(std::string_view key, const Meta& item);
 
+// The item's tokens, where an error about the item is reported.
+inline syntax::Place place_of(const Meta& item) {
+  return syntax::place_of(item.tokens);
+}
+
 // `text` without the white space at both of its ends, as attribute values are read.
 std::string_view trim(std::string_view text);
 

@@ -35,6 +35,14 @@ Result<Maybe<TokenStream>> Record::merge_guard() const {
   return Maybe<TokenStream>();
 }
 
+Result<Maybe<TagCheck>> Record::tag_check(std::string_view, std::string_view) const {
+  return Maybe<TagCheck>();
+}
+
+ExpectedType Record::expected_type() const {
+  return {"", "_"};
+}
+
 syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>& items) {
   TokenStream listed;
   for (const Meta& item : items) {
@@ -46,7 +54,7 @@ syntax::Error unknown_attributes(std::string_view what, const std::vector<Meta>&
   text += ": #[velto(";
   text += syntax::print(listed);
   text += ")]";
-  return syntax::Error(std::move(text));
+  return syntax::Error(std::move(text)).at(place_of(items.front()));
 }
 
 Result<std::uint32_t> resolve_tag(const Maybe<std::uint32_t>& tag,
@@ -61,7 +69,8 @@ Status reject_oneof_label(const std::vector<Meta>& items) {
   for (const Meta& item : items) {
     if (Label::from_attr(item)) {
       return syntax::Error("invalid attribute for oneof field: " +
-                           syntax::print(item.path.to_tokens()));
+                           syntax::print(item.path.to_tokens()))
+          .at(place_of(item));
     }
   }
   return syntax::success();

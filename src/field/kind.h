@@ -20,17 +20,22 @@
 //   merge fragment cannot take (a oneof field's listed tag that no variant carries), or
 //   nothing when it takes every tag of the field. The message derive guards the field's arm
 //   with it only when the struct keeps unknown fields, so that such tags are kept there.
+// - `tag_check(message, field)`: a `()` expression, evaluable in a constant, that stops the
+//   compile with a text naming `message` and `field` when the field's tags are not those of
+//   the type it names (a oneof field's list against its enum's variants), or nothing when
+//   there is nothing to check.
 //
 // The place of `encode`, `encoded_len`, `clear` and `debug` names the storage: `self.FIELD`
 // in a message, `*value` in a oneof. Fragments may use the names that the generated functions
 // bind: `buf` (the output buffer when encoding, the input buffer when merging), and `tag`,
 // `wire_type` and `ctx` when merging. Where a kind defines no `default_value`, `debug`,
 // `methods` or `merge_guard`, the record answers what the field model supplies for every kind:
-// `::core::default::Default::default()`, `&PLACE`, no methods and no guard.
+// `::core::default::Default::default()`, `&PLACE`, no methods, no guard and no check.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -45,6 +50,22 @@ namespace velto::field {
 using syntax::TokenStream;
 
 class RecordRef;
+
+// A check that a field's generated code runs at compile time. `generic` is set when the check
+// names generic arguments, which a constant outside the message's implementation cannot see.
+struct TagCheck {
+  TokenStream expression;
+  bool generic = false;
+};
+
+// The Rust type that a field of some kind must have, for the type check of the build with
+// diagnostics (field/type_fit.h): the kind as its words say it ("repeated int32"; a label that
+// does not change the type left out) and the type, `_` standing where any type fits
+// (`Vec<i32>`, `Option<_>`).
+struct ExpectedType {
+  std::string kind;
+  std::string type;
+};
 
 // One field's record, as a kind built it.
 class Record {
@@ -67,6 +88,9 @@ class Record {
   virtual Result<TokenStream> debug(const TokenStream& place) const;
   virtual Result<Maybe<TokenStream>> methods(const TokenStream& access) const;
   virtual Result<Maybe<TokenStream>> merge_guard() const;
+  virtual Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const;
+  // The type that the field must have: any type (`_`) unless the kind says more.
+  virtual ExpectedType expected_type() const;
 
  private:
   friend class RecordRef;

@@ -1,5 +1,7 @@
 #include "field/mod.h"
 
+#include <string>
+
 #include "field/group.h"
 #include "field/map/map.h"
 #include "field/message.h"
@@ -11,12 +13,31 @@ namespace velto::field {
 
 using syntax::Error;
 
+namespace {
+
+// The largest field number that a key's 29 bits of number can carry.
+constexpr std::uint32_t max_field_number = 536870911;
+
+}  // namespace
+
+// A field number outside 1 to 536870911, written or inferred, is one that the wire cannot
+// carry: the decoder would reject what the encoder wrote.
+Result<Field> Field::in_field_number_range(Field field) {
+  for (std::uint32_t tag : field.tags()) {
+    if (tag == 0 || tag > max_field_number) {
+      return Error("tag " + std::to_string(tag) + " is out of range: field numbers are 1 to " +
+                   std::to_string(max_field_number));
+    }
+  }
+  return field;
+}
+
 // Asks one kind: an error or a claim ends the dispatch, a decline goes on to the next kind.
-#define VELTO_ASK_KIND(claim_expr)                               \
-  do {                                                           \
-    Claim claim_ = (claim_expr);                                 \
-    if (!claim_.ok()) return claim_.take_error();                \
-    if (claim_.value()) return Field(std::move(claim_.value())); \
+#define VELTO_ASK_KIND(claim_expr)                                                      \
+  do {                                                                                  \
+    Claim claim_ = (claim_expr);                                                        \
+    if (!claim_.ok()) return claim_.take_error();                                       \
+    if (claim_.value()) return in_field_number_range(Field(std::move(claim_.value()))); \
   } while (false)
 
 Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,

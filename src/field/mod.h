@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,11 +19,12 @@ namespace velto::field {
 class Field {
  public:
   // The record of a struct field from all of its attributes, offering `inferred_tag` to the
-  // kinds that take one. Fails with "no type attribute" when no kind claims the field.
+  // kinds that take one. Fails with "no type attribute" when no kind claims the field, and
+  // when a tag, written or inferred, is outside the field numbers 1 to 536870911.
   static Result<Field> new_field(const std::vector<syntax::Attribute>& attrs,
                                  std::uint32_t inferred_tag);
   // The record of a Oneof variant; fails with "no type attribute for oneof field" when no
-  // kind claims it.
+  // kind claims it, and when its tag is outside the field numbers.
   static Result<Field> new_oneof(const std::vector<syntax::Attribute>& attrs);
 
   // The field's tags: a oneof field's list as written, every other field's one tag.
@@ -40,8 +42,15 @@ class Field {
     return record_->methods(access);
   }
   Result<Maybe<TokenStream>> merge_guard() const { return record_->merge_guard(); }
+  Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const {
+    return record_->tag_check(message, field);
+  }
+  ExpectedType expected_type() const { return record_->expected_type(); }
 
  private:
+  // The field, or an error when one of its tags is no field number (1 to 536870911).
+  static Result<Field> in_field_number_range(Field field);
+
   explicit Field(RecordRef record) : record_(std::move(record)), tags_(record_->tags()) {}
 
   RecordRef record_;

@@ -30,20 +30,20 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>&
   std::vector<Meta> unknown;
   for (const Meta& item : items) {
     if (word_attr(kind.word, item)) {
-      VELTO_CHECK(word.set());
+      VELTO_CHECK(syntax::at(word.set(), place_of(item)));
       continue;
     }
     if (word_attr("boxed", item)) {
-      VELTO_CHECK(boxed.set());
+      VELTO_CHECK(syntax::at(boxed.set(), place_of(item)));
       continue;
     }
-    VELTO_TRY(item_tag, tag_attr(item));
+    VELTO_TRY(item_tag, syntax::at(tag_attr(item), place_of(item)));
     if (item_tag) {
-      VELTO_CHECK(tag.set(*item_tag));
+      VELTO_CHECK(syntax::at(tag.set(*item_tag), place_of(item)));
       continue;
     }
     if (Maybe<Label> item_label = Label::from_attr(item)) {
-      VELTO_CHECK(label.set(*item_label));
+      VELTO_CHECK(syntax::at(label.set(*item_label), place_of(item)));
       continue;
     }
     unknown.push_back(item);
@@ -56,6 +56,19 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>&
 
 }  // namespace
 
+ExpectedType Field::expected_type() const {
+  const std::string word(kind_->word);
+  if (variant_) return {word, "_"};
+  switch (label_) {
+    case Label::Optional:
+    case Label::Required:
+      return {word, "Option<_>"};
+    case Label::Repeated:
+      break;
+  }
+  return {"repeated " + word, "Vec<_>"};
+}
+
 Claim new_field(const Kind& kind, const std::vector<Meta>& items,
                 Maybe<std::uint32_t> inferred_tag) {
   VELTO_TRY(scan, scan_nested(kind, items, inferred_tag));
@@ -67,7 +80,7 @@ Claim new_oneof(const Kind& kind, const std::vector<Meta>& items) {
   VELTO_TRY(scan, scan_nested(kind, items, std::nullopt));
   if (!scan) return decline();
   VELTO_CHECK(reject_oneof_label(items));
-  return claim(Field(kind, Label::Required, scan->tag));
+  return claim(Field(kind, Label::Required, scan->tag, true));
 }
 
 // The table, lexed once per process. `#place` names the field's storage, `#module` is the

@@ -38,8 +38,9 @@ enum class Operation { Encode, Merge, EncodedLen, Clear };
 // not kept, since a boxed message encodes and decodes as the message itself.
 class Field final : public Record {
  public:
-  Field(const Kind& kind, Label label, std::uint32_t tag)
-      : kind_(&kind), label_(label), tag_(tag) {}
+  // `variant`: the record of a Oneof variant, which holds the message itself.
+  Field(const Kind& kind, Label label, std::uint32_t tag, bool variant = false)
+      : kind_(&kind), label_(label), tag_(tag), variant_(variant) {}
 
   std::vector<std::uint32_t> tags() const override { return {tag_}; }
 
@@ -47,6 +48,7 @@ class Field final : public Record {
   Result<TokenStream> merge(const TokenStream& place) const override;
   Result<TokenStream> encoded_len(const TokenStream& place) const override;
   Result<TokenStream> clear(const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
 
   // The template variables with which `operation` fills its row of the table for `place`.
   std::vector<syntax::Binding> bindings(Operation operation, const TokenStream& place) const;
@@ -57,6 +59,7 @@ class Field final : public Record {
   const Kind* kind_;
   Label label_;
   std::uint32_t tag_;
+  bool variant_;
 };
 
 // The fragment template of `operation` for a field labelled `label`.

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "field/codec.h"
 #include "syntax/maybe.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -32,6 +33,43 @@ Result<Path> oneof_path(const Meta& item) {
   return Error("invalid oneof attribute: " + syntax::print(item.tokens));
 }
 
+// How many tags of a list a mismatch's text shows; the runtime's `oneof_tags::SHOWN_TAGS`
+// abbreviates the enum's list alike.
+constexpr std::size_t shown_tags = 20;
+
+// `tags` in decimal separated by ", ", abbreviated after `shown_tags` as ", ... (N tags)".
+std::string shown(const std::vector<std::uint32_t>& tags) {
+  std::string text;
+  for (std::size_t i = 0; i < tags.size() && i < shown_tags; ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(tags[i]);
+  }
+  if (tags.size() > shown_tags) text += ", ... (" + std::to_string(tags.size()) + " tags)";
+  return text;
+}
+
+// The path as an expression names it: generic arguments in turbofish form (`Body::<T>`), so
+// that `PATH::merge(...)` parses whatever the path holds.
+TokenStream expression_path(const Path& path) {
+  Path turbofish = path;
+  for (syntax::PathSegment& segment : turbofish.segments) {
+    if (segment.arguments.empty() || !segment.arguments[0].is_punct('<')) continue;
+    TokenStream arguments;
+    arguments.push_back(syntax::TokenTree::punct(':', syntax::Spacing::Joint));
+    arguments.push_back(syntax::TokenTree::punct(':'));
+    syntax::append(arguments, std::move(segment.arguments));
+    segment.arguments = std::move(arguments);
+  }
+  return turbofish.to_tokens();
+}
+
+bool has_generic_arguments(const Path& path) {
+  for (const syntax::PathSegment& segment : path.segments) {
+    if (!segment.arguments.empty()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Claim new_field(const std::vector<Meta>& items) {
@@ -40,13 +78,13 @@ Claim new_field(const std::vector<Meta>& items) {
   std::vector<Meta> unknown;
   for (const Meta& item : items) {
     if (item.path.is_ident("oneof")) {
-      VELTO_TRY(path, oneof_path(item));
-      VELTO_CHECK(ty.set(std::move(path)));
+      VELTO_TRY(path, syntax::at(oneof_path(item), place_of(item)));
+      VELTO_CHECK(syntax::at(ty.set(std::move(path)), place_of(item)));
       continue;
     }
-    VELTO_TRY(item_tags, tags_attr(item));
+    VELTO_TRY(item_tags, syntax::at(tags_attr(item), place_of(item)));
     if (item_tags) {
-      VELTO_CHECK(tags.set(std::move(*item_tags)));
+      VELTO_CHECK(syntax::at(tags.set(std::move(*item_tags)), place_of(item)));
       continue;
     }
     unknown.push_back(item);
@@ -57,6 +95,10 @@ Claim new_field(const std::vector<Meta>& items) {
   return claim(Field(*ty.get(), *tags.get()));
 }
 
+ExpectedType Field::expected_type() const {
+  return {"oneof", "Option<_>"};
+}
+
 Result<TokenStream> Field::encode(const TokenStream& place) const {
   return syntax::fill(VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode(buf) }"),
                       {{"place", place}});
@@ -64,12 +106,12 @@ Result<TokenStream> Field::encode(const TokenStream& place) const {
 
 Result<TokenStream> Field::merge(const TokenStream& place) const {
   return syntax::fill(VELTO_TEMPLATE("#ty::merge(#place, tag, wire_type, buf, ctx)"),
-                      {{"ty", ty_.to_tokens()}, {"place", place}});
+                      {{"ty", expression_path(ty_)}, {"place", place}});
 }
 
 Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
   return syntax::fill(VELTO_TEMPLATE("#place.as_ref().map_or(0, #ty::encoded_len)"),
-                      {{"place", place}, {"ty", ty_.to_tokens()}});
+                      {{"place", place}, {"ty", expression_path(ty_)}});
 }
 
 Result<TokenStream> Field::clear(const TokenStream& place) const {
@@ -77,9 +119,25 @@ Result<TokenStream> Field::clear(const TokenStream& place) const {
 }
 
 Result<Maybe<TokenStream>> Field::merge_guard() const {
-  VELTO_TRY(guard,
-            syntax::fill(VELTO_TEMPLATE("#ty::TAGS.contains(&tag)"), {{"ty", ty_.to_tokens()}}));
+  VELTO_TRY(guard, syntax::fill(VELTO_TEMPLATE("#ty::TAGS.contains(&tag)"),
+                                {{"ty", expression_path(ty_)}}));
   return Maybe<TokenStream>(std::move(guard));
+}
+
+Result<Maybe<TagCheck>> Field::tag_check(std::string_view message, std::string_view field) const {
+  std::string context = "message " + std::string(message) + ": oneof field " + std::string(field) +
+                        " lists tags " + shown(tags_) + " but the variants of " +
+                        syntax::print(ty_.to_tokens()) + " carry tags ";
+  VELTO_TRY(expression,
+            syntax::fill(VELTO_TEMPLATE(R"(
+      if !::velto::oneof_tags::same(&[#listed], #ty::__VELTO_VARIANT_TAGS) {
+        ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new(
+            #context, #ty::__VELTO_VARIANT_TAGS).as_str())
+      })"),
+                         {{"listed", tag_literals(ascending(tags_))},
+                          {"ty", expression_path(ty_)},
+                          {"context", syntax::single(syntax::string_literal(context))}}));
+  return Maybe<TagCheck>(TagCheck{std::move(expression), has_generic_arguments(ty_)});
 }
 
 }  // namespace velto::field::oneof

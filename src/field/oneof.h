@@ -26,10 +26,16 @@ class Field final : public Record {
   Result<TokenStream> merge(const TokenStream& place) const override;
   Result<TokenStream> encoded_len(const TokenStream& place) const override;
   Result<TokenStream> clear(const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
   // `ENUM::TAGS.contains(&tag)`: a listed tag that no variant of the enum carries is not
   // the enum's to merge. The enum lists its tags when it derives `Oneof` with
   // `#[velto(tag_list)]`.
   Result<Maybe<TokenStream>> merge_guard() const override;
+  // Stops the compile when the listed tags are not the set of the enum's variant tags
+  // (`__VELTO_VARIANT_TAGS`, which the Oneof derive writes sorted): a listed tag that no
+  // variant carries, or a variant whose tag is not listed, would lose that member.
+  Result<Maybe<TagCheck>> tag_check(std::string_view message,
+                                    std::string_view field) const override;
 
  private:
   syntax::Path ty_;

@@ -82,6 +82,7 @@ struct Meta {
 struct Attribute {
   Meta meta;
   TokenStream tokens;
+  Position position = kNoPosition;  // the bracket group's
 };
 
 // Generic parameters and where-clause, with the three pieces that implementation heads need.

@@ -47,7 +47,7 @@ TokenStream Cursor::tokens_from(std::size_t begin) const {
 }
 
 Error unexpected_token(const TokenTree& token) {
-  return Error("unexpected token: `" + print(token) + "`");
+  return Error("unexpected token: `" + print(token) + "`").at(place_of(token));
 }
 
 namespace {

@@ -21,10 +21,14 @@ Error::Error(std::string message, Error cause)
 Error::Error(const Error& other)
     : message_(other.message_),
       cause_(other.cause_ == nullptr ? nullptr : new Error(*other.cause_)),
-      stop_(other.stop_) {}
+      stop_(other.stop_),
+      place_(other.place_) {}
 
 Error::Error(Error&& other) noexcept
-    : message_(std::move(other.message_)), cause_(other.cause_), stop_(other.stop_) {
+    : message_(std::move(other.message_)),
+      cause_(other.cause_),
+      stop_(other.stop_),
+      place_(other.place_) {
   other.cause_ = nullptr;
 }
 
@@ -39,6 +43,7 @@ Error& Error::operator=(Error&& other) noexcept {
     message_ = std::move(other.message_);
     cause_ = other.cause_;
     stop_ = other.stop_;
+    place_ = other.place_;
     other.cause_ = nullptr;
   }
   return *this;
@@ -52,6 +57,20 @@ Error Error::stop(std::string text) {
   Error e(std::move(text));
   e.stop_ = true;
   return e;
+}
+
+Place Error::place() const {
+  if (place_.known() || cause_ == nullptr) return place_;
+  return cause_->place();
+}
+
+Error& Error::at(Place place) & {
+  if (!this->place().known()) place_ = place;
+  return *this;
+}
+
+Error&& Error::at(Place place) && {
+  return std::move(at(place));
 }
 
 std::string Error::render() const {

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "syntax/token.h"
+
 namespace velto::syntax {
 
 class Error {
@@ -31,6 +33,14 @@ class Error {
   const Error* cause() const { return cause_; }
   bool is_stop() const { return stop_; }
 
+  // The input tokens that the error is about: the place given to `at`, else the cause's, else
+  // none.
+  Place place() const;
+  // Places an error that has no place yet at `place`, so that the innermost code that knows
+  // better keeps its word.
+  Error& at(Place place) &;
+  Error&& at(Place place) &&;
+
   // The message; then, for each cause in turn, an empty line, the line "Caused by:" and the
   // cause's message. The first cause's "Caused by:" starts its line and its message has every
   // line indented by four spaces; each deeper cause is indented four spaces more than the one
@@ -50,6 +60,7 @@ class Error {
   // Owned; a copy of the error copies its causes, which only failures do.
   const Error* cause_ = nullptr;
   bool stop_ = false;
+  Place place_;
 };
 
 // The empty value of a fallible operation that answers nothing but success.
@@ -127,6 +138,13 @@ class [[nodiscard]] Result {
 };
 
 using Status = Result<Unit>;
+
+// `result`, its error placed at `place` unless it has a place already.
+template <typename T>
+Result<T> at(Result<T> result, Place place) {
+  if (result.ok()) return result;
+  return result.take_error().at(place);
+}
 
 inline Status success() {
   return Unit{};

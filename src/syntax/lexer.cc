@@ -75,6 +75,7 @@ class Lexer {
     TokenTree& t = scratch_.emplace_back();
     t.kind = kind;
     t.text.assign(text.data(), text.size());
+    t.position = next_position_++;
     return t;
   }
   void push_ident(std::string_view name, bool raw = false) {
@@ -83,9 +84,12 @@ class Lexer {
   void push_punct(char c, Spacing spacing) {
     push_token(TokenKind::Punct, std::string_view(&c, 1)).spacing = spacing;
   }
-  void push_group(Delimiter d, TokenStream stream) {
-    TokenTree& t = push_token(TokenKind::Group, {});
+  // A group takes the position that `open_group` reserved for it, before its contents'.
+  void push_group(Delimiter d, Position position, TokenStream stream) {
+    TokenTree& t = scratch_.emplace_back();
+    t.kind = TokenKind::Group;
     t.delimiter = d;
+    t.position = position;
     t.stream = std::move(stream);
   }
   // Moves the tokens from `start` on out of the scratch stack into a stream of their own.
@@ -120,12 +124,14 @@ class Lexer {
   struct Frame {
     Delimiter delimiter;
     std::size_t start;
+    Position position;
   };
 
   lexing::Source source_;
   std::size_t i_ = 0;
   std::vector<Frame> frames_;
   TokenStream scratch_;
+  Position next_position_ = 0;
 };
 
 Result<TokenStream> Lexer::run() {
@@ -133,7 +139,7 @@ Result<TokenStream> Lexer::run() {
   const unsigned char* p = source_.bytes();
   if (!valid_utf8(source_.text())) return Error("input is not valid UTF-8");
   if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i_ = 3;  // byte order mark
-  frames_.push_back(Frame{Delimiter::None, 0});
+  frames_.push_back(Frame{Delimiter::None, 0, kNoPosition});
   scratch_.reserve(kScratchReserve + n / kSourceBytesPerToken);
   while (i_ < n) {
     const unsigned char c = p[i_];
@@ -248,7 +254,7 @@ Status Lexer::open_group(Delimiter d) {
     return Error("delimiters nested too deeply: more than " + std::to_string(kMaxNesting) +
                  " levels");
   }
-  frames_.push_back(Frame{d, scratch_.size()});
+  frames_.push_back(Frame{d, scratch_.size(), next_position_++});
   ++i_;
   return success();
 }
@@ -261,9 +267,9 @@ Status Lexer::close_group(Delimiter d, char c) {
     return Error(std::string("mismatched closing delimiter: `") + c + "` (the group opened with `" +
                  open_text(frames_.back().delimiter) + "` is not closed)");
   }
-  TokenStream inner = take_from(frames_.back().start);
+  const Frame frame = frames_.back();
   frames_.pop_back();
-  push_group(d, std::move(inner));
+  push_group(d, frame.position, take_from(frame.start));
   ++i_;
   return success();
 }
@@ -271,12 +277,15 @@ Status Lexer::close_group(Delimiter d, char c) {
 void Lexer::push_doc(bool inner, std::string_view text) {
   push_punct('#', Spacing::Alone);
   if (inner) push_punct('!', Spacing::Alone);
+  const Position position = next_position_++;
   TokenStream attr;
   attr.reserve(3);
   attr.push_back(TokenTree::ident("doc"));
   attr.push_back(TokenTree::punct('=', Spacing::Alone));
   attr.push_back(TokenTree::literal(LitKind::StrRaw, raw_string_text(text)));
-  push_group(Delimiter::Bracket, std::move(attr));
+  for (TokenTree& t : attr)
+    t.position = next_position_++;
+  push_group(Delimiter::Bracket, position, std::move(attr));
 }
 
 void Lexer::lex_line_comment() {

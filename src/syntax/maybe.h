@@ -1,8 +1,8 @@
 // `Maybe<T>`: a value or nothing, in one storage, the way `Result<T>` holds a value or an
-// error; `std::nullopt` is its empty value too. The core names some twenty optional types, and
-// the compiler instantiates the standard library's optional, with its layers of payload and
-// base classes, at about twice the cost of this one, in every translation unit that uses it:
-// the core's compile took 3% fewer instructions with it. The core needs only the plain
+// error; `std::nullopt` is its empty value too. It stands in for the standard library's
+// optional, whose layers of payload and base classes the compiler instantiates anew for every
+// optional type in every translation unit that uses it, a cost that goes into each user's clean
+// build (bench/RESULTS.md, "Why the build is shaped as it is"). The core needs only the plain
 // operations, which keep the standard optional's names and meaning.
 #pragma once
 

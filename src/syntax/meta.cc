@@ -121,7 +121,9 @@ Result<std::vector<Attribute>> parse_outer_attributes(Cursor& cursor) {
     if (contents == nullptr || !contents->is_group(Delimiter::Bracket)) {
       return Error("expected `[`");
     }
-    read_attribute(contents->stream, attrs.emplace_back());
+    Attribute& attr = attrs.emplace_back();
+    read_attribute(contents->stream, attr);
+    attr.position = contents->position;
     cursor.advance();
   }
   return attrs;

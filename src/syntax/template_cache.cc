@@ -28,8 +28,11 @@ class TemplateCache {
     if (2 * (count_ + 1) > slots_.size()) grow();
     Slot& slot = find(slots_, text);
     if (slot.text == nullptr) {
+      // The slot is taken only once its template exists: a parse or an allocation that fails
+      // (exhausted memory) leaves it free, not naming a template that is not there.
+      const Result<Template>* parsed = new Result<Template>(Template::parse(text));
       slot.text = text;
-      slot.parsed = new Result<Template>(Template::parse(text));
+      slot.parsed = parsed;
       ++count_;
     }
     return *slot.parsed;

@@ -13,6 +13,12 @@ namespace velto::syntax {
 
 enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
 
+// Where a token stood in the input: its index among the token trees of the lexed text, counted
+// depth first with each group before its contents, as the derive crate counts the compiler's
+// tokens to find the span of one. Tokens that the core makes have none.
+using Position = std::uint32_t;
+inline constexpr Position kNoPosition = 0xFFFFFFFF;
+
 // How a group is delimited. `None` is an invisible group, as macro fragments produce.
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 
@@ -47,6 +53,7 @@ struct TokenTree {
   Spacing spacing = Spacing::Alone;              // Punct
   LitKind lit_kind = LitKind::Integer;           // Literal
   Delimiter delimiter = Delimiter::Parenthesis;  // Group
+  Position position = kNoPosition;               // see `Position`; not compared by `==`
   TokenStream stream;                            // Group: the tokens between the delimiters
 
   // Copying, moving and destroying are defined once, in the optimised token code, rather than
@@ -73,6 +80,25 @@ struct TokenTree {
   // True for a group with the given delimiter.
   bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
 };
+
+// The run of input tokens that something stands on: the positions of its first and its last
+// token (the same for one token; a group's own position covers it up to its closing
+// delimiter), both `kNoPosition` when it stands on none.
+struct Place {
+  Position first = kNoPosition;
+  Position last = kNoPosition;
+
+  bool known() const { return first != kNoPosition; }
+};
+
+// The place of one token tree, and of a run of them.
+inline Place place_of(const TokenTree& token) {
+  return {token.position, token.position};
+}
+inline Place place_of(const TokenStream& tokens) {
+  if (tokens.empty()) return {};
+  return {tokens.front().position, tokens.back().position};
+}
 
 // Token-for-token equality: kinds, texts, raw flags, literal kinds, delimiters and nested
 // streams. Spacing of puncts is compared too, since it decides how `::` or `=>` read.

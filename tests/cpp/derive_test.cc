@@ -54,10 +54,58 @@ TEST(MessageDerive, SkipDebugCountsOnlyInItsExactForm) {
   }
 }
 
-TEST(EnumerationDerive, DiscriminantsAreCopiedVerbatim) {
-  std::string printed = syntax::print(expand_ok(try_enumeration, "enum E { A = 1 + 1, B = (X) }"));
-  EXPECT_NE(printed.find("1 + 1 => true,"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("(X) => true,"), std::string::npos) << printed;
+// An `i32` literal is a pattern as written; any other discriminant is compared with the
+// variant's value as `i32`, and checked at compile time to fit `i32`.
+TEST(EnumerationDerive, LiteralDiscriminantsArePatternsOthersAreCompared) {
+  std::string printed = syntax::print(
+      expand_ok(try_enumeration, "enum E { A = -1, B = 0x10, C = 7i32, D = 1 << 3, F = 5u8 }"));
+  for (const char* arm :
+       {"-1 => true,", "0x10 => true,", "7i32 => true,", "_ if value == E::D as i32 => true,",
+        "_ if value == E::F as i32 => true,"}) {
+    EXPECT_NE(printed.find(arm), std::string::npos) << arm << "\n" << printed;
+  }
+  EXPECT_EQ(printed.find("1 << 3 =>"), std::string::npos) << printed;
+  for (const char* variant : {"D", "F"}) {
+    std::string check = std::string("(E::") + variant + " as i128) < -2147483648";
+    EXPECT_NE(printed.find(check), std::string::npos) << check << "\n" << printed;
+  }
+  EXPECT_EQ(printed.find("(E::A as i128)"), std::string::npos) << printed;
+}
+
+// More than 128 fields or variants: the per-field code goes into methods of 128 each, which the
+// generated functions call and whose tags they route; 128 are generated whole.
+TEST(Derives, LargeItemsAreSplitIntoPartsOf128) {
+  auto fields = [](int count) {
+    std::string item = "struct L {";
+    for (int i = 1; i <= count; ++i)
+      item += " #[velto(int32)] f" + std::to_string(i) + ": i32,";
+    return item + " }";
+  };
+  auto variants = [](int count) {
+    std::string item = "enum O {";
+    for (int i = 1; i <= count; ++i)
+      item += " #[velto(int32, tag = " + std::to_string(i) + ")] V" + std::to_string(i) + "(i32),";
+    return item + " }";
+  };
+  std::string whole = syntax::print(expand_ok(try_message, fields(128).c_str()));
+  EXPECT_EQ(whole.find("__velto_"), std::string::npos);
+  std::string parts = syntax::print(expand_ok(try_message, fields(130).c_str()));
+  for (const char* piece :
+       {"self.__velto_encode_1(buf);",
+        "1u32..=128u32 => self.__velto_merge_0(tag, wire_type, buf, ctx),",
+        "129u32 | 130u32 => self.__velto_merge_1(tag, wire_type, buf, ctx),",
+        "len += self.__velto_encoded_len_1();", "self.__velto_clear_1();",
+        "self.__velto_debug_1(&mut builder);",
+        "fn __velto_debug_1(&self, builder: &mut ::core::fmt::DebugStruct<'_, '_>)"}) {
+    EXPECT_NE(parts.find(piece), std::string::npos) << piece << "\n" << parts;
+  }
+  std::string oneof_whole = syntax::print(expand_ok(try_oneof, variants(128).c_str()));
+  EXPECT_EQ(oneof_whole.find("__velto_merge"), std::string::npos);
+  std::string oneof_parts = syntax::print(expand_ok(try_oneof, variants(130).c_str()));
+  EXPECT_NE(oneof_parts.find(
+                "129u32 | 130u32 => Self::__velto_merge_1(field, tag, wire_type, buf, ctx),"),
+            std::string::npos)
+      << oneof_parts;
 }
 
 TEST(OneofDerive, SkipDebugRemovesOnlyTheDebugImplementation) {
@@ -78,6 +126,10 @@ TEST(DeriveErrors, PanicTexts) {
   };
   const std::string p = kPrefix;
   const std::string no_type = "\n\nCaused by:\n    no type attribute";
+  auto out_of_range = [](const char* tag) {
+    return std::string("\n\nCaused by:\n    tag ") + tag +
+           " is out of range: field numbers are 1 to 536870911";
+  };
   const Case cases[] = {
       {message, "enum E { A }", p + "Message can not be derived for an enum"},
       {message, "#[velto(skip_debug)] enum E { A }", p + "Message can not be derived for an enum"},
@@ -104,6 +156,12 @@ TEST(DeriveErrors, PanicTexts) {
       {enumeration, "enum E { A(i32) }", p + "Enumeration variants may not have fields"},
       {enumeration, "enum E { A = 1, B, C(u8) }",
        p + "Enumeration variants must have a discriminant"},
+      {enumeration, "enum E { A = 0, B = 2147483648 }",
+       p + "Enumeration variant E::B has a discriminant outside i32: 2147483648"},
+      {enumeration, "enum E { A = -2147483648, B = -2147483649 }",
+       p + "Enumeration variant E::B has a discriminant outside i32: -2147483649"},
+      {enumeration, "enum E { A = 0x1_0000_0001i32 }",
+       p + "Enumeration variant E::A has a discriminant outside i32: 0x1_0000_0001i32"},
       {enumeration, "enum E {}", "Enumeration must have at least one variant"},
       {enumeration, "#[velto(skip_debug)] enum E {}", "Enumeration must have at least one variant"},
       {oneof, "struct S;", p + "Oneof can not be derived for a struct"},
@@ -113,6 +171,26 @@ TEST(DeriveErrors, PanicTexts) {
       {oneof, "enum O { A {} }", p + "Oneof enum variants must have a single field"},
       {oneof, "enum O { #[velto(int32)] A(i32) }", p + "missing tag attribute"},
       {oneof, "enum O { A { x: i32 } = 3 }", p + "no type attribute for oneof field"},
+      // Field numbers are 1 to 536870911, whether written or inferred.
+      {message, "struct S { #[velto(int32, tag = 0)] a: i32 }",
+       p + "invalid message field S.a" + out_of_range("0")},
+      {message, "struct S { #[velto(int32, tag = \"536870912\")] a: i32 }",
+       p + "invalid message field S.a" + out_of_range("536870912")},
+      {message, "struct S { #[velto(int32, tag(4294967295))] a: i32, #[velto(int32)] b: i32 }",
+       p + "invalid message field S.a" + out_of_range("4294967295")},
+      {message,
+       "struct S { #[velto(int32, tag = 536870911)] a: i32, #[velto(message)] b: Option<M> }",
+       p + "invalid message field S.b" + out_of_range("536870912")},
+      {message, "struct S { #[velto(map = \"int32, int32\", tag = 0x20000000)] m: M }",
+       p + "invalid message field S.m" + out_of_range("536870912")},
+      {message, "struct S { #[velto(oneof = \"O\", tags = \"1, 0\")] o: Option<O> }",
+       p + "invalid message field S.o" + out_of_range("0")},
+      {message, "struct S { #[velto(group, tag = 600000000)] g: Option<G> }",
+       p + "invalid message field S.g" + out_of_range("600000000")},
+      {oneof, "enum O { #[velto(int32, tag = 536870912)] A(i32) }",
+       p + "tag 536870912 is out of range: field numbers are 1 to 536870911"},
+      {oneof, "enum O { #[velto(message, tag = 0)] A(M) }",
+       p + "tag 0 is out of range: field numbers are 1 to 536870911"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);

@@ -31,24 +31,28 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
             buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
             -> ::core::result::Result<(), ::velto::DecodeError> {
           const STRUCT_NAME: &'static str = stringify!(Outer);
+          fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>,
+              field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+          }
           match tag {
             3u32 | 1u32 => {
               let mut value = &mut self.choice;
-              Choice::merge(value, tag, wire_type, buf, ctx)
-                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(choice)); error })
+              in_field(Choice::merge(value, tag, wire_type, buf, ctx), stringify!(choice))
             },
             4u32 => {
               let mut value = &mut self.items;
-              ::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx)
-                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(items)); error })
+              in_field(::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx), stringify!(items))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
           }
         }
         #[inline]
         fn encoded_len(&self) -> usize {
-          0 + self.choice.as_ref().map_or(0, Choice::encoded_len)
-            + ::velto::encoding::group::encoded_len_repeated(4u32, &self.items)
+          let mut len = 0;
+          len += self.choice.as_ref().map_or(0, Choice::encoded_len);
+          len += ::velto::encoding::group::encoded_len_repeated(4u32, &self.items);
+          len
         }
         fn clear(&mut self) {
           self.choice = ::core::option::Option::None;
@@ -66,11 +70,16 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
       impl ::core::fmt::Debug for Outer {
         fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
           let mut builder = f.debug_struct(stringify!(Outer));
-          let builder = { let wrapper = &self.items; builder.field(stringify!(items), &wrapper) };;
-          let builder = { let wrapper = &self.choice; builder.field(stringify!(choice), &wrapper) };;
+          builder.field(stringify!(items), &&self.items);
+          builder.field(stringify!(choice), &&self.choice);
           builder.finish()
         }
-      })";
+      }
+      const _: () = if !::velto::oneof_tags::same(&[1u32, 3u32], Choice::__VELTO_VARIANT_TAGS) {
+        ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new(
+            "message Outer: oneof field choice lists tags 3, 1 but the variants of Choice carry tags ",
+            Choice::__VELTO_VARIANT_TAGS).as_str())
+      };)";
   test::expect_tokens(expand(try_message, item), expected);
 }
 
@@ -82,6 +91,8 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
       })";
   const char* expected = R"(
       impl Choice {
+        #[doc(hidden)]
+        pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[1u32, 3u32];
         #[doc = r" Encodes the message to a buffer."]
         pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
           match *self {
@@ -107,8 +118,9 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
                 _ => {
                   let mut owned_value = ::core::default::Default::default();
                   let value = &mut owned_value;
-                  ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx)
-                      .map(|_| *field = ::core::option::Option::Some(Choice::Grouped(owned_value)))
+                  let result = ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx);
+                  if result.is_ok() { *field = ::core::option::Option::Some(Choice::Grouped(owned_value)); }
+                  result
                 },
               }
             },
@@ -120,12 +132,14 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
                 _ => {
                   let mut owned_value = ::core::default::Default::default();
                   let value = &mut owned_value;
-                  ::velto::encoding::message::merge(wire_type, value, buf, ctx)
-                      .map(|_| *field = ::core::option::Option::Some(Choice::Nested(owned_value)))
+                  let result = ::velto::encoding::message::merge(wire_type, value, buf, ctx);
+                  if result.is_ok() { *field = ::core::option::Option::Some(Choice::Nested(owned_value)); }
+                  result
                 },
               }
             },
-            _ => unreachable!(concat!("invalid ", stringify!(Choice), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(
+                concat!("invalid ", stringify!(Choice), " tag: {}"), tag))),
           }
         }
         #[doc = r" Returns the encoded length of the message without a length delimiter."]

@@ -71,8 +71,8 @@ void expect_fragments(const Fragments& f) {
   }
 }
 
-const char* const kIdentityDebug =
-    "{ #[allow(non_snake_case)] fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&self.x) }";
+// A single value that is no enumeration prints as itself.
+const char* const kIdentityDebug = "&self.x";
 
 TEST(ScalarFragments, Plain) {
   expect_fragments({

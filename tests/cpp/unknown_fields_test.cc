@@ -52,33 +52,38 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
             buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
             -> ::core::result::Result<(), ::velto::DecodeError> {
           const STRUCT_NAME: &'static str = stringify!(S);
+          fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>,
+              field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+          }
           match tag {
             1u32 => {
               let mut value = &mut self.a;
-              ::velto::encoding::message::merge(wire_type,
-                  value.get_or_insert_with(::core::default::Default::default), buf, ctx)
-                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(a)); error })
+              in_field(::velto::encoding::message::merge(wire_type,
+                  value.get_or_insert_with(::core::default::Default::default), buf, ctx),
+                  stringify!(a))
             },
             3u32 | 2u32 if K::TAGS.contains(&tag) => {
               let mut value = &mut self.k;
-              K::merge(value, tag, wire_type, buf, ctx)
-                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(k)); error })
+              in_field(K::merge(value, tag, wire_type, buf, ctx), stringify!(k))
             },
             4u32 => {
               let mut value = &mut self.g;
-              ::velto::encoding::group::merge(tag, wire_type,
-                  value.get_or_insert_with(::core::default::Default::default), buf, ctx)
-                  .map_err(|mut error| { error.push(STRUCT_NAME, stringify!(g)); error })
+              in_field(::velto::encoding::group::merge(tag, wire_type,
+                  value.get_or_insert_with(::core::default::Default::default), buf, ctx),
+                  stringify!(g))
             },
             _ => ::velto::UnknownFields::merge_field(&mut self.rest, tag, wire_type, buf, ctx),
           }
         }
         #[inline]
         fn encoded_len(&self) -> usize {
-          0 + self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg))
-            + self.k.as_ref().map_or(0, K::encoded_len)
-            + self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(4u32, msg))
-            + ::velto::UnknownFields::encoded_len(&self.rest)
+          let mut len = 0;
+          len += self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg));
+          len += self.k.as_ref().map_or(0, K::encoded_len);
+          len += self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(4u32, msg));
+          len += ::velto::UnknownFields::encoded_len(&self.rest);
+          len
         }
         fn clear(&mut self) {
           self.a = ::core::option::Option::None;
@@ -100,15 +105,20 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
       impl ::core::fmt::Debug for S {
         fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
           let mut builder = f.debug_struct(stringify!(S));
-          let builder = { let wrapper = &self.a; builder.field(stringify!(a), &wrapper) };;
+          builder.field(stringify!(a), &&self.a);
           if !::velto::UnknownFields::is_empty(&self.rest) {
             builder.field(stringify!(rest), &self.rest);
           }
-          let builder = { let wrapper = &self.k; builder.field(stringify!(k), &wrapper) };;
-          let builder = { let wrapper = &self.g; builder.field(stringify!(g), &wrapper) };;
+          builder.field(stringify!(k), &&self.k);
+          builder.field(stringify!(g), &&self.g);
           builder.finish()
         }
-      })";
+      }
+      const _: () = if !::velto::oneof_tags::same(&[2u32, 3u32], K::__VELTO_VARIANT_TAGS) {
+        ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new(
+            "message S: oneof field k lists tags 3, 2 but the variants of K carry tags ",
+            K::__VELTO_VARIANT_TAGS).as_str())
+      };)";
   test::expect_tokens(expand(try_message, item), expected);
 }
 
@@ -119,7 +129,9 @@ TEST(UnknownFieldsDerive, APositionalFieldKeepsItsPlaceInDefaultAndDebug) {
   const char* pieces[] = {
       "P(5i32, ::core::default::Default::default(), false,)",
       // Between the statements of fields 0 and 2.
-      "; if !::velto::UnknownFields::is_empty(&self.1) { builder.field(&self.1); } let builder",
+      "builder.field(&&self.0); if !::velto::UnknownFields::is_empty(&self.1) {"
+      "  builder.field(&self.1);"
+      "} builder.field(&&self.2);",
       "_ => ::velto::UnknownFields::merge_field(&mut self.1, tag, wire_type, buf, ctx),",
       // Field 2 takes the tag after field 0's.
       "::velto::encoding::bool::encode(2u32, &self.2, buf);",

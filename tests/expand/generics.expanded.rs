@@ -64,6 +64,8 @@ impl<T> ::core::convert::TryFrom::<i32> for Level<T> where T: Copy, {
 }
 // #[derive(Oneof)] on Choice
 impl<T: Copy> Choice<T> where T: Clone, {
+    #[doc(hidden)]
+    pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[];
     #[doc = r" Encodes the message to a buffer."]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
         match *self {}
@@ -71,7 +73,7 @@ impl<T: Copy> Choice<T> where T: Clone, {
     #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
     pub fn merge(field: &mut ::core::option::Option<Choice<T> >, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         match tag {
-            _ => unreachable!(concat!("invalid ", stringify!(Choice), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(concat!("invalid ", stringify!(Choice), " tag: {}"), tag))),
         }
     }
     #[doc = r" Returns the encoded length of the message without a length delimiter."]

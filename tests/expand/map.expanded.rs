@@ -9,25 +9,32 @@ impl ::velto::Message for Inventory {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Inventory);
+        fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+        }
         match tag {
             1u32 => {
                 let mut value = &mut self.counts;
-                ::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::hash_map::merge(::velto::encoding::string::merge, ::velto::encoding::sint64::merge, &mut value, buf, ctx)).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(counts)); error })
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::hash_map::merge(::velto::encoding::string::merge, ::velto::encoding::sint64::merge, &mut value, buf, ctx)), stringify!(counts))
             },
             2u32 => {
                 let mut value = &mut self.items;
-                ::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::btree_map::merge(::velto::encoding::uint32::merge, ::velto::encoding::message::merge, &mut value, buf, ctx)).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(items)); error })
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::btree_map::merge(::velto::encoding::uint32::merge, ::velto::encoding::message::merge, &mut value, buf, ctx)), stringify!(items))
             },
             3u32 => {
                 let mut value = &mut self.colors;
-                ::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::hash_map::merge_with_default(::velto::encoding::string::merge, ::velto::encoding::int32::merge, Color::default() as i32, &mut value, buf, ctx)).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(colors)); error })
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::hash_map::merge_with_default(::velto::encoding::string::merge, ::velto::encoding::int32::merge, Color::default() as i32, &mut value, buf, ctx)), stringify!(colors))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
         }
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + ::velto::encoding::hash_map::encoded_len(::velto::encoding::string::encoded_len, ::velto::encoding::sint64::encoded_len, 1u32, &self.counts) + ::velto::encoding::btree_map::encoded_len(::velto::encoding::uint32::encoded_len, ::velto::encoding::message::encoded_len, 2u32, &self.items) + ::velto::encoding::hash_map::encoded_len_with_default(::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, &(Color::default() as i32), 3u32, &self.colors)
+        let mut len = 0;
+        len += ::velto::encoding::hash_map::encoded_len(::velto::encoding::string::encoded_len, ::velto::encoding::sint64::encoded_len, 1u32, &self.counts);
+        len += ::velto::encoding::btree_map::encoded_len(::velto::encoding::uint32::encoded_len, ::velto::encoding::message::encoded_len, 2u32, &self.items);
+        len += ::velto::encoding::hash_map::encoded_len_with_default(::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, &(Color::default() as i32), 3u32, &self.colors);
+        len
     }
     fn clear(&mut self) {
         self.counts.clear();
@@ -47,86 +54,9 @@ impl ::core::default::Default for Inventory {
 impl ::core::fmt::Debug for Inventory {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         let mut builder = f.debug_struct(stringify!(Inventory));
-        let builder = {
-            let wrapper = {
-                struct MapWrapper<'a>(&'a::std::collections::HashMap< ::velto::alloc::string::String, i64>);
-                impl<'a> ::core::fmt::Debug for MapWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        #[allow(non_snake_case)]
-                        fn KeyWrapper<T>(v: T) -> T {
-                            v
-                        }
-                        #[allow(non_snake_case)]
-                        fn ValueWrapper<T>(v: T) -> T {
-                            v
-                        }
-                        let mut builder = f.debug_map();
-                        for (k, v) in self.0 {
-                            builder.entry(&KeyWrapper(k), &ValueWrapper(v));
-                        }
-                        builder.finish()
-                    }
-                }
-                MapWrapper(&self.counts)
-            };
-            builder.field(stringify!(counts), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct MapWrapper<'a, V: 'a>(&'a::velto::alloc::collections::BTreeMap<u32, V>);
-                impl<'a, V> ::core::fmt::Debug for MapWrapper<'a, V> where V: ::core::fmt::Debug + 'a {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        #[allow(non_snake_case)]
-                        fn KeyWrapper<T>(v: T) -> T {
-                            v
-                        }
-                        fn ValueWrapper<T>(v: T) -> T {
-                            v
-                        }
-                        let mut builder = f.debug_map();
-                        for (k, v) in self.0 {
-                            builder.entry(&KeyWrapper(k), &ValueWrapper(v));
-                        }
-                        builder.finish()
-                    }
-                }
-                MapWrapper(&self.items)
-            };
-            builder.field(stringify!(items), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct MapWrapper<'a>(&'a::std::collections::HashMap< ::velto::alloc::string::String, i32>);
-                impl<'a> ::core::fmt::Debug for MapWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        #[allow(non_snake_case)]
-                        fn KeyWrapper<T>(v: T) -> T {
-                            v
-                        }
-                        struct ValueWrapper<'a>(&'a i32);
-                        impl<'a> ::core::fmt::Debug for ValueWrapper<'a> {
-                            fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                                let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);
-                                match res {
-                                    Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
-                                    Ok(en) => ::core::fmt::Debug::fmt(&en, f),
-                                }
-                            }
-                        }
-                        let mut builder = f.debug_map();
-                        for (k, v) in self.0 {
-                            builder.entry(&KeyWrapper(k), &ValueWrapper(v));
-                        }
-                        builder.finish()
-                    }
-                }
-                MapWrapper(&self.colors)
-            };
-            builder.field(stringify!(colors), &wrapper)
-        };
-        ;
+        builder.field(stringify!(counts), &{ struct MapWrapper<'a>(&'a::std::collections::HashMap< ::velto::alloc::string::String, i64>); impl<'a> ::core::fmt::Debug for MapWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { #[allow(non_snake_case)] fn KeyWrapper<T>(v: T) -> T { v } #[allow(non_snake_case)] fn ValueWrapper<T>(v: T) -> T { v } let mut builder = f.debug_map(); for (k, v) in self.0 { builder.entry(&KeyWrapper(k), &ValueWrapper(v)); } builder.finish() } } MapWrapper(&self.counts) });
+        builder.field(stringify!(items), &{ struct MapWrapper<'a, V: 'a>(&'a::velto::alloc::collections::BTreeMap<u32, V>); impl<'a, V> ::core::fmt::Debug for MapWrapper<'a, V> where V: ::core::fmt::Debug + 'a { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { #[allow(non_snake_case)] fn KeyWrapper<T>(v: T) -> T { v } fn ValueWrapper<T>(v: T) -> T { v } let mut builder = f.debug_map(); for (k, v) in self.0 { builder.entry(&KeyWrapper(k), &ValueWrapper(v)); } builder.finish() } } MapWrapper(&self.items) });
+        builder.field(stringify!(colors), &{ struct MapWrapper<'a>(&'a::std::collections::HashMap< ::velto::alloc::string::String, i32>); impl<'a> ::core::fmt::Debug for MapWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { #[allow(non_snake_case)] fn KeyWrapper<T>(v: T) -> T { v } struct ValueWrapper<'a>(&'a i32); impl<'a> ::core::fmt::Debug for ValueWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0); match res { Err(_) => ::core::fmt::Debug::fmt(&self.0, f), Ok(en) => ::core::fmt::Debug::fmt(&en, f), } } } let mut builder = f.debug_map(); for (k, v) in self.0 { builder.entry(&KeyWrapper(k), &ValueWrapper(v)); } builder.finish() } } MapWrapper(&self.colors) });
         builder.finish()
     }
 }

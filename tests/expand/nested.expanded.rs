@@ -29,49 +29,62 @@ impl ::velto::Message for Node {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Node);
+        fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+        }
         match tag {
             1u32 => {
                 let mut value = &mut self.leaf;
-                ::velto::encoding::message::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(leaf)); error })
+                in_field(::velto::encoding::message::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(leaf))
             },
             2u32 => {
                 let mut value = &mut self.maybe;
-                ::velto::encoding::message::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(maybe)); error })
+                in_field(::velto::encoding::message::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(maybe))
             },
             3u32 => {
                 let mut value = &mut self.head;
-                ::velto::encoding::message::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(head)); error })
+                in_field(::velto::encoding::message::merge(wire_type, value, buf, ctx), stringify!(head))
             },
             4u32 => {
                 let mut value = &mut self.leaves;
-                ::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(leaves)); error })
+                in_field(::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx), stringify!(leaves))
             },
             5u32 => {
                 let mut value = &mut self.next;
-                ::velto::encoding::message::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(next)); error })
+                in_field(::velto::encoding::message::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(next))
             },
             10u32 => {
                 let mut value = &mut self.stamp;
-                ::velto::encoding::group::merge(tag, wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(stamp)); error })
+                in_field(::velto::encoding::group::merge(tag, wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(stamp))
             },
             11u32 => {
                 let mut value = &mut self.seal;
-                ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(seal)); error })
+                in_field(::velto::encoding::group::merge(tag, wire_type, value, buf, ctx), stringify!(seal))
             },
             12u32 => {
                 let mut value = &mut self.stamps;
-                ::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(stamps)); error })
+                in_field(::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx), stringify!(stamps))
             },
             13u32 => {
                 let mut value = &mut self.legacy;
-                ::velto::encoding::group::merge(tag, wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(legacy)); error })
+                in_field(::velto::encoding::group::merge(tag, wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(legacy))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
         }
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + self.leaf.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg)) + self.maybe.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(2u32, msg)) + ::velto::encoding::message::encoded_len(3u32, &self.head) + ::velto::encoding::message::encoded_len_repeated(4u32, &self.leaves) + self.next.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(5u32, msg)) + self.stamp.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(10u32, msg)) + ::velto::encoding::group::encoded_len(11u32, &self.seal) + ::velto::encoding::group::encoded_len_repeated(12u32, &self.stamps) + self.legacy.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(13u32, msg))
+        let mut len = 0;
+        len += self.leaf.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg));
+        len += self.maybe.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(2u32, msg));
+        len += ::velto::encoding::message::encoded_len(3u32, &self.head);
+        len += ::velto::encoding::message::encoded_len_repeated(4u32, &self.leaves);
+        len += self.next.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(5u32, msg));
+        len += self.stamp.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(10u32, msg));
+        len += ::velto::encoding::group::encoded_len(11u32, &self.seal);
+        len += ::velto::encoding::group::encoded_len_repeated(12u32, &self.stamps);
+        len += self.legacy.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(13u32, msg));
+        len
     }
     fn clear(&mut self) {
         self.leaf = ::core::option::Option::None;
@@ -103,51 +116,15 @@ impl ::core::default::Default for Node {
 impl ::core::fmt::Debug for Node {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         let mut builder = f.debug_struct(stringify!(Node));
-        let builder = {
-            let wrapper = &self.leaf;
-            builder.field(stringify!(leaf), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.maybe;
-            builder.field(stringify!(maybe), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.head;
-            builder.field(stringify!(head), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.leaves;
-            builder.field(stringify!(leaves), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.next;
-            builder.field(stringify!(next), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.stamp;
-            builder.field(stringify!(stamp), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.seal;
-            builder.field(stringify!(seal), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.stamps;
-            builder.field(stringify!(stamps), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.legacy;
-            builder.field(stringify!(legacy), &wrapper)
-        };
-        ;
+        builder.field(stringify!(leaf), & &self.leaf);
+        builder.field(stringify!(maybe), & &self.maybe);
+        builder.field(stringify!(head), & &self.head);
+        builder.field(stringify!(leaves), & &self.leaves);
+        builder.field(stringify!(next), & &self.next);
+        builder.field(stringify!(stamp), & &self.stamp);
+        builder.field(stringify!(seal), & &self.seal);
+        builder.field(stringify!(stamps), & &self.stamps);
+        builder.field(stringify!(legacy), & &self.legacy);
         builder.finish()
     }
 }

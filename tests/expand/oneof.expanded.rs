@@ -1,5 +1,7 @@
 // #[derive(Oneof)] on Body
 impl Body {
+    #[doc(hidden)]
+    pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[2u32, 3u32, 4u32, 5u32, 6u32, 7u32, 8u32];
     #[doc = r" Encodes the message to a buffer."]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
         match *self {
@@ -37,7 +39,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::sint32::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Delta(owned_value)))
+                        let result = ::velto::encoding::sint32::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Delta(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -49,7 +55,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::string::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Text(owned_value)))
+                        let result = ::velto::encoding::string::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Text(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -61,7 +71,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::bytes::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Blob(owned_value)))
+                        let result = ::velto::encoding::bytes::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Blob(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -73,7 +87,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::int32::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Color(owned_value)))
+                        let result = ::velto::encoding::int32::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Color(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -85,7 +103,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::message::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Leaf(owned_value)))
+                        let result = ::velto::encoding::message::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Leaf(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -97,7 +119,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::message::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Nested(owned_value)))
+                        let result = ::velto::encoding::message::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Nested(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -109,11 +135,15 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Legacy(owned_value)))
+                        let result = ::velto::encoding::group::merge(tag, wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Legacy(owned_value));
+                        }
+                        result
                     },
                 }
             },
-            _ => unreachable!(concat!("invalid ", stringify!(Body), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(concat!("invalid ", stringify!(Body), " tag: {}"), tag))),
         }
     }
     #[doc = r" Returns the encoded length of the message without a length delimiter."]
@@ -134,33 +164,15 @@ impl ::core::fmt::Debug for Body {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         match *self {
             Body::Delta(ref value) => {
-                let wrapper = {
-                    #[allow(non_snake_case)]
-                    fn ScalarWrapper<T>(v: T) -> T {
-                        v
-                    }
-                    ScalarWrapper(& *value)
-                };
+                let wrapper = & *value;
                 f.debug_tuple(stringify!(Delta)).field(&wrapper).finish()
             },
             Body::Text(ref value) => {
-                let wrapper = {
-                    #[allow(non_snake_case)]
-                    fn ScalarWrapper<T>(v: T) -> T {
-                        v
-                    }
-                    ScalarWrapper(& *value)
-                };
+                let wrapper = & *value;
                 f.debug_tuple(stringify!(Text)).field(&wrapper).finish()
             },
             Body::Blob(ref value) => {
-                let wrapper = {
-                    #[allow(non_snake_case)]
-                    fn ScalarWrapper<T>(v: T) -> T {
-                        v
-                    }
-                    ScalarWrapper(& *value)
-                };
+                let wrapper = & *value;
                 f.debug_tuple(stringify!(Blob)).field(&wrapper).finish()
             },
             Body::Color(ref value) => {
@@ -211,36 +223,42 @@ impl ::velto::Message for Envelope {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Envelope);
+        fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+        }
         match tag {
             1u32 => {
                 let mut value = &mut self.id;
-                ::velto::encoding::uint64::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(id)); error })
+                in_field(::velto::encoding::uint64::merge(wire_type, value, buf, ctx), stringify!(id))
             },
             8u32 | 2u32 | 3u32 | 4u32 | 5u32 | 6u32 | 7u32 => {
                 let mut value = &mut self.body;
-                Body::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(body)); error })
+                in_field(Body::merge(value, tag, wire_type, buf, ctx), stringify!(body))
             },
             9u32 => {
                 let mut value = &mut self.urgent;
-                ::velto::encoding::bool::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(urgent)); error })
+                in_field(::velto::encoding::bool::merge(wire_type, value, buf, ctx), stringify!(urgent))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
         }
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + if self.id != 0u64 {
+        let mut len = 0;
+        len += if self.id != 0u64 {
             ::velto::encoding::uint64::encoded_len(1u32, &self.id)
         }
         else {
             0
-        }
-        + self.body.as_ref().map_or(0, Body::encoded_len) + if self.urgent != false {
+        };
+        len += self.body.as_ref().map_or(0, Body::encoded_len);
+        len += if self.urgent != false {
             ::velto::encoding::bool::encoded_len(9u32, &self.urgent)
         }
         else {
             0
-        }
+        };
+        len
     }
     fn clear(&mut self) {
         self.id = 0u64;
@@ -260,33 +278,12 @@ impl ::core::default::Default for Envelope {
 impl ::core::fmt::Debug for Envelope {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         let mut builder = f.debug_struct(stringify!(Envelope));
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.id)
-            };
-            builder.field(stringify!(id), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = &self.body;
-            builder.field(stringify!(body), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.urgent)
-            };
-            builder.field(stringify!(urgent), &wrapper)
-        };
-        ;
+        builder.field(stringify!(id), & &self.id);
+        builder.field(stringify!(body), & &self.body);
+        builder.field(stringify!(urgent), & &self.urgent);
         builder.finish()
     }
 }
+const _: () = if !::velto::oneof_tags::same(&[2u32, 3u32, 4u32, 5u32, 6u32, 7u32, 8u32], Body::__VELTO_VARIANT_TAGS) {
+    ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new("message Envelope: oneof field body lists tags 8, 2, 3, 4, 5, 6, 7 but the variants of Body carry tags ", Body::__VELTO_VARIANT_TAGS).as_str())
+};

@@ -1,5 +1,7 @@
 // #[derive(Oneof)] on Nothing
 impl Nothing {
+    #[doc(hidden)]
+    pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[];
     #[doc = r" Encodes the message to a buffer."]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
         match *self {}
@@ -7,7 +9,7 @@ impl Nothing {
     #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
     pub fn merge(field: &mut ::core::option::Option<Nothing>, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         match tag {
-            _ => unreachable!(concat!("invalid ", stringify!(Nothing), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(concat!("invalid ", stringify!(Nothing), " tag: {}"), tag))),
         }
     }
     #[doc = r" Returns the encoded length of the message without a length delimiter."]

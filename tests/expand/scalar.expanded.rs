@@ -36,99 +36,112 @@ impl ::velto::Message for Sample {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Sample);
+        fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+        }
         match tag {
             1u32 => {
                 let mut value = &mut self.count;
-                ::velto::encoding::int32::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(count)); error })
+                in_field(::velto::encoding::int32::merge(wire_type, value, buf, ctx), stringify!(count))
             },
             2u32 => {
                 let mut value = &mut self.ratio;
-                ::velto::encoding::float::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(ratio)); error })
+                in_field(::velto::encoding::float::merge(wire_type, value, buf, ctx), stringify!(ratio))
             },
             3u32 => {
                 let mut value = &mut self.level;
-                ::velto::encoding::double::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(level)); error })
+                in_field(::velto::encoding::double::merge(wire_type, value, buf, ctx), stringify!(level))
             },
             4u32 => {
                 let mut value = &mut self.label;
-                ::velto::encoding::string::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(label)); error })
+                in_field(::velto::encoding::string::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(label))
             },
             5u32 => {
                 let mut value = &mut self.offset;
-                ::velto::encoding::sint64::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(offset)); error })
+                in_field(::velto::encoding::sint64::merge(wire_type, value, buf, ctx), stringify!(offset))
             },
             6u32 => {
                 let mut value = &mut self.counts;
-                ::velto::encoding::uint32::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(counts)); error })
+                in_field(::velto::encoding::uint32::merge_repeated(wire_type, value, buf, ctx), stringify!(counts))
             },
             7u32 => {
                 let mut value = &mut self.stamps;
-                ::velto::encoding::fixed64::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(stamps)); error })
+                in_field(::velto::encoding::fixed64::merge_repeated(wire_type, value, buf, ctx), stringify!(stamps))
             },
             8u32 => {
                 let mut value = &mut self.names;
-                ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(names)); error })
+                in_field(::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx), stringify!(names))
             },
             9u32 => {
                 let mut value = &mut self.chunks;
-                ::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(chunks)); error })
+                in_field(::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx), stringify!(chunks))
             },
             10u32 => {
                 let mut value = &mut self.raw;
-                ::velto::encoding::bytes::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(raw)); error })
+                in_field(::velto::encoding::bytes::merge(wire_type, value, buf, ctx), stringify!(raw))
             },
             20u32 => {
                 let mut value = &mut self.flag;
-                ::velto::encoding::bool::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(flag)); error })
+                in_field(::velto::encoding::bool::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(flag))
             },
             21u32 => {
                 let mut value = &mut self.color;
-                ::velto::encoding::int32::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(color)); error })
+                in_field(::velto::encoding::int32::merge(wire_type, value, buf, ctx), stringify!(color))
             },
             22u32 => {
                 let mut value = &mut self.r#type;
-                ::velto::encoding::int32::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(r#type)); error })
+                in_field(::velto::encoding::int32::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(r#type))
             },
             23u32 => {
                 let mut value = &mut self.palette;
-                ::velto::encoding::int32::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(palette)); error })
+                in_field(::velto::encoding::int32::merge_repeated(wire_type, value, buf, ctx), stringify!(palette))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
         }
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + if self.count != 0i32 {
+        let mut len = 0;
+        len += if self.count != 0i32 {
             ::velto::encoding::int32::encoded_len(1u32, &self.count)
         }
         else {
             0
-        }
-        + if ::core::primitive::f32::to_bits(self.ratio) != ::core::primitive::f32::to_bits(0.0f32) {
+        };
+        len += if ::core::primitive::f32::to_bits(self.ratio) != ::core::primitive::f32::to_bits(0.0f32) {
             ::velto::encoding::float::encoded_len(2u32, &self.ratio)
         }
         else {
             0
-        }
-        + if ::core::primitive::f64::to_bits(self.level) != ::core::primitive::f64::to_bits(-1.5f64) {
+        };
+        len += if ::core::primitive::f64::to_bits(self.level) != ::core::primitive::f64::to_bits(-1.5f64) {
             ::velto::encoding::double::encoded_len(3u32, &self.level)
         }
         else {
             0
-        }
-        + self.label.as_ref().map_or(0, |value| ::velto::encoding::string::encoded_len(4u32, value)) + ::velto::encoding::sint64::encoded_len(5u32, &self.offset) + ::velto::encoding::uint32::encoded_len_packed(6u32, &self.counts) + ::velto::encoding::fixed64::encoded_len_repeated(7u32, &self.stamps) + ::velto::encoding::string::encoded_len_repeated(8u32, &self.names) + ::velto::encoding::bytes::encoded_len_repeated(9u32, &self.chunks) + if self.raw != b"\0ab" as &[u8] {
+        };
+        len += self.label.as_ref().map_or(0, |value| ::velto::encoding::string::encoded_len(4u32, value));
+        len += ::velto::encoding::sint64::encoded_len(5u32, &self.offset);
+        len += ::velto::encoding::uint32::encoded_len_packed(6u32, &self.counts);
+        len += ::velto::encoding::fixed64::encoded_len_repeated(7u32, &self.stamps);
+        len += ::velto::encoding::string::encoded_len_repeated(8u32, &self.names);
+        len += ::velto::encoding::bytes::encoded_len_repeated(9u32, &self.chunks);
+        len += if self.raw != b"\0ab" as &[u8] {
             ::velto::encoding::bytes::encoded_len(10u32, &self.raw)
         }
         else {
             0
-        }
-        + self.flag.as_ref().map_or(0, |value| ::velto::encoding::bool::encoded_len(20u32, value)) + if self.color != Color::Blue as i32 {
+        };
+        len += self.flag.as_ref().map_or(0, |value| ::velto::encoding::bool::encoded_len(20u32, value));
+        len += if self.color != Color::Blue as i32 {
             ::velto::encoding::int32::encoded_len(21u32, &self.color)
         }
         else {
             0
-        }
-        + self.r#type.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(22u32, value)) + ::velto::encoding::int32::encoded_len_packed(23u32, &self.palette)
+        };
+        len += self.r#type.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(22u32, value));
+        len += ::velto::encoding::int32::encoded_len_packed(23u32, &self.palette);
+        len
     }
     fn clear(&mut self) {
         self.count = 0i32;
@@ -170,246 +183,20 @@ impl ::core::default::Default for Sample {
 impl ::core::fmt::Debug for Sample {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         let mut builder = f.debug_struct(stringify!(Sample));
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.count)
-            };
-            builder.field(stringify!(count), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.ratio)
-            };
-            builder.field(stringify!(ratio), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.level)
-            };
-            builder.field(stringify!(level), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::core::option::Option< ::velto::alloc::string::String>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        #[allow(non_snake_case)]
-                        fn Inner<T>(v: T) -> T {
-                            v
-                        }
-                        ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f)
-                    }
-                }
-                ScalarWrapper(&self.label)
-            };
-            builder.field(stringify!(label), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.offset)
-            };
-            builder.field(stringify!(offset), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<u32>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        let mut vec_builder = f.debug_list();
-                        for v in self.0 {
-                            #[allow(non_snake_case)]
-                            fn Inner<T>(v: T) -> T {
-                                v
-                            }
-                            vec_builder.entry(&Inner(v));
-                        }
-                        vec_builder.finish()
-                    }
-                }
-                ScalarWrapper(&self.counts)
-            };
-            builder.field(stringify!(counts), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<u64>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        let mut vec_builder = f.debug_list();
-                        for v in self.0 {
-                            #[allow(non_snake_case)]
-                            fn Inner<T>(v: T) -> T {
-                                v
-                            }
-                            vec_builder.entry(&Inner(v));
-                        }
-                        vec_builder.finish()
-                    }
-                }
-                ScalarWrapper(&self.stamps)
-            };
-            builder.field(stringify!(stamps), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::alloc::string::String>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        let mut vec_builder = f.debug_list();
-                        for v in self.0 {
-                            #[allow(non_snake_case)]
-                            fn Inner<T>(v: T) -> T {
-                                v
-                            }
-                            vec_builder.entry(&Inner(v));
-                        }
-                        vec_builder.finish()
-                    }
-                }
-                ScalarWrapper(&self.names)
-            };
-            builder.field(stringify!(names), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::bytes::Bytes>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        let mut vec_builder = f.debug_list();
-                        for v in self.0 {
-                            #[allow(non_snake_case)]
-                            fn Inner<T>(v: T) -> T {
-                                v
-                            }
-                            vec_builder.entry(&Inner(v));
-                        }
-                        vec_builder.finish()
-                    }
-                }
-                ScalarWrapper(&self.chunks)
-            };
-            builder.field(stringify!(chunks), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.raw)
-            };
-            builder.field(stringify!(raw), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::core::option::Option<bool>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        #[allow(non_snake_case)]
-                        fn Inner<T>(v: T) -> T {
-                            v
-                        }
-                        ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f)
-                    }
-                }
-                ScalarWrapper(&self.flag)
-            };
-            builder.field(stringify!(flag), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a i32);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);
-                        match res {
-                            Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
-                            Ok(en) => ::core::fmt::Debug::fmt(&en, f),
-                        }
-                    }
-                }
-                ScalarWrapper(&self.color)
-            };
-            builder.field(stringify!(color), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::core::option::Option<i32>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        struct Inner<'a>(&'a i32);
-                        impl<'a> ::core::fmt::Debug for Inner<'a> {
-                            fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                                let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);
-                                match res {
-                                    Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
-                                    Ok(en) => ::core::fmt::Debug::fmt(&en, f),
-                                }
-                            }
-                        }
-                        ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f)
-                    }
-                }
-                ScalarWrapper(&self.r#type)
-            };
-            builder.field(stringify!(r#type), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<i32>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        let mut vec_builder = f.debug_list();
-                        for v in self.0 {
-                            struct Inner<'a>(&'a i32);
-                            impl<'a> ::core::fmt::Debug for Inner<'a> {
-                                fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                                    let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0);
-                                    match res {
-                                        Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
-                                        Ok(en) => ::core::fmt::Debug::fmt(&en, f),
-                                    }
-                                }
-                            }
-                            vec_builder.entry(&Inner(v));
-                        }
-                        vec_builder.finish()
-                    }
-                }
-                ScalarWrapper(&self.palette)
-            };
-            builder.field(stringify!(palette), &wrapper)
-        };
-        ;
+        builder.field(stringify!(count), & &self.count);
+        builder.field(stringify!(ratio), & &self.ratio);
+        builder.field(stringify!(level), & &self.level);
+        builder.field(stringify!(label), &{ struct ScalarWrapper<'a>(&'a::core::option::Option< ::velto::alloc::string::String>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v } ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f) } } ScalarWrapper(&self.label) });
+        builder.field(stringify!(offset), & &self.offset);
+        builder.field(stringify!(counts), &{ struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<u32>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let mut vec_builder = f.debug_list(); for v in self.0 { #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v } vec_builder.entry(&Inner(v)); } vec_builder.finish() } } ScalarWrapper(&self.counts) });
+        builder.field(stringify!(stamps), &{ struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<u64>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let mut vec_builder = f.debug_list(); for v in self.0 { #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v } vec_builder.entry(&Inner(v)); } vec_builder.finish() } } ScalarWrapper(&self.stamps) });
+        builder.field(stringify!(names), &{ struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::alloc::string::String>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let mut vec_builder = f.debug_list(); for v in self.0 { #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v } vec_builder.entry(&Inner(v)); } vec_builder.finish() } } ScalarWrapper(&self.names) });
+        builder.field(stringify!(chunks), &{ struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::bytes::Bytes>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let mut vec_builder = f.debug_list(); for v in self.0 { #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v } vec_builder.entry(&Inner(v)); } vec_builder.finish() } } ScalarWrapper(&self.chunks) });
+        builder.field(stringify!(raw), & &self.raw);
+        builder.field(stringify!(flag), &{ struct ScalarWrapper<'a>(&'a::core::option::Option<bool>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v } ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f) } } ScalarWrapper(&self.flag) });
+        builder.field(stringify!(color), &{ struct ScalarWrapper<'a>(&'a i32); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0); match res { Err(_) => ::core::fmt::Debug::fmt(&self.0, f), Ok(en) => ::core::fmt::Debug::fmt(&en, f), } } } ScalarWrapper(&self.color) });
+        builder.field(stringify!(r#type), &{ struct ScalarWrapper<'a>(&'a::core::option::Option<i32>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { struct Inner<'a>(&'a i32); impl<'a> ::core::fmt::Debug for Inner<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0); match res { Err(_) => ::core::fmt::Debug::fmt(&self.0, f), Ok(en) => ::core::fmt::Debug::fmt(&en, f), } } } ::core::fmt::Debug::fmt(&self.0 .as_ref().map(Inner), f) } } ScalarWrapper(&self.r#type) });
+        builder.field(stringify!(palette), &{ struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec<i32>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let mut vec_builder = f.debug_list(); for v in self.0 { struct Inner<'a>(&'a i32); impl<'a> ::core::fmt::Debug for Inner<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let res: ::core::result::Result<Color, _> = ::core::convert::TryFrom::try_from(*self.0); match res { Err(_) => ::core::fmt::Debug::fmt(&self.0, f), Ok(en) => ::core::fmt::Debug::fmt(&en, f), } } } vec_builder.entry(&Inner(v)); } vec_builder.finish() } } ScalarWrapper(&self.palette) });
         builder.finish()
     }
 }

@@ -21,6 +21,8 @@ impl ::core::default::Default for Quiet {
 }
 // #[derive(Oneof)] on QuietChoice
 impl QuietChoice {
+    #[doc(hidden)]
+    pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[];
     #[doc = r" Encodes the message to a buffer."]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
         match *self {}
@@ -28,7 +30,7 @@ impl QuietChoice {
     #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
     pub fn merge(field: &mut ::core::option::Option<QuietChoice>, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         match tag {
-            _ => unreachable!(concat!("invalid ", stringify!(QuietChoice), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(concat!("invalid ", stringify!(QuietChoice), " tag: {}"), tag))),
         }
     }
     #[doc = r" Returns the encoded length of the message without a length delimiter."]

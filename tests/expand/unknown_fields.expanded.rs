@@ -2,6 +2,8 @@
 impl Body {
     #[doc = r" The tags of the variants, in declaration order."]
     pub const TAGS: &[u32] = &[3u32, 4u32];
+    #[doc(hidden)]
+    pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[3u32, 4u32];
     #[doc = r" Encodes the message to a buffer."]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
         match *self {
@@ -24,7 +26,11 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::string::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Text(owned_value)))
+                        let result = ::velto::encoding::string::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Text(owned_value));
+                        }
+                        result
                     },
                 }
             },
@@ -36,11 +42,15 @@ impl Body {
                     _ => {
                         let mut owned_value = ::core::default::Default::default();
                         let value = &mut owned_value;
-                        ::velto::encoding::message::merge(wire_type, value, buf, ctx).map(|_| *field = ::core::option::Option::Some(Body::Note(owned_value)))
+                        let result = ::velto::encoding::message::merge(wire_type, value, buf, ctx);
+                        if result.is_ok() {
+                            *field = ::core::option::Option::Some(Body::Note(owned_value));
+                        }
+                        result
                     },
                 }
             },
-            _ => unreachable!(concat!("invalid ", stringify!(Body), " tag: {}"), tag),
+            _ => ::core::result::Result::Err(::velto::DecodeError::new(::velto::alloc::format!(concat!("invalid ", stringify!(Body), " tag: {}"), tag))),
         }
     }
     #[doc = r" Returns the encoded length of the message without a length delimiter."]
@@ -56,13 +66,7 @@ impl ::core::fmt::Debug for Body {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         match *self {
             Body::Text(ref value) => {
-                let wrapper = {
-                    #[allow(non_snake_case)]
-                    fn ScalarWrapper<T>(v: T) -> T {
-                        v
-                    }
-                    ScalarWrapper(& *value)
-                };
+                let wrapper = & *value;
                 f.debug_tuple(stringify!(Text)).field(&wrapper).finish()
             },
             Body::Note(ref value) => {
@@ -82,37 +86,44 @@ impl ::velto::Message for Note {
         if let Some(ref oneof) = self.body {
             oneof.encode(buf)
         }
-        ::velto::encoding::string::encode_repeated(6u32, &self.labels, buf);
+        ::velto::encoding::string::encode_repeated(5u32, &self.labels, buf);
         ::velto::UnknownFields::encode_raw(&self.unknown, buf);
     }
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Note);
+        fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
+            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+        }
         match tag {
             2u32 => {
                 let mut value = &mut self.id;
-                ::velto::encoding::int64::merge(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(id)); error })
+                in_field(::velto::encoding::int64::merge(wire_type, value, buf, ctx), stringify!(id))
             },
-            3u32 | 4u32 | 5u32 if Body::TAGS.contains(&tag) => {
+            3u32 | 4u32 if Body::TAGS.contains(&tag) => {
                 let mut value = &mut self.body;
-                Body::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(body)); error })
+                in_field(Body::merge(value, tag, wire_type, buf, ctx), stringify!(body))
             },
-            6u32 => {
+            5u32 => {
                 let mut value = &mut self.labels;
-                ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx).map_err(|mut error| { error.push(STRUCT_NAME, stringify!(labels)); error })
+                in_field(::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx), stringify!(labels))
             },
             _ => ::velto::UnknownFields::merge_field(&mut self.unknown, tag, wire_type, buf, ctx),
         }
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + if self.id != 0i64 {
+        let mut len = 0;
+        len += if self.id != 0i64 {
             ::velto::encoding::int64::encoded_len(2u32, &self.id)
         }
         else {
             0
-        }
-        + self.body.as_ref().map_or(0, Body::encoded_len) + ::velto::encoding::string::encoded_len_repeated(6u32, &self.labels) + ::velto::UnknownFields::encoded_len(&self.unknown)
+        };
+        len += self.body.as_ref().map_or(0, Body::encoded_len);
+        len += ::velto::encoding::string::encoded_len_repeated(5u32, &self.labels);
+        len += ::velto::UnknownFields::encoded_len(&self.unknown);
+        len
     }
     fn clear(&mut self) {
         self.id = 0i64;
@@ -134,49 +145,18 @@ impl ::core::default::Default for Note {
 impl ::core::fmt::Debug for Note {
     fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         let mut builder = f.debug_struct(stringify!(Note));
-        let builder = {
-            let wrapper = {
-                #[allow(non_snake_case)]
-                fn ScalarWrapper<T>(v: T) -> T {
-                    v
-                }
-                ScalarWrapper(&self.id)
-            };
-            builder.field(stringify!(id), &wrapper)
-        };
-        ;
+        builder.field(stringify!(id), & &self.id);
         if ! ::velto::UnknownFields::is_empty(&self.unknown) {
             builder.field(stringify!(unknown), &self.unknown);
         }
-        let builder = {
-            let wrapper = &self.body;
-            builder.field(stringify!(body), &wrapper)
-        };
-        ;
-        let builder = {
-            let wrapper = {
-                struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::alloc::string::String>);
-                impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> {
-                    fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-                        let mut vec_builder = f.debug_list();
-                        for v in self.0 {
-                            #[allow(non_snake_case)]
-                            fn Inner<T>(v: T) -> T {
-                                v
-                            }
-                            vec_builder.entry(&Inner(v));
-                        }
-                        vec_builder.finish()
-                    }
-                }
-                ScalarWrapper(&self.labels)
-            };
-            builder.field(stringify!(labels), &wrapper)
-        };
-        ;
+        builder.field(stringify!(body), & &self.body);
+        builder.field(stringify!(labels), &{ struct ScalarWrapper<'a>(&'a::velto::alloc::vec::Vec< ::velto::alloc::string::String>); impl<'a> ::core::fmt::Debug for ScalarWrapper<'a> { fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { let mut vec_builder = f.debug_list(); for v in self.0 { #[allow(non_snake_case)] fn Inner<T>(v: T) -> T { v } vec_builder.entry(&Inner(v)); } vec_builder.finish() } } ScalarWrapper(&self.labels) });
         builder.finish()
     }
 }
+const _: () = if !::velto::oneof_tags::same(&[3u32, 4u32], Body::__VELTO_VARIANT_TAGS) {
+    ::core::panic!("{}", ::velto::oneof_tags::Mismatch::new("message Note: oneof field body lists tags 3, 4 but the variants of Body carry tags ", Body::__VELTO_VARIANT_TAGS).as_str())
+};
 // #[derive(Message)] on Opaque
 impl ::velto::Message for Opaque {
     #[allow(unused_variables)]
@@ -191,7 +171,9 @@ impl ::velto::Message for Opaque {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
-        0 + ::velto::UnknownFields::encoded_len(&self.0)
+        let mut len = 0;
+        len += ::velto::UnknownFields::encoded_len(&self.0);
+        len
     }
     fn clear(&mut self) {
         ::velto::UnknownFields::clear(&mut self.0);

@@ -7,8 +7,8 @@
 pub enum Body {
     #[velto(string, tag = "3")]
     Text(String),
-    #[velto(message, tag = "4")]
-    Note(Note),
+    #[velto(message, boxed, tag = "4")]
+    Note(Box<Note>),
 }
 
 #[derive(Clone, PartialEq, velto::Message)]
@@ -17,7 +17,7 @@ pub struct Note {
     pub id: i64,
     #[velto(unknown_fields)]
     pub unknown: velto::UnknownFields,
-    #[velto(oneof = "Body", tags = "3, 4, 5")]
+    #[velto(oneof = "Body", tags = "3, 4")]
     pub body: Option<Body>,
     #[velto(string, repeated)]
     pub labels: Vec<String>,

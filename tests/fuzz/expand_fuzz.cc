@@ -1,5 +1,6 @@
-// Fuzz target: any bytes handed to each derive through the C interface must give generated
-// code or a panic text, and never a crash, hang or sanitizer report.
+// Fuzz target: any bytes handed to each derive through the C interface, with and without
+// diagnostics, must give generated code or error texts, and never a crash, hang or sanitizer
+// report.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char* output = nullptr;
     std::size_t length = 0;
     velto_expand(derive, reinterpret_cast<const char*>(data), size, &output, &length);
+    velto_free(output);
+    velto_expand_diagnostics(derive, reinterpret_cast<const char*>(data), size, &output, &length);
     velto_free(output);
   }
   return 0;

@@ -38,6 +38,6 @@ impl std::error::Error for Error {}
 
 impl From<Error> for std::io::Error {
     fn from(error: Error) -> Self {
-        std::io::Error::new(std::io::ErrorKind::Other, error.message)
+        std::io::Error::other(error.message)
     }
 }

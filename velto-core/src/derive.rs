@@ -18,11 +18,133 @@ pub enum Derive {
 /// Runs `derive` on the item text `input` (as `TokenStream::to_string` gives it): the generated
 /// code, or the complete panic text.
 pub fn expand(derive: Derive, input: &str) -> Result<String, String> {
-    let answer = ffi::expand(derive as u32, input)?;
+    let answer = ffi::expand(derive as u32, input);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),
         (ffi::STATUS_ERROR, Some(message)) => Err(String::from_utf8_lossy(&message).into_owned()),
         (status, text) => Err(ffi::failure(status, text.as_deref())),
+    }
+}
+
+/// An error of [`expand_diagnostics`]: the input tokens it is about and its text, the
+/// rendering of the panic text without its prefix.
+#[derive(Clone, Debug, PartialEq, Eq)]
+pub struct PlacedError {
+    /// The positions of the first and the last token that the error is about: their indices
+    /// among the input's token trees, counted depth first with each group before its contents,
+    /// from 0; `None` when the error is about no token.
+    pub tokens: Option<(u32, u32)>,
+    /// What the compiler shows for the error.
+    pub text: String,
+}
+
+/// The errors of a failed [`expand_diagnostics`], in source order.
+#[derive(Clone, Debug, PartialEq, Eq)]
+pub struct Diagnosis {
+    /// The number of token trees that the core lexed from the input (as
+    /// [`PlacedError::tokens`] counts them), so that a caller can check that it counts the
+    /// same before it trusts a position.
+    pub token_count: u32,
+    /// The errors; the first is the one that [`expand`]'s panic text shows.
+    pub errors: Vec<PlacedError>,
+}
+
+/// Runs `derive` on the item text `input` as the build with diagnostics does: the generated
+/// code, or every error of the item, each with the position it is about.
+pub fn expand_diagnostics(derive: Derive, input: &str) -> Result<String, Diagnosis> {
+    let unplaced = |text: String| Diagnosis {
+        token_count: 0,
+        errors: vec![PlacedError { tokens: None, text }],
+    };
+    let answer = ffi::expand_diagnostics(derive as u32, input);
+    let [text] = answer.texts;
+    match (answer.status, text) {
+        (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),
+        (ffi::STATUS_ERROR, Some(framed)) => Err(read_diagnosis(&framed).unwrap_or_else(|| {
+            unplaced("velto: the velto core answered a malformed error list".into())
+        })),
+        (status, text) => Err(unplaced(ffi::failure(status, text.as_deref()))),
+    }
+}
+
+/// The error list framed as `velto_expand_diagnostics` frames it; `None` when it is cut short.
+fn read_diagnosis(mut framed: &[u8]) -> Option<Diagnosis> {
+    let token_count = take_u32(&mut framed)?;
+    let mut errors = Vec::new();
+    while !framed.is_empty() {
+        let first = take_u32(&mut framed)?;
+        let last = take_u32(&mut framed)?;
+        let length = usize::try_from(take_u32(&mut framed)?).ok()?;
+        let text = framed.get(..length)?;
+        framed = &framed[length..];
+        errors.push(PlacedError {
+            tokens: (first != NO_POSITION).then_some((first, last)),
+            text: String::from_utf8_lossy(text).into_owned(),
+        });
+    }
+    Some(Diagnosis {
+        token_count,
+        errors,
+    })
+}
+
+/// The value of `VELTO_NO_POSITION`.
+const NO_POSITION: u32 = u32::MAX;
+
+/// Takes a 4-byte little-endian number off the front of `bytes`.
+fn take_u32(bytes: &mut &[u8]) -> Option<u32> {
+    let head: [u8; 4] = bytes.get(..4)?.try_into().ok()?;
+    *bytes = &bytes[4..];
+    Some(u32::from_le_bytes(head))
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn every_field_error_is_placed_at_its_token() {
+        // struct 0, User 1, {...} 2: # 3, [...] 4: velto 5, (...) 6: strng 7; name 8, : 9,
+        // String 10, `,` 11.
+        let diagnosis = expand_diagnostics(
+            Derive::Message,
+            "struct User { #[velto(strng)] name: String, }",
+        )
+        .unwrap_err();
+        assert_eq!(diagnosis.token_count, 12);
+        let placed: Vec<_> = diagnosis
+            .errors
+            .iter()
+            .map(|e| (e.tokens, e.text.as_str()))
+            .collect();
+        assert_eq!(
+            placed,
+            [
+                (
+                    Some((4, 4)),
+                    "invalid message field User.name\n\nCaused by:\n    no type attribute"
+                ),
+                (
+                    Some((7, 7)),
+                    "unknown attribute `strng`; did you mean `string`?"
+                ),
+            ]
+        );
+    }
+
+    #[test]
+    fn cut_lists_are_refused() {
+        assert_eq!(read_diagnosis(&[1, 0, 0]), None);
+        let cut = [1, 0, 0, 0, 7, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, b'x'];
+        assert_eq!(read_diagnosis(&cut), None);
+        let one = [&[2, 0, 0, 0][..], &[255; 8], &[1, 0, 0, 0, b'x']].concat();
+        assert_eq!(
+            read_diagnosis(&one).unwrap().errors,
+            [PlacedError {
+                tokens: None,
+                text: "x".into()
+            }]
+        );
     }
 }

@@ -36,7 +36,7 @@ pub fn expand_file(selection: Selection, name: &str, source: &[u8]) -> Result<Pr
         Selection::Items => EXPAND_ITEMS,
         Selection::Item(derive) => derive as u32,
     };
-    let answer = ffi::expand_file(derive, name, source)?;
+    let answer = ffi::expand_file(derive, name, source);
     let [out, err] = answer.texts;
     match (answer.status, out, err) {
         (status @ (ffi::STATUS_OK | ffi::STATUS_ERROR), Some(out), Some(err)) => Ok(Printout {

@@ -4,16 +4,41 @@
 
 use std::os::raw::c_char;
 
-/// The interface version this crate was written against.
-const ABI_VERSION: u32 = 3;
+/// The interface version this crate was written against, `VELTO_ABI_VERSION_NUMBER`.
+macro_rules! abi_version {
+    () => {
+        4
+    };
+}
 
 /// The statuses of `velto_status`.
 pub(crate) const STATUS_OK: i32 = 0;
 pub(crate) const STATUS_ERROR: i32 = 1;
 
-extern "C" {
-    fn velto_abi_version() -> u32;
+/// Declares the entries of the C interface under their names in `velto.h`, each linked to its
+/// symbol, which carries the interface version (`velto_expand` is `velto_expand_v3`): a core
+/// of another version fails the link.
+macro_rules! core_entries {
+    ($($(#[$attr:meta])* fn $name:ident($($arg:ident: $ty:ty),* $(,)?) $(-> $ret:ty)?;)*) => {
+        extern "C" {
+            $(
+                $(#[$attr])*
+                #[link_name = concat!(stringify!($name), "_v", abi_version!())]
+                fn $name($($arg: $ty),*) $(-> $ret)?;
+            )*
+        }
+    };
+}
+
+core_entries! {
     fn velto_expand(
+        derive: u32,
+        input: *const c_char,
+        input_len: usize,
+        output: *mut *mut c_char,
+        output_len: *mut usize,
+    ) -> i32;
+    fn velto_expand_diagnostics(
         derive: u32,
         input: *const c_char,
         input_len: usize,
@@ -90,27 +115,18 @@ pub(crate) struct Answer<const TEXTS: usize> {
     pub(crate) texts: [Option<Vec<u8>>; TEXTS],
 }
 
-/// An error unless the core speaks the interface version this crate was written against.
-fn check_version() -> Result<(), String> {
-    // SAFETY: `velto_abi_version` takes no arguments and only returns a constant.
-    let version = unsafe { velto_abi_version() };
-    if version == ABI_VERSION {
-        return Ok(());
-    }
-    Err(format!(
-        "velto: the velto core speaks interface version {version}, this crate expects {ABI_VERSION}"
-    ))
-}
+/// The signature that `velto_expand` and `velto_expand_diagnostics` share.
+type ExpandEntry =
+    unsafe extern "C" fn(u32, *const c_char, usize, *mut *mut c_char, *mut usize) -> i32;
 
-/// `velto_expand`: the derive `derive` on the item text `input`.
-pub(crate) fn expand(derive: u32, input: &str) -> Result<Answer<1>, String> {
-    check_version()?;
+/// Calls `entry` with the derive `derive` on the item text `input`.
+fn call_expand(entry: ExpandEntry, derive: u32, input: &str) -> Answer<1> {
     let mut output = CoreText::new();
-    // SAFETY: `input` points to `input.len()` initialised bytes that outlive the call; the core
-    // only reads them. The output pointer and length are valid for writes, and the core sets
-    // both on every return.
+    // SAFETY: `entry` is one of the two expand entries of the core. `input` points to
+    // `input.len()` initialised bytes that outlive the call; the core only reads them. The
+    // output pointer and length are valid for writes, and the core sets both on every return.
     let status = unsafe {
-        velto_expand(
+        entry(
             derive,
             input.as_ptr().cast(),
             input.len(),
@@ -118,17 +134,27 @@ pub(crate) fn expand(derive: u32, input: &str) -> Result<Answer<1>, String> {
             &mut output.len,
         )
     };
-    Ok(Answer {
+    Answer {
         status,
         texts: [output.to_bytes()],
-    })
+    }
+}
+
+/// `velto_expand`: the derive `derive` on the item text `input`.
+pub(crate) fn expand(derive: u32, input: &str) -> Answer<1> {
+    call_expand(velto_expand, derive, input)
+}
+
+/// `velto_expand_diagnostics`: the derive `derive` on the item text `input`, every error
+/// placed.
+pub(crate) fn expand_diagnostics(derive: u32, input: &str) -> Answer<1> {
+    call_expand(velto_expand_diagnostics, derive, input)
 }
 
 /// `velto_expand_file`: what velto-expand prints for the source `input` called `name`; the
 /// texts for standard output and standard error.
 #[cfg(feature = "tools")]
-pub(crate) fn expand_file(derive: u32, name: &str, input: &[u8]) -> Result<Answer<2>, String> {
-    check_version()?;
+pub(crate) fn expand_file(derive: u32, name: &str, input: &[u8]) -> Answer<2> {
     let mut output = CoreText::new();
     let mut errors = CoreText::new();
     // SAFETY: `name` and `input` point to as many initialised bytes as their lengths say and
@@ -147,17 +173,16 @@ pub(crate) fn expand_file(derive: u32, name: &str, input: &[u8]) -> Result<Answe
             &mut errors.len,
         )
     };
-    Ok(Answer {
+    Answer {
         status,
         texts: [output.to_bytes(), errors.to_bytes()],
-    })
+    }
 }
 
 /// `velto_generate`: the Rust files generated from the `FileDescriptorSet` bytes
 /// `descriptor_set` with the generator's `options`, framed as `include/velto.h` describes.
 #[cfg(feature = "codegen")]
-pub(crate) fn generate(descriptor_set: &[u8], options: &str) -> Result<Answer<1>, String> {
-    check_version()?;
+pub(crate) fn generate(descriptor_set: &[u8], options: &str) -> Answer<1> {
     let mut output = CoreText::new();
     // SAFETY: `descriptor_set` and `options` point to as many initialised bytes as their
     // lengths say and outlive the call; the core only reads them. The output pointer and
@@ -172,17 +197,16 @@ pub(crate) fn generate(descriptor_set: &[u8], options: &str) -> Result<Answer<1>
             &mut output.len,
         )
     };
-    Ok(Answer {
+    Answer {
         status,
         texts: [output.to_bytes()],
-    })
+    }
 }
 
-/// The message of an answer that is neither success nor a reported error: exhausted memory or
-/// a status this crate does not know.
+/// `velto_plugin_respond`: the encoded `CodeGeneratorResponse` for the encoded
+/// `CodeGeneratorRequest` `request`, or why the request cannot be read.
 #[cfg(feature = "codegen")]
-pub(crate) fn plugin_respond(request: &[u8]) -> Result<Answer<1>, String> {
-    check_version()?;
+pub(crate) fn plugin_respond(request: &[u8]) -> Answer<1> {
     let mut output = CoreText::new();
     // SAFETY: `request` points to `request.len()` initialised bytes that outlive the call; the
     // core only reads them. The output pointer and length are valid for writes, and the core
@@ -195,12 +219,14 @@ pub(crate) fn plugin_respond(request: &[u8]) -> Result<Answer<1>, String> {
             &mut output.len,
         )
     };
-    Ok(Answer {
+    Answer {
         status,
         texts: [output.to_bytes()],
-    })
+    }
 }
 
+/// The message of an answer that is neither success nor a reported error: exhausted memory or
+/// a status this crate does not know.
 pub(crate) fn failure(status: i32, text: Option<&[u8]>) -> String {
     match text {
         None => "velto: the velto core ran out of memory".to_string(),

@@ -28,7 +28,7 @@ pub struct GeneratedFile {
 /// `field_attribute` add attributes to generated items.
 /// The error is the generator's message.
 pub fn generate(descriptor_set: &[u8], options: &str) -> Result<Vec<GeneratedFile>, String> {
-    let answer = ffi::generate(descriptor_set, options)?;
+    let answer = ffi::generate(descriptor_set, options);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(framed)) => unframe(&framed)
@@ -43,7 +43,7 @@ pub fn generate(descriptor_set: &[u8], options: &str) -> Result<Vec<GeneratedFil
 /// response holds one file per package of the files to generate, or the generator's error for
 /// protoc to report; the error of this function says why the request cannot be read.
 pub fn plugin_response(request: &[u8]) -> Result<Vec<u8>, String> {
-    let answer = ffi::plugin_respond(request)?;
+    let answer = ffi::plugin_respond(request);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(response)) => Ok(response),

@@ -14,7 +14,7 @@ mod ffi;
 #[cfg(feature = "codegen")]
 mod generate;
 
-pub use crate::derive::{expand, Derive};
+pub use crate::derive::{expand, expand_diagnostics, Derive, Diagnosis, PlacedError};
 #[cfg(feature = "tools")]
 pub use crate::expand_file::{expand_file, Printout, Selection};
 #[cfg(feature = "codegen")]

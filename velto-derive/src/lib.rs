@@ -6,6 +6,10 @@
 //! crate `velto-core` and called through its safe wrappers. The generated code calls the
 //! runtime crate `velto`, which re-exports these derives; depend on `velto` and write
 //! `#[derive(velto::Message)]`.
+//!
+//! With the feature `diagnostics` (the feature of the same name of `velto` turns it on) a
+//! failed derive does not panic: every error of the item is reported, each at the attribute,
+//! word or type it is about, as the compiler reports its own.
 
 use proc_macro::TokenStream;
 use velto_core::Derive;
@@ -37,11 +41,30 @@ pub fn oneof(input: TokenStream) -> TokenStream {
 
 /// Hands the item's text to the core and returns its code, or panics with its message, which
 /// the compiler reports as the derive's error.
+#[cfg(not(feature = "diagnostics"))]
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
     match velto_core::expand(derive, &input.to_string()) {
-        Ok(code) => code.parse().unwrap_or_else(|error| {
-            panic!("velto: the generated code does not parse ({error}):\n{code}")
-        }),
+        Ok(code) => parse_code(&code),
         Err(message) => panic!("{message}"),
     }
 }
+
+/// Hands the item's text to the core and returns its code, or one `compile_error!` for each of
+/// its errors, spanned at the token of the input that the error is about.
+#[cfg(feature = "diagnostics")]
+fn expand(derive: Derive, input: TokenStream) -> TokenStream {
+    match velto_core::expand_diagnostics(derive, &input.to_string()) {
+        Ok(code) => parse_code(&code),
+        Err(diagnosis) => diagnostics::report(&input, &diagnosis),
+    }
+}
+
+/// The generated code as tokens; code that does not parse is a fault of the core.
+fn parse_code(code: &str) -> TokenStream {
+    code.parse().unwrap_or_else(|error| {
+        panic!("velto: the generated code does not parse ({error}):\n{code}")
+    })
+}
+
+#[cfg(feature = "diagnostics")]
+mod diagnostics;

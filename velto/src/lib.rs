@@ -24,6 +24,8 @@ pub extern crate alloc;
 pub use bytes;
 
 pub mod encoding;
+#[doc(hidden)]
+pub mod oneof_tags;
 
 mod decode_error;
 mod encode_error;

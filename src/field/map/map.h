@@ -23,6 +23,7 @@ class Field : public Record {
   Result<TokenStream> merge(const TokenStream& place) const override;
   Result<TokenStream> encoded_len(const TokenStream& place) const override;
   Result<TokenStream> clear(const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
   // `{ WRAPPER_DEF MapWrapper(&PLACE) }`, printing the entries through the key's and the
   // value's Debug wrappers.
   Result<TokenStream> debug(const TokenStream& place) const override;

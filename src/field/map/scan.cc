@@ -71,18 +71,19 @@ Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_ta
   Attr<std::uint32_t> tag("duplicate tag attributes");
   Attr<MapType> map_type("duplicate map type attribute");
   for (const Meta& item : items) {
-    VELTO_TRY(explicit_tag, tag_attr(item));
+    VELTO_TRY(explicit_tag, syntax::at(tag_attr(item), place_of(item)));
     if (explicit_tag) {
-      VELTO_CHECK(tag.set(*explicit_tag));
+      VELTO_CHECK(syntax::at(tag.set(*explicit_tag), place_of(item)));
       continue;
     }
     Maybe<MapTy> container = container_of(item);
     if (!container) return decline();
-    VELTO_TRY(texts, entry_texts(item));
+    VELTO_TRY(texts, syntax::at(entry_texts(item), place_of(item)));
     if (!texts) return decline();
-    VELTO_TRY(key_ty, key_ty_from_str(texts->key));
-    VELTO_TRY(value_ty, ValueTy::from_str(texts->value));
-    VELTO_CHECK(map_type.set(MapType{*container, std::move(key_ty), std::move(value_ty)}));
+    VELTO_TRY(key_ty, syntax::at(key_ty_from_str(texts->key), place_of(item)));
+    VELTO_TRY(value_ty, syntax::at(ValueTy::from_str(texts->value), place_of(item)));
+    VELTO_CHECK(syntax::at(
+        map_type.set(MapType{*container, std::move(key_ty), std::move(value_ty)}), place_of(item)));
   }
   Maybe<std::uint32_t> resolved = tag.get() ? tag.get() : inferred_tag;
   if (!map_type.get() || !resolved) return decline();

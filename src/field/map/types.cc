@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "field/attrs.h"
+#include "field/map/map.h"
+#include "field/type_fit.h"
 
 namespace velto::field::map {
 
@@ -79,6 +81,13 @@ std::string debug_form(const MapType& map_type) {
     out += ")";
   }
   return out + ")";
+}
+
+ExpectedType Field::expected_type() const {
+  const std::string value =
+      value_ty.is_message() ? "_" : short_type(value_ty.scalar_ty().rust_type());
+  return {map_ty.module(), std::string(map_ty.type_name()) + "<" + short_type(key_ty.rust_type()) +
+                               ", " + value + ">"};
 }
 
 }  // namespace velto::field::map

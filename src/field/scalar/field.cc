@@ -6,6 +6,7 @@
 #include "field/scalar/debug.h"
 #include "field/scalar/fragments.h"
 #include "field/scalar/methods.h"
+#include "field/type_fit.h"
 
 namespace velto::field::scalar {
 
@@ -74,7 +75,7 @@ Result<Maybe<Field>> Field::read(const std::vector<Meta>& items,
                                  Maybe<std::uint32_t> inferred_tag) {
   Scan scan;
   for (const Meta& item : items)
-    VELTO_CHECK(scan.read(item));
+    VELTO_CHECK(syntax::at(scan.read(item), place_of(item)));
   if (!scan.ty.get()) return Maybe<Field>();
   if (!scan.unknown.empty()) return unknown_attributes("", scan.unknown);
   VELTO_TRY(tag, resolve_tag(scan.tag.get(), inferred_tag, "missing tag attribute"));
@@ -125,6 +126,9 @@ Result<TokenStream> Field::default_value() const {
 }
 
 Result<TokenStream> Field::debug(const TokenStream& place) const {
+  // A single value that is no enumeration prints as itself: no wrapper to define.
+  bool single = kind.value() == Kind::Plain || kind.value() == Kind::Required;
+  if (single && ty.value() != Ty::Enumeration) return Record::debug(place);
   const TokenStream name = syntax::single(syntax::TokenTree::ident("ScalarWrapper"));
   VELTO_TRY(definitions, scalar::debug(*this, name));
   return wrapped_debug(std::move(definitions), name, place);
@@ -132,6 +136,22 @@ Result<TokenStream> Field::debug(const TokenStream& place) const {
 
 Result<Maybe<TokenStream>> Field::methods(const TokenStream& access) const {
   return scalar::methods(*this, access);
+}
+
+ExpectedType Field::expected_type() const {
+  const std::string stored = short_type(ty.rust_type());
+  const std::string word = ty.value() == Ty::Enumeration ? "enumeration" : ty.as_str();
+  switch (kind.value()) {
+    case Kind::Plain:
+    case Kind::Required:
+      return {word, stored};
+    case Kind::Optional:
+      return {"optional " + word, "Option<" + stored + ">"};
+    case Kind::Repeated:
+    case Kind::Packed:
+      break;
+  }
+  return {"repeated " + word, "Vec<" + stored + ">"};
 }
 
 namespace {

@@ -33,9 +33,11 @@ class Field final : public Record {
   Result<TokenStream> merge(const TokenStream& place) const override;
   Result<TokenStream> encoded_len(const TokenStream& place) const override;
   Result<TokenStream> clear(const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
   Result<TokenStream> default_value() const override;
   // `{ DEFINITIONS ScalarWrapper(&PLACE) }`, the definitions being `debug` of
-  // field/scalar/debug.h under the name `ScalarWrapper`.
+  // field/scalar/debug.h under the name `ScalarWrapper`; `&PLACE` for a plain or required
+  // value that is no enumeration, which prints as itself.
   Result<TokenStream> debug(const TokenStream& place) const override;
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
 

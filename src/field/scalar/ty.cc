@@ -1,5 +1,6 @@
 #include "field/scalar/ty.h"
 
+#include <iterator>
 #include <utility>
 
 #include "field/attrs.h"
@@ -126,6 +127,11 @@ Result<Ty> Ty::from_str(std::string_view text) {
     return enumeration_from_str(word.substr(kEnumeration.size()), invalid);
   }
   return invalid;
+}
+
+const std::vector<std::string_view>& Ty::words() {
+  static const std::vector<std::string_view> words(std::begin(kTypeWords), std::end(kTypeWords));
+  return words;
 }
 
 const char* Ty::as_str() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "syntax/ast.h"
 #include "syntax/error.h"
@@ -82,6 +83,8 @@ class Ty {
   // The enum's path of an `Enumeration` type.
   const syntax::Path& enum_path() const { return enum_path_; }
 
+  // The fifteen type words (`double` to `bytes`), in the order of `Value`.
+  static const std::vector<std::string_view>& words();
   // The type's name: its word, "enum" for an enumeration.
   const char* as_str() const;
   // The runtime codec module, `int32` for an enumeration.

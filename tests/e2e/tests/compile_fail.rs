@@ -14,15 +14,25 @@
 //!           EVERY FURTHER LINE, EMPTY ONES TOO, AFTER TEN SPACES
 //! ```
 //!
+//! and a constant of the generated code whose evaluation fails (the compile-time checks of
+//! oneof tag lists and of discriminants) as
+//!
+//! ```text
+//! error[E0080]: evaluation panicked: THE PANIC TEXT
+//! ```
+//!
 //! Only the panic text is compared: it is read back from the `= help: message: ` line and the
 //! lines indented under `message:` that follow it, so that the framing around it (the arrow,
 //! line numbers, the snippet and its spacing) may change with the compiler.
 
-use std::path::Path;
-use std::process::Command;
+#[path = "support/fixture.rs"]
+mod fixture;
 
 /// Marks the first line of a panic text in rustc's report.
 const PANIC_MARKER: &str = "= help: message: ";
+
+/// Marks the text of a constant whose evaluation panicked.
+const EVALUATION_MARKER: &str = "error[E0080]: evaluation panicked: ";
 
 /// One binary of the fixture, what to read from its build's stderr, and the one text that
 /// must be read there.
@@ -93,6 +103,45 @@ const CASES: &[Case] = &[
                    \n\
                    Caused by:\n    repeated fields may not have a default value",
     },
+    Case {
+        bin: "tag_inferred_past_range",
+        read: panic_texts,
+        expected:
+            "called `Result::unwrap()` on an `Err` value: invalid message field Last.beyond\n\
+                   \n\
+                   Caused by:\n    \
+                   tag 536870912 is out of range: field numbers are 1 to 536870911",
+    },
+    Case {
+        bin: "enumeration_discriminant_outside_i32",
+        read: panic_texts,
+        expected: "called `Result::unwrap()` on an `Err` value: \
+                   Enumeration variant Wide::B has a discriminant outside i32: 2147483648",
+    },
+    Case {
+        bin: "enumeration_expression_outside_i32",
+        read: evaluation_panics,
+        expected: "Enumeration variant Shifted::B has a discriminant outside i32",
+    },
+    // A oneof field's tags against its enum's variant tags, checked at compile time.
+    Case {
+        bin: "oneof_tags_missing",
+        read: evaluation_panics,
+        expected: "message Person: oneof field contact lists tags 10 \
+                   but the variants of Contact carry tags 10, 11",
+    },
+    Case {
+        bin: "oneof_tags_extra",
+        read: evaluation_panics,
+        expected: "message Person: oneof field contact lists tags 10, 12, 11 \
+                   but the variants of book::contacts::Contact carry tags 10, 11",
+    },
+    Case {
+        bin: "oneof_tags_generic",
+        read: evaluation_panics,
+        expected: "message Envelope: oneof field body lists tags 1, 3 \
+                   but the variants of Body<T> carry tags 1, 2",
+    },
     // The generated `from_i32` is deprecated with the derive's note.
     Case {
         bin: "deprecated_from_i32",
@@ -137,6 +186,16 @@ fn continuation<'a>(lines: &[&'a str], indent: &str) -> Vec<&'a str> {
     taken
 }
 
+/// The texts of the constants whose evaluation panicked: the rest of each line after
+/// [`EVALUATION_MARKER`].
+fn evaluation_panics(stderr: &str) -> Vec<String> {
+    stderr
+        .lines()
+        .filter_map(|line| line.strip_prefix(EVALUATION_MARKER))
+        .map(str::to_string)
+        .collect()
+}
+
 /// The notes of the errors in `stderr` that report a use of the deprecated `item`: the rest of
 /// the line after "`item`: ".
 fn deprecation_notes(stderr: &str, item: &str) -> Vec<String> {
@@ -151,33 +210,12 @@ fn deprecation_notes(stderr: &str, item: &str) -> Vec<String> {
         .collect()
 }
 
-/// Builds the fixture's binary `bin`: whether the build succeeded, and its stderr.
-fn build(bin: &str) -> (bool, String) {
-    let manifest_dir = Path::new(env!("CARGO_MANIFEST_DIR"));
-    let fixture = manifest_dir.join("compile-fail");
-    // Shared by every build, so that the fixture's dependencies are compiled once.
-    let target_dir = manifest_dir.join("../../target/compile-fail");
-    let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
-    let output = Command::new(cargo)
-        .current_dir(&fixture)
-        .args(["build", "--quiet", "--offline", "--bin", bin])
-        .arg("--manifest-path")
-        .arg(fixture.join("Cargo.toml"))
-        .arg("--target-dir")
-        .arg(target_dir)
-        .env("CARGO_TERM_COLOR", "never")
-        .output()
-        .expect("cargo runs");
-    let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
-    (output.status.success(), stderr)
-}
-
 #[test]
 fn rejected_items_fail_with_the_exact_text() {
     let mut failures = Vec::new();
     // One build after the other: the first compiles the derive, the others reuse it.
     for case in CASES {
-        let (succeeded, stderr) = build(case.bin);
+        let (succeeded, stderr) = fixture::build("compile-fail", case.bin);
         let found = (case.read)(&stderr);
         if succeeded || found != [case.expected] {
             failures.push(format!(

@@ -26,8 +26,9 @@ enum Reversed {
 
 const FOUR: i32 = 4;
 
-/// Discriminants in every form that is also a pattern: negative, hexadecimal, parenthesised,
-/// a constant and associated constants.
+/// Discriminants in every form: literals (negative, hexadecimal), and expressions that are also
+/// patterns (parenthesised, a constant, associated constants) or are none (shifts, a negated
+/// group, a sum), which the derive compares with the variant's value.
 #[derive(Clone, Copy, Debug, PartialEq, Eq, velto::Enumeration)]
 #[repr(i32)]
 enum Odd {
@@ -37,6 +38,9 @@ enum Odd {
     Four = FOUR,
     Min = i32::MIN,
     Max = i32::MAX,
+    Shifted = 1 << 3,
+    Negated = -(1 << 3),
+    Sum = FOUR + 40,
 }
 
 /// A single variant, whose value is not zero.
@@ -55,6 +59,9 @@ fn conversions_agree_for_every_variant() {
         (4, Some(Odd::Four)),
         (i32::MIN, Some(Odd::Min)),
         (i32::MAX, Some(Odd::Max)),
+        (8, Some(Odd::Shifted)),
+        (-8, Some(Odd::Negated)),
+        (44, Some(Odd::Sum)),
         (0, None),
         (-2, None),
         (15, None),

@@ -1,8 +1,8 @@
 //! `#[derive(Oneof)]` on an enum without variants, compiled by the real compiler: the three
-//! functions and `Debug` exist, and `merge` stops on any tag, naming the enum and the tag.
+//! functions and `Debug` exist, and `merge` answers an error for any tag, naming the enum and
+//! the tag.
 
 use std::fmt;
-use std::panic;
 
 use velto::encoding::wire_type::WireType;
 use velto::encoding::DecodeContext;
@@ -36,24 +36,19 @@ fn generated_items_exist_with_their_signatures() {
 }
 
 #[test]
-fn merge_panics_on_any_tag() {
-    let result = panic::catch_unwind(|| {
-        let mut field: Option<Nothing> = None;
-        let mut buf = &[0x01][..];
-        let _ = Nothing::merge(
-            &mut field,
-            1,
-            WireType::Varint,
-            &mut buf,
-            DecodeContext::default(),
-        );
-    });
-    let payload = result.expect_err("merge has no arm for tag 1");
-    let message = payload
-        .downcast_ref::<String>()
-        .expect("a formatted panic message");
+fn merge_answers_an_error_for_any_tag() {
+    let mut field: Option<Nothing> = None;
+    let mut buf = &[0x01][..];
+    let error = Nothing::merge(
+        &mut field,
+        1,
+        WireType::Varint,
+        &mut buf,
+        DecodeContext::default(),
+    )
+    .unwrap_err();
     assert_eq!(
-        message,
-        "internal error: entered unreachable code: invalid Nothing tag: 1"
+        error.to_string(),
+        "failed to decode message: invalid Nothing tag: 1"
     );
 }

@@ -1,8 +1,7 @@
 //! Oneof fields of messages and groups, compiled by the real compiler: a member set, replaced by
 //! the last member on the wire, merged with itself, cleared, measured and printed; a failed merge
-//! of a new member keeps the old one; and recursion through a oneof is bounded.
-
-use std::panic;
+//! of a new member keeps the old one; a tag the enum does not carry is an error, never a panic;
+//! long tag lists are routed; and recursion through a oneof is bounded.
 
 mod support;
 
@@ -41,12 +40,79 @@ pub struct Holder {
     pub shape: Option<shapes::Shape>,
 }
 
-/// Lists a tag that no variant of `Choice` carries.
-#[derive(Clone, PartialEq, velto::Message)]
-pub struct Misdeclared {
-    #[velto(oneof = "Choice", tags = "1, 9")]
-    pub choice: Option<Choice>,
+#[derive(Clone, PartialEq, velto::Oneof)]
+pub enum Contact {
+    #[velto(string, tag = "10")]
+    Email(String),
+    #[velto(string, tag = "11")]
+    Phone(String),
 }
+
+#[derive(Clone, PartialEq, velto::Message)]
+pub struct Person {
+    #[velto(oneof = "Contact", tags = "10, 11")]
+    pub contact: Option<Contact>,
+}
+
+/// A generic message whose oneof names no generic argument, and one whose oneof does.
+#[derive(Clone, PartialEq, velto::Message)]
+pub struct Tagged<M: Message + Default> {
+    #[velto(message, tag = "1")]
+    pub label: Option<M>,
+    #[velto(oneof = "Contact", tags = "11, 10")]
+    pub contact: Option<Contact>,
+}
+
+#[derive(Clone, PartialEq, velto::Oneof)]
+pub enum Either<M: Message + Default> {
+    #[velto(message, tag = "1")]
+    Left(M),
+    #[velto(message, tag = "2")]
+    Right(M),
+}
+
+#[derive(Clone, PartialEq, velto::Message)]
+pub struct Carrier<M: Message + Default> {
+    #[velto(oneof = "Either<M>", tags = "1, 2")]
+    pub either: Option<Either<M>>,
+}
+
+/// A oneof of many `int32` members and the message that holds it, from `(Variant = tag)` pairs.
+macro_rules! long_oneof {
+    ($module:ident: $($variant:ident = $tag:literal),*) => {
+        pub mod $module {
+            #[derive(Clone, PartialEq, velto::Oneof)]
+            pub enum Member {
+                $( #[velto(int32, tag = $tag)] $variant(i32), )*
+            }
+
+            #[derive(Clone, PartialEq, velto::Message)]
+            pub struct Holder {
+                #[velto(oneof = "Member", tags($($tag),*))]
+                pub member: Option<Member>,
+                #[velto(int32, tag = "100")]
+                pub after: i32,
+            }
+
+            /// Whether a holder of `member` decodes to itself.
+            pub fn round_trips(member: Member) -> bool {
+                use velto::Message;
+                let holder = Holder {
+                    member: Some(member),
+                    after: 5,
+                };
+                Holder::decode(&holder.encode_to_vec()[..]).unwrap() == holder
+            }
+        }
+    };
+}
+
+// Routed by the ranges 1..=9 and 11..=21: two alternatives for twenty tags.
+long_oneof!(runs: A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, K = 21,
+    L = 11, M = 12, N = 13, O = 14, P = 15, Q = 16, R = 17, S = 18, T = 19, U = 20);
+// Twenty tags with gaps between them: routed by a lookup.
+long_oneof!(sparse: A = 2, B = 4, C = 6, D = 8, E = 10, F = 12, G = 14, H = 16, I = 18, K = 20,
+    L = 22, M = 24, N = 26, O = 28, P = 30, Q = 32, R = 34, S = 36, T = 38, U = 99);
 
 /// Recursion through a oneof member.
 #[derive(Clone, PartialEq, velto::Oneof)]
@@ -234,13 +300,64 @@ fn a_failed_merge_of_a_new_member_keeps_the_old_one() {
 }
 
 #[test]
-fn a_listed_tag_that_no_variant_carries_stops_in_the_enums_merge() {
-    assert!(Misdeclared::decode(&[0x0a, 0][..]).unwrap().choice == Some(Choice::Plain(Leaf {})));
-    let payload = panic::catch_unwind(|| Misdeclared::decode(&[0x48, 0][..])).unwrap_err();
+fn a_tag_the_enum_does_not_carry_is_a_decode_error_not_a_panic() {
+    let mut field = None;
+    let error = Contact::merge(
+        &mut field,
+        12,
+        velto::encoding::wire_type::WireType::LengthDelimited,
+        &mut &[1, b'x'][..],
+        DecodeContext::default(),
+    )
+    .unwrap_err();
     assert_eq!(
-        payload.downcast_ref::<String>().map(String::as_str),
-        Some("internal error: entered unreachable code: invalid Choice tag: 9")
+        error.to_string(),
+        "failed to decode message: invalid Contact tag: 12"
     );
+    assert!(field.is_none());
+    // Through the message, a tag that the field does not list is any unknown field.
+    assert!(Person::decode(&[0x62, 0x01, 0x78][..]).unwrap() == Person::default());
+    let phone = Person::decode(&[0x5a, 0x01, 0x78][..]).unwrap();
+    assert!(phone.contact == Some(Contact::Phone("x".into())));
+}
+
+#[test]
+fn generic_messages_check_and_carry_their_oneofs() {
+    let tagged = Tagged {
+        label: Some(Leaf {}),
+        contact: Some(Contact::Email("a".into())),
+    };
+    assert!(Tagged::<Leaf>::decode(&tagged.encode_to_vec()[..]).unwrap() == tagged);
+    let carrier = Carrier {
+        either: Some(Either::Right(Leaf {})),
+    };
+    assert_eq!(carrier.encode_to_vec(), [0x12, 0x00]);
+    assert!(Carrier::<Leaf>::decode(&[0x12, 0x00][..]).unwrap() == carrier);
+}
+
+#[test]
+fn long_tag_lists_route_every_member_and_only_them() {
+    for member in [
+        runs::Member::A(1),
+        runs::Member::I(2),
+        runs::Member::L(3),
+        runs::Member::K(4),
+    ] {
+        assert!(runs::round_trips(member));
+    }
+    // Tag 10 falls between the runs: skipped, as any unknown field.
+    let gap = runs::Holder::decode(&[0x50, 0x01][..]).unwrap();
+    assert!(gap.member.is_none());
+    for member in [
+        sparse::Member::A(1),
+        sparse::Member::K(2),
+        sparse::Member::U(3),
+    ] {
+        assert!(sparse::round_trips(member));
+    }
+    // Tag 3, between listed tags, and tag 100, the field after them.
+    let holder = sparse::Holder::decode(&[0x18, 0x01, 0xa0, 0x06, 0x07][..]).unwrap();
+    assert!(holder.member.is_none() && holder.after == 7);
 }
 
 #[test]

@@ -43,10 +43,10 @@ pub enum Choice {
     Number(u32),
 }
 
-/// Lists tag 9 for its oneof, which no variant of `Choice` carries.
+/// Keeps unknown fields beside a oneof.
 #[derive(Clone, PartialEq, velto::Message)]
 pub struct Chooser {
-    #[velto(oneof = "Choice", tags = "3, 4, 9")]
+    #[velto(oneof = "Choice", tags = "3, 4")]
     pub choice: Option<Choice>,
     #[velto(unknown_fields)]
     pub unknown: UnknownFields,
@@ -226,7 +226,7 @@ fn malformed_unknown_fields_are_decode_errors() {
 }
 
 #[test]
-fn a_listed_oneof_tag_that_no_variant_carries_is_kept_as_an_unknown_field() {
+fn tags_beside_a_oneofs_members_are_kept_as_unknown_fields() {
     let input = [0x48, 0x05, 0x1a, 0x01, b'x', 0x4a, 0x00];
     let decoded = Chooser::decode(&input[..]).unwrap();
     assert!(

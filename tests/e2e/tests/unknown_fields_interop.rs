@@ -29,13 +29,13 @@ pub enum Choice {
     Text(String),
 }
 
-/// An older peer that knows `name` and, of the oneof `choice`, only `text`, though its
-/// attribute lists both members' tags.
+/// An older peer that knows `name` and, of the oneof `choice`, only `text`: the member it does
+/// not know (13) is one more unknown field.
 #[derive(Clone, PartialEq, velto::Message)]
 pub struct RecordV2 {
     #[velto(string, optional, tag = "2")]
     pub name: Option<String>,
-    #[velto(oneof = "Choice", tags = "12, 13")]
+    #[velto(oneof = "Choice", tags = "12")]
     pub choice: Option<Choice>,
     #[velto(unknown_fields)]
     pub unknown: UnknownFields,

@@ -32,9 +32,16 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
         .iter()
         .map(|(ident, field)| field.encode(&quote!(self.#ident)));
     let name_const = (!fields.is_empty()).then(|| {
-        quote!(
+        quote! {
             const STRUCT_NAME: &'static str = stringify!(#name);
-        )
+            fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str)
+                -> ::core::result::Result<(), ::velto::DecodeError> {
+                result.map_err(|mut error| {
+                    error.push(STRUCT_NAME, field);
+                    error
+                })
+            }
+        }
     });
     let arms = fields.iter().map(|(ident, field)| {
         let tag = field.tag_literal();
@@ -42,16 +49,18 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
         quote! {
             #tag => {
                 let mut value = &mut self.#ident;
-                #merge.map_err(|mut error| {
-                    error.push(STRUCT_NAME, stringify!(#ident));
-                    error
-                })
+                in_field(#merge, stringify!(#ident))
             },
         }
     });
     let lengths = fields
         .iter()
         .map(|(ident, field)| field.encoded_len(&quote!(self.#ident)));
+    let encoded_len = if fields.is_empty() {
+        quote!(0)
+    } else {
+        quote!(let mut len = 0; #(len += #lengths;)* len)
+    };
     let clears = fields
         .iter()
         .map(|(ident, field)| field.clear(&quote!(self.#ident)));
@@ -62,10 +71,7 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
     let debugs = declared.iter().map(|(ident, field)| {
         let wrapper = field.debug(&quote!(self.#ident));
         quote! {
-            let builder = {
-                let wrapper = #wrapper;
-                builder.field(stringify!(#ident), &wrapper)
-            };;
+            builder.field(stringify!(#ident), &#wrapper);
         }
     });
     let methods: Vec<TokenStream> = fields
@@ -102,7 +108,7 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
             }
             #[inline]
             fn encoded_len(&self) -> usize {
-                0 #(+ #lengths)*
+                #encoded_len
             }
             fn clear(&mut self) {
                 #(#clears;)*

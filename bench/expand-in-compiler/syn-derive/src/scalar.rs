@@ -467,6 +467,10 @@ impl Field {
 
     /// A block whose value prints the field at `place`.
     pub fn debug(&self, place: &TokenStream) -> TokenStream {
+        let single = matches!(self.kind, Kind::Plain(_) | Kind::Required(_));
+        if single && !matches!(self.ty, Ty::Enumeration(_)) {
+            return quote!(&#place);
+        }
         let wrapper = format_ident!("ScalarWrapper");
         let definition = self.debug_wrapper(&wrapper);
         quote!({ #definition #wrapper(&#place) })
