@@ -71,12 +71,12 @@ fn schema_files(schema_dir: &Path) -> Vec<PathBuf> {
     datasets.chain(others).collect()
 }
 
-/// The folder of the dataset schemas and files: `VELTO_BENCH_DATA`, or `shared/bench` beside
+/// The folder of the dataset schemas and files: `VELTO_BENCH_DATA`, or `bench/data` of
 /// the repository.
 fn schema_dir() -> PathBuf {
     println!("cargo:rerun-if-env-changed=VELTO_BENCH_DATA");
     match std::env::var_os("VELTO_BENCH_DATA") {
         Some(dir) => PathBuf::from(dir),
-        None => PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../../../shared/bench"),
+        None => PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../data"),
     }
 }

@@ -27,13 +27,13 @@
 # Environment: ROUNDS (default 7), COUNT_RUNS (default 3), COUNT_CORE (default 2),
 # TIME_BYTES (wire bytes that one timed run processes, default 50,000,000), COUNT_BYTES (the same
 # for a counted run, default 2,000,000), VELTO_BENCH_DATA (the standard datasets, default
-# ../shared/bench beside the repository), OUT (the folder of raw results, default
+# bench/data), OUT (the folder of raw results, default
 # target/compare here). The table goes to OUT/table.md and into bench/RESULTS.md.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-data=$(cd "${VELTO_BENCH_DATA:-$root/../shared/bench}" && pwd)
+data=$(cd "${VELTO_BENCH_DATA:-$root/bench/data}" && pwd)
 rounds=${ROUNDS:-7}
 count_runs=${COUNT_RUNS:-3}
 count_core=${COUNT_CORE:-2}

@@ -251,12 +251,12 @@ impl Dataset {
     }
 }
 
-/// The folder of the standard dataset schemas and files: `VELTO_BENCH_DATA`, or `shared/bench`
-/// beside the repository. The one place that knows where they lie.
+/// The folder of the standard dataset schemas and files: `VELTO_BENCH_DATA`, or `bench/data`
+/// of the repository. The one place that knows where they lie.
 pub fn data_dir() -> PathBuf {
     match std::env::var_os("VELTO_BENCH_DATA") {
         Some(dir) => PathBuf::from(dir),
-        None => PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../../../shared/bench"),
+        None => PathBuf::from(env!("CARGO_MANIFEST_DIR")).join("../data"),
     }
 }
 
