@@ -9,6 +9,7 @@ namespace {
 // The group kind's messages are in the plural where the message kind's are singular.
 constexpr nested::Kind kGroupKind = {
     "group",
+    ItemKind::Group,
     "duplicate group attributes",
     "duplicate boxed attributes",
     " for group field",
@@ -18,12 +19,12 @@ constexpr nested::Kind kGroupKind = {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag) {
-  return nested::new_field(kGroupKind, items, inferred_tag);
+Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
+  return nested::new_field(kGroupKind, record, inferred_tag);
 }
 
-Claim new_oneof(const std::vector<Meta>& items) {
-  return nested::new_oneof(kGroupKind, items);
+Claim new_oneof(const AttrRecord& record) {
+  return nested::new_oneof(kGroupKind, record);
 }
 
 }  // namespace velto::field::group

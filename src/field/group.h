@@ -4,16 +4,15 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "syntax/maybe.h"
 
 namespace velto::field::group {
 
-// Claims the field whose items hold the word `group`, declines it, or fails.
-Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag);
+// Claims the field whose record holds the word `group`, declines it, or fails.
+Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum, which has no inferred tag and no label.
-Claim new_oneof(const std::vector<Meta>& items);
+Claim new_oneof(const AttrRecord& record);
 
 }  // namespace velto::field::group

@@ -8,6 +8,7 @@ namespace {
 
 constexpr nested::Kind kMessageKind = {
     "message",
+    ItemKind::Message,
     "duplicate message attribute",
     "duplicate boxed attribute",
     " for message field",
@@ -17,12 +18,12 @@ constexpr nested::Kind kMessageKind = {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag) {
-  return nested::new_field(kMessageKind, items, inferred_tag);
+Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
+  return nested::new_field(kMessageKind, record, inferred_tag);
 }
 
-Claim new_oneof(const std::vector<Meta>& items) {
-  return nested::new_oneof(kMessageKind, items);
+Claim new_oneof(const AttrRecord& record) {
+  return nested::new_oneof(kMessageKind, record);
 }
 
 }  // namespace velto::field::message

@@ -18,40 +18,25 @@ struct NestedScan {
   std::uint32_t tag;
 };
 
-// Reads every item, in source order, before deciding: a repeated `boxed`, tag or label fails
-// even on a field that turns out not to be the kind's. Answers nothing when the kind's word
-// is absent; otherwise the unknown items, then a missing tag, fail.
-Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>& items,
+// A second claiming word or a second `boxed` fails, in source order, even on a field that
+// turns out not to be the kind's. Answers nothing when the kind's word is absent; otherwise
+// the items that the kind does not know, then a missing tag, fail.
+Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const AttrRecord& record,
                                       Maybe<std::uint32_t> inferred_tag) {
   Flag word(kind.duplicate_word);
   Flag boxed(kind.duplicate_boxed);
-  Attr<std::uint32_t> tag("duplicate tag attributes");
-  Attr<Label> label("duplicate label attributes");
-  std::vector<Meta> unknown;
-  for (const Meta& item : items) {
-    if (word_attr(kind.word, item)) {
-      VELTO_CHECK(syntax::at(word.set(), place_of(item)));
-      continue;
-    }
-    if (word_attr("boxed", item)) {
-      VELTO_CHECK(syntax::at(boxed.set(), place_of(item)));
-      continue;
-    }
-    VELTO_TRY(item_tag, syntax::at(tag_attr(item), place_of(item)));
-    if (item_tag) {
-      VELTO_CHECK(syntax::at(tag.set(*item_tag), place_of(item)));
-      continue;
-    }
-    if (Maybe<Label> item_label = Label::from_attr(item)) {
-      VELTO_CHECK(syntax::at(label.set(*item_label), place_of(item)));
-      continue;
-    }
-    unknown.push_back(item);
+  for (std::size_t i = 0; i < record.items().size(); ++i) {
+    const ItemKind item = record.kinds()[i];
+    if (item != kind.word_item && item != ItemKind::Boxed) continue;
+    Status repeated = item == ItemKind::Boxed ? boxed.set() : word.set();
+    VELTO_CHECK(syntax::at(std::move(repeated), place_of(record.items()[i])));
   }
   if (!word.get()) return Maybe<NestedScan>();
+  std::vector<Meta> unknown =
+      record.items_except({kind.word_item, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label});
   if (!unknown.empty()) return unknown_attributes(kind.unknown_items, unknown);
-  VELTO_TRY(field_tag, resolve_tag(tag.get(), inferred_tag, kind.missing_tag));
-  return Maybe<NestedScan>(NestedScan{label.get(), field_tag});
+  VELTO_TRY(field_tag, resolve_tag(record.tag(), inferred_tag, kind.missing_tag));
+  return Maybe<NestedScan>(NestedScan{record.label(), field_tag});
 }
 
 }  // namespace
@@ -69,17 +54,16 @@ ExpectedType Field::expected_type() const {
   return {"repeated " + word, "Vec<_>"};
 }
 
-Claim new_field(const Kind& kind, const std::vector<Meta>& items,
-                Maybe<std::uint32_t> inferred_tag) {
-  VELTO_TRY(scan, scan_nested(kind, items, inferred_tag));
+Claim new_field(const Kind& kind, const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
+  VELTO_TRY(scan, scan_nested(kind, record, inferred_tag));
   if (!scan) return decline();
   return claim(Field(kind, scan->label.value_or(Label::Optional), scan->tag));
 }
 
-Claim new_oneof(const Kind& kind, const std::vector<Meta>& items) {
-  VELTO_TRY(scan, scan_nested(kind, items, std::nullopt));
+Claim new_oneof(const Kind& kind, const AttrRecord& record) {
+  VELTO_TRY(scan, scan_nested(kind, record, std::nullopt));
   if (!scan) return decline();
-  VELTO_CHECK(reject_oneof_label(items));
+  VELTO_CHECK(reject_oneof_label(record.items()));
   return claim(Field(kind, Label::Required, scan->tag, true));
 }
 

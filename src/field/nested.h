@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "syntax/maybe.h"
 #include "syntax/quote.h"
@@ -20,6 +21,8 @@ struct Kind {
   // The word item that claims a field, which is also the runtime codec module's name:
   // "message" or "group".
   std::string_view word;
+  // What the record calls that word.
+  ItemKind word_item;
   // The scan's messages for a second claiming word and a second `boxed`.
   std::string_view duplicate_word;
   std::string_view duplicate_boxed;
@@ -65,10 +68,9 @@ class Field final : public Record {
 // The fragment template of `operation` for a field labelled `label`.
 const Result<syntax::Template>& fragment_template(Operation operation, Label label);
 
-// Claims the struct field whose items hold the kind's word, declines it, or fails.
-Claim new_field(const Kind& kind, const std::vector<Meta>& items,
-                Maybe<std::uint32_t> inferred_tag);
+// Claims the struct field whose record holds the kind's word, declines it, or fails.
+Claim new_field(const Kind& kind, const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum: an explicit tag, no label, and the label `Required`.
-Claim new_oneof(const Kind& kind, const std::vector<Meta>& items);
+Claim new_oneof(const Kind& kind, const AttrRecord& record);
 
 }  // namespace velto::field::nested

@@ -72,24 +72,21 @@ bool has_generic_arguments(const Path& path) {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items) {
+Claim new_field(const AttrRecord& record) {
   Attr<Path> ty("duplicate oneof attribute");
   Attr<std::vector<std::uint32_t>> tags("duplicate tags attributes");
-  std::vector<Meta> unknown;
-  for (const Meta& item : items) {
-    if (item.path.is_ident("oneof")) {
+  for (std::size_t i = 0; i < record.items().size(); ++i) {
+    const Meta& item = record.items()[i];
+    if (record.kinds()[i] == ItemKind::Oneof) {
       VELTO_TRY(path, syntax::at(oneof_path(item), place_of(item)));
       VELTO_CHECK(syntax::at(ty.set(std::move(path)), place_of(item)));
-      continue;
-    }
-    VELTO_TRY(item_tags, syntax::at(tags_attr(item), place_of(item)));
-    if (item_tags) {
+    } else if (record.kinds()[i] == ItemKind::Tags) {
+      VELTO_TRY(item_tags, syntax::at(tags_attr(item), place_of(item)));
       VELTO_CHECK(syntax::at(tags.set(std::move(*item_tags)), place_of(item)));
-      continue;
     }
-    unknown.push_back(item);
   }
   if (!ty.get()) return decline();
+  std::vector<Meta> unknown = record.items_except({ItemKind::Oneof, ItemKind::Tags});
   if (!unknown.empty()) return unknown_attributes(" for message field", unknown);
   if (!tags.get()) return Error("oneof field is missing a tags attribute");
   return claim(Field(*ty.get(), *tags.get()));

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "syntax/ast.h"
 
@@ -42,7 +43,7 @@ class Field final : public Record {
   std::vector<std::uint32_t> tags_;
 };
 
-// Claims the field whose items hold a `oneof` item, declines it, or fails.
-Claim new_field(const std::vector<Meta>& items);
+// Claims the field whose record holds a `oneof` item, declines it, or fails.
+Claim new_field(const AttrRecord& record);
 
 }  // namespace velto::field::oneof

@@ -18,8 +18,10 @@ using syntax::TokenStream;
 // The record of a field of the kind `word` with `label` and tag 7.
 Claim record_of(const std::string& word, const char* label) {
   std::string list = word + ", " + label + ", tag = 7";
-  return word == "message" ? message::new_field(test::meta_items(list), std::nullopt)
-                           : group::new_field(test::meta_items(list), std::nullopt);
+  return test::ask_record(list, [&](const AttrRecord& r) {
+    return word == "message" ? message::new_field(r, std::nullopt)
+                             : group::new_field(r, std::nullopt);
+  });
 }
 
 struct FragmentCase {
@@ -81,7 +83,8 @@ TEST(NestedFragments, EveryLabelOfBothKindsTokenForToken) {
 }
 
 TEST(NestedFragments, FragmentsOfAOneofVariantAreInTermsOfItsPlace) {
-  Claim claim = group::new_oneof(test::meta_items("group, tag = 4"));
+  Claim claim =
+      test::ask_record("group, tag = 4", [](const AttrRecord& r) { return group::new_oneof(r); });
   ASSERT_TRUE(claim.ok() && claim.value());
   const TokenStream place = test::tokens("*value");
   test::expect_tokens(claim.value()->encode(place).value(),
@@ -99,7 +102,7 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 TEST(NestedFragments, EveryTemplateUsesExactlyTheVariablesItIsFilledWith) {
   const Operation operations[] = {Operation::Encode, Operation::Merge, Operation::EncodedLen,
                                   Operation::Clear};
-  const nested::Kind kind = {"message", "", "", "", "", true};
+  const nested::Kind kind = {"message", ItemKind::Message, "", "", "", "", true};
   const nested::Field record(kind, Label::Optional, 1);
   for (Operation operation : operations) {
     std::vector<std::string> bound;

@@ -20,7 +20,7 @@ std::string outcome(const Claim& claim) {
 }
 
 Claim oneof_field(const char* list) {
-  return oneof::new_field(test::meta_items(list));
+  return test::ask_record(list, [](const AttrRecord& r) { return oneof::new_field(r); });
 }
 
 TEST(OneofField, ClaimsDeclinesOrFails) {

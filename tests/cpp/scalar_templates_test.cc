@@ -37,10 +37,8 @@ TEST(ScalarTemplates, EachUsesExactlyTheVariablesItNames) {
 }
 
 Field record(const char* list, velto::syntax::Maybe<std::uint32_t> inferred_tag = 1) {
-  Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens(list));
-  EXPECT_TRUE(items.ok()) << list;
   Result<velto::syntax::Maybe<Field>> read =
-      Field::read(items.ok() ? items.value() : std::vector<Meta>{}, inferred_tag);
+      test::ask_record(list, [&](const AttrRecord& r) { return Field::read(r, inferred_tag); });
   EXPECT_TRUE(read.ok() && read.value()) << list << ": " << test::error_of(read);
   return read.ok() && read.value() ? *read.value() : Field(Ty(Ty::Int32), Kind::repeated(), 0);
 }
@@ -299,9 +297,8 @@ TEST(ScalarFragments, RepeatedAndPacked) {
 }
 
 TEST(ScalarFragments, OneofVariantOnItsPlace) {
-  Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens("int32, tag = 1"));
-  ASSERT_TRUE(items.ok());
-  Result<velto::syntax::Maybe<Field>> read = Field::read_oneof(items.value());
+  Result<velto::syntax::Maybe<Field>> read =
+      test::ask_record("int32, tag = 1", [](const AttrRecord& r) { return Field::read_oneof(r); });
   ASSERT_TRUE(read.ok() && read.value());
   const TokenStream place = tokens("*value");
   test::expect_tokens(read.value()->encode(place).value(),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "field/map/types.h"
 #include "syntax/maybe.h"
@@ -42,9 +43,14 @@ class Field : public Record {
 // The identifier `name` as a stream of its own, for the map kind's templates.
 TokenStream ident(const char* name);
 
-// Claims the field whose items make it a map field, declines it, or fails.
-Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag);
+// Claims the field whose record makes it a map field, declines it, or fails.
+Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum, which has no inferred tag.
-Claim new_oneof(const std::vector<Meta>& items);
+Claim new_oneof(const AttrRecord& record);
+
+// For a field that no kind claimed: when it holds a map-type item beside items that a map
+// field does not take, "unknown attribute(s) for map field: #[velto({items})]" naming them;
+// otherwise nothing.
+Maybe<syntax::Error> unclaimed_map_items(const AttrRecord& record);
 
 }  // namespace velto::field::map

@@ -14,6 +14,13 @@ Maybe<MapTy> MapTy::from_str(std::string_view word) {
   return std::nullopt;
 }
 
+Maybe<MapTy> MapTy::from_path(const syntax::Path& path) {
+  for (const char* word : {"map", "hash_map", "btree_map"}) {
+    if (path.is_ident(word)) return from_str(word);
+  }
+  return std::nullopt;
+}
+
 const char* MapTy::module() const {
   return value_ == HashMap ? "hash_map" : "btree_map";
 }
