@@ -7,18 +7,6 @@
 
 namespace velto::field {
 
-RecordRef::RecordRef(const Record* record) : record_(record) {
-  ++record_->references_;
-}
-
-RecordRef::RecordRef(const RecordRef& other) : record_(other.record_) {
-  if (record_ != nullptr) ++record_->references_;
-}
-
-RecordRef::~RecordRef() {
-  if (record_ != nullptr && --record_->references_ == 0) delete record_;
-}
-
 Result<TokenStream> Record::default_value() const {
   return syntax::fill(VELTO_TEMPLATE("::core::default::Default::default()"), {});
 }

@@ -33,7 +33,6 @@
 // `::core::default::Default::default()`, `&PLACE`, no methods, no guard and no check.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,8 +47,6 @@
 namespace velto::field {
 
 using syntax::TokenStream;
-
-class RecordRef;
 
 // A check that a field's generated code runs at compile time. `generic` is set when the check
 // names generic arguments, which a constant outside the message's implementation cannot see.
@@ -70,10 +67,6 @@ struct ExpectedType {
 // One field's record, as a kind built it.
 class Record {
  public:
-  Record() = default;
-  // A copy is a new record, with no references of its own yet.
-  Record(const Record&) {}
-  Record& operator=(const Record&) { return *this; }
   virtual ~Record() = default;
 
   // The field numbers of the field: one tag, or a oneof field's list as written.
@@ -91,28 +84,22 @@ class Record {
   virtual Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const;
   // The type that the field must have: any type (`_`) unless the kind says more.
   virtual ExpectedType expected_type() const;
-
- private:
-  friend class RecordRef;
-  // The references that share this record (see `RecordRef`).
-  mutable std::size_t references_ = 0;
 };
 
-// A shared reference to a record, which is immutable once built, so that copies of a field
-// share theirs; the last reference deletes it. The count is not atomic: a record lives within
-// the one expansion, on one thread, that built it.
-class RecordRef {
+// The one owner of a record: a field holds its record alone, and moving the field moves it.
+class OwnedRecord {
  public:
-  RecordRef() = default;
-  // Takes ownership of `record`, a new record that nothing else references.
-  explicit RecordRef(const Record* record);
-  RecordRef(const RecordRef& other);
-  RecordRef(RecordRef&& other) noexcept : record_(other.record_) { other.record_ = nullptr; }
-  RecordRef& operator=(RecordRef other) noexcept {
+  OwnedRecord() = default;
+  // Takes ownership of `record`, a new record that nothing else owns.
+  explicit OwnedRecord(const Record* record) : record_(record) {}
+  OwnedRecord(OwnedRecord&& other) noexcept : record_(other.record_) { other.record_ = nullptr; }
+  OwnedRecord& operator=(OwnedRecord&& other) noexcept {
     std::swap(record_, other.record_);
     return *this;
   }
-  ~RecordRef();
+  OwnedRecord(const OwnedRecord&) = delete;
+  OwnedRecord& operator=(const OwnedRecord&) = delete;
+  ~OwnedRecord() { delete record_; }
 
   const Record* get() const { return record_; }
   const Record* operator->() const { return record_; }
@@ -124,17 +111,17 @@ class RecordRef {
 };
 
 // What a kind's scan answers: a record (claimed), nothing (declined), or an error value.
-using Claim = Result<RecordRef>;
+using Claim = Result<OwnedRecord>;
 
 // A claim of `record`.
 template <typename KindRecord>
 Claim claim(KindRecord record) {
-  return RecordRef(new KindRecord(std::move(record)));
+  return OwnedRecord(new KindRecord(std::move(record)));
 }
 
 // The answer of a kind that declines the field.
 inline Claim decline() {
-  return RecordRef();
+  return OwnedRecord();
 }
 
 // An attribute value that may be given once: a second value fails with the option's own

@@ -51,9 +51,9 @@ class Field {
   // The field, or an error when one of its tags is no field number (1 to 536870911).
   static Result<Field> in_field_number_range(Field field);
 
-  explicit Field(RecordRef record) : record_(std::move(record)), tags_(record_->tags()) {}
+  explicit Field(OwnedRecord record) : record_(std::move(record)), tags_(record_->tags()) {}
 
-  RecordRef record_;
+  OwnedRecord record_;
   std::vector<std::uint32_t> tags_;
 };
 

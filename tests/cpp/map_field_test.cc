@@ -25,25 +25,24 @@ Claim new_oneof(const std::string& list) {
   return test::ask_record(list, [](const AttrRecord& r) { return map::new_oneof(r); });
 }
 
-// The map record of a claim, kept alive with its reference; empty when the kind declined or
-// failed.
+// The map record of a claim, which it takes over; empty when the kind declined or failed.
 class MapRecord {
  public:
-  explicit MapRecord(const Claim& claim) {
+  explicit MapRecord(Claim&& claim) {
     if (!claim.ok()) return;
-    reference_ = claim.value();
-    field_ = dynamic_cast<const Field*>(reference_.get());
+    owner_ = std::move(claim.value());
+    field_ = dynamic_cast<const Field*>(owner_.get());
   }
   const Field* operator->() const { return field_; }
   explicit operator bool() const { return field_ != nullptr; }
 
  private:
-  velto::field::RecordRef reference_;
+  velto::field::OwnedRecord owner_;
   const Field* field_ = nullptr;
 };
 
-MapRecord record(const Claim& claim) {
-  return MapRecord(claim);
+MapRecord record(Claim&& claim) {
+  return MapRecord(std::move(claim));
 }
 
 TEST(MapScan, ReadsContainerKeyValueAndTag) {
@@ -64,7 +63,7 @@ TEST(MapScan, ReadsContainerKeyValueAndTag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
     Claim claim = new_field(c.items, 9u);
-    MapRecord field = record(claim);
+    MapRecord field = record(std::move(claim));
     ASSERT_TRUE(field) << error_of(claim);
     EXPECT_EQ(field->map_ty, c.map_ty);
     EXPECT_EQ(field->key_ty.value(), c.key);
@@ -139,7 +138,7 @@ struct Fragments {
 
 Fragments fragments_of(const char* list) {
   Claim claim = new_field(list, 5u);
-  MapRecord field = record(claim);
+  MapRecord field = record(std::move(claim));
   EXPECT_TRUE(field) << list << ": " << error_of(claim);
   if (!field) return {};
   TokenStream place = tokens("self.m");
