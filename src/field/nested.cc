@@ -67,35 +67,42 @@ Claim new_oneof(const Kind& kind, const AttrRecord& record) {
   return claim(Field(kind, Label::Required, scan->tag, true));
 }
 
-// The table, lexed once per process. `#place` names the field's storage, `#module` is the
-// runtime codec module (`message` or `group`), `#tag` the field number as a `u32` literal, and
-// `#tag_arg` what the codec's merge takes before `wire_type`: for the group codec the
-// identifier `tag` that the generated merge function binds and a comma, else nothing.
-const Result<Template>& fragment_template(Operation operation, Label label) {
-  static const Result<Template> table[4][3] = {
-      // Encode
-      {Template::parse(R"(
-           if let Some(ref msg) = #place { ::velto::encoding::#module::encode(#tag, msg, buf); })"),
-       Template::parse("::velto::encoding::#module::encode(#tag, &#place, buf);"),
-       Template::parse(R"(
-           for msg in &#place { ::velto::encoding::#module::encode(#tag, msg, buf); })")},
-      // Merge
-      {Template::parse(R"(
+namespace {
+
+// The table: rows in the order of `Operation`, columns in the order of `Label`. `#place` names
+// the field's storage, `#module` is the runtime codec module (`message` or `group`), `#tag`
+// the field number as a `u32` literal, and `#tag_arg` what the codec's merge takes before
+// `wire_type`: for the group codec the identifier `tag` that the generated merge function
+// binds and a comma, else nothing. Each template is lexed once by `syntax::cached_template`,
+// which survives an allocation that fails while it lexes; a static array of lexed templates
+// would be left half built.
+constexpr const char* kFragments[4][3] = {
+    // Encode
+    {R"(
+           if let Some(ref msg) = #place { ::velto::encoding::#module::encode(#tag, msg, buf); })",
+     "::velto::encoding::#module::encode(#tag, &#place, buf);",
+     R"(
+           for msg in &#place { ::velto::encoding::#module::encode(#tag, msg, buf); })"},
+    // Merge
+    {R"(
            ::velto::encoding::#module::merge(#tag_arg wire_type,
-               #place.get_or_insert_with(::core::default::Default::default), buf, ctx))"),
-       Template::parse("::velto::encoding::#module::merge(#tag_arg wire_type, #place, buf, ctx)"),
-       Template::parse(R"(
-           ::velto::encoding::#module::merge_repeated(#tag_arg wire_type, #place, buf, ctx))")},
-      // EncodedLen
-      {Template::parse(R"(
-           #place.as_ref().map_or(0, |msg| ::velto::encoding::#module::encoded_len(#tag, msg)))"),
-       Template::parse("::velto::encoding::#module::encoded_len(#tag, &#place)"),
-       Template::parse("::velto::encoding::#module::encoded_len_repeated(#tag, &#place)")},
-      // Clear
-      {Template::parse("#place = ::core::option::Option::None"), Template::parse("#place.clear()"),
-       Template::parse("#place.clear()")},
-  };
-  return table[static_cast<int>(operation)][Label::Value(label)];
+               #place.get_or_insert_with(::core::default::Default::default), buf, ctx))",
+     "::velto::encoding::#module::merge(#tag_arg wire_type, #place, buf, ctx)",
+     R"(
+           ::velto::encoding::#module::merge_repeated(#tag_arg wire_type, #place, buf, ctx))"},
+    // EncodedLen
+    {R"(
+           #place.as_ref().map_or(0, |msg| ::velto::encoding::#module::encoded_len(#tag, msg)))",
+     "::velto::encoding::#module::encoded_len(#tag, &#place)",
+     "::velto::encoding::#module::encoded_len_repeated(#tag, &#place)"},
+    // Clear
+    {"#place = ::core::option::Option::None", "#place.clear()", "#place.clear()"},
+};
+
+}  // namespace
+
+const Result<Template>& fragment_template(Operation operation, Label label) {
+  return syntax::cached_template(kFragments[static_cast<int>(operation)][Label::Value(label)]);
 }
 
 std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStream& place) const {
