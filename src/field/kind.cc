@@ -7,11 +7,11 @@
 
 namespace velto::field {
 
-Result<TokenStream> Record::default_value() const {
+Result<TokenStream> Record::model_default() {
   return syntax::fill(VELTO_TEMPLATE("::core::default::Default::default()"), {});
 }
 
-Result<TokenStream> Record::debug(const TokenStream& place) const {
+Result<TokenStream> Record::model_debug(const TokenStream& place) {
   return syntax::fill(VELTO_TEMPLATE("&#place"), {{"place", place}});
 }
 

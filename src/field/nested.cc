@@ -123,28 +123,26 @@ std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStr
     }
     case Operation::Clear:
       return {{"place", place}};
+    case Operation::Default:
+    case Operation::Debug:
+      break;
   }
   return {};
 }
 
 Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  switch (operation) {
+    case Operation::Default:
+      return model_default();
+    case Operation::Debug:
+      return model_debug(place);
+    case Operation::Encode:
+    case Operation::Merge:
+    case Operation::EncodedLen:
+    case Operation::Clear:
+      break;
+  }
   return syntax::fill(fragment_template(operation, label_), bindings(operation, place));
-}
-
-Result<TokenStream> Field::encode(const TokenStream& place) const {
-  return fragment(Operation::Encode, place);
-}
-
-Result<TokenStream> Field::merge(const TokenStream& place) const {
-  return fragment(Operation::Merge, place);
-}
-
-Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
-  return fragment(Operation::EncodedLen, place);
-}
-
-Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return fragment(Operation::Clear, place);
 }
 
 }  // namespace velto::field::nested

@@ -34,9 +34,6 @@ struct Kind {
   bool merge_takes_tag;
 };
 
-// The four fragments that every nested field answers, in the order of the table's rows.
-enum class Operation { Encode, Merge, EncodedLen, Clear };
-
 // The record of a nested field: its kind, label and tag. `boxed` is accepted by the scan but
 // not kept, since a boxed message encodes and decodes as the message itself.
 class Field final : public Record {
@@ -47,25 +44,22 @@ class Field final : public Record {
 
   std::vector<std::uint32_t> tags() const override { return {tag_}; }
 
-  Result<TokenStream> encode(const TokenStream& place) const override;
-  Result<TokenStream> merge(const TokenStream& place) const override;
-  Result<TokenStream> encoded_len(const TokenStream& place) const override;
-  Result<TokenStream> clear(const TokenStream& place) const override;
+  // `Default` and `Debug` are the field model's; the other four come from the table.
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
 
   // The template variables with which `operation` fills its row of the table for `place`.
   std::vector<syntax::Binding> bindings(Operation operation, const TokenStream& place) const;
 
  private:
-  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const;
-
   const Kind* kind_;
   Label label_;
   std::uint32_t tag_;
   bool variant_;
 };
 
-// The fragment template of `operation` for a field labelled `label`.
+// The fragment template of `operation` (`Encode`, `Merge`, `EncodedLen` or `Clear`, the rows
+// of the table) for a field labelled `label`.
 const Result<syntax::Template>& fragment_template(Operation operation, Label label);
 
 // Claims the struct field whose record holds the kind's word, declines it, or fails.

@@ -96,23 +96,26 @@ ExpectedType Field::expected_type() const {
   return {"oneof", "Option<_>"};
 }
 
-Result<TokenStream> Field::encode(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode(buf) }"),
-                      {{"place", place}});
-}
-
-Result<TokenStream> Field::merge(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#ty::merge(#place, tag, wire_type, buf, ctx)"),
-                      {{"ty", expression_path(ty_)}, {"place", place}});
-}
-
-Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#place.as_ref().map_or(0, #ty::encoded_len)"),
-                      {{"place", place}, {"ty", expression_path(ty_)}});
-}
-
-Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"), {{"place", place}});
+Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  switch (operation) {
+    case Operation::Encode:
+      return syntax::fill(VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode(buf) }"),
+                          {{"place", place}});
+    case Operation::Merge:
+      return syntax::fill(VELTO_TEMPLATE("#ty::merge(#place, tag, wire_type, buf, ctx)"),
+                          {{"ty", expression_path(ty_)}, {"place", place}});
+    case Operation::EncodedLen:
+      return syntax::fill(VELTO_TEMPLATE("#place.as_ref().map_or(0, #ty::encoded_len)"),
+                          {{"place", place}, {"ty", expression_path(ty_)}});
+    case Operation::Clear:
+      return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"),
+                          {{"place", place}});
+    case Operation::Default:
+      return model_default();
+    case Operation::Debug:
+      break;
+  }
+  return model_debug(place);
 }
 
 Result<Maybe<TokenStream>> Field::merge_guard() const {

@@ -38,10 +38,9 @@ class CountedRecord final : public Record {
   explicit CountedRecord(int& deleted) : deleted_(deleted) {}
   ~CountedRecord() override { ++deleted_; }
   std::vector<std::uint32_t> tags() const override { return {1}; }
-  Result<TokenStream> encode(const TokenStream&) const override { return TokenStream{}; }
-  Result<TokenStream> merge(const TokenStream&) const override { return TokenStream{}; }
-  Result<TokenStream> encoded_len(const TokenStream&) const override { return TokenStream{}; }
-  Result<TokenStream> clear(const TokenStream&) const override { return TokenStream{}; }
+  Result<TokenStream> fragment(Operation, const TokenStream&) const override {
+    return TokenStream{};
+  }
 
  private:
   int& deleted_;

@@ -142,8 +142,10 @@ Fragments fragments_of(const char* list) {
   EXPECT_TRUE(field) << list << ": " << error_of(claim);
   if (!field) return {};
   TokenStream place = tokens("self.m");
-  return {field->encode(place).value(), field->merge(tokens("value")).value(),
-          field->encoded_len(place).value(), field->clear(place).value()};
+  return {field->fragment(Operation::Encode, place).value(),
+          field->fragment(Operation::Merge, tokens("value")).value(),
+          field->fragment(Operation::EncodedLen, place).value(),
+          field->fragment(Operation::Clear, place).value()};
 }
 
 TEST(MapFragments, ScalarValuesPassTheirCodecsKeyFirst) {
@@ -219,7 +221,7 @@ TokenStream wrapper_of(const char* list) {
   MapRecord field = record(new_field(list, 1u));
   EXPECT_TRUE(field) << list;
   if (!field) return {};
-  TokenStream debug = field->debug(tokens("self.m")).value();
+  TokenStream debug = field->fragment(Operation::Debug, tokens("self.m")).value();
   return debug;
 }
 

@@ -12,7 +12,6 @@
 namespace velto::field {
 namespace {
 
-using nested::Operation;
 using syntax::TokenStream;
 
 // The record of a field of the kind `word` with `label` and tag 7.
@@ -71,13 +70,14 @@ TEST(NestedFragments, EveryLabelOfBothKindsTokenForToken) {
     Claim claim = record_of(c.word, c.label);
     ASSERT_TRUE(claim.ok() && claim.value());
     const Record& record = *claim.value();
-    test::expect_tokens(record.encode(place).value(), c.encode);
-    test::expect_tokens(record.merge(value).value(), c.merge);
-    test::expect_tokens(record.encoded_len(place).value(), c.encoded_len);
-    test::expect_tokens(record.clear(place).value(), c.clear);
+    test::expect_tokens(record.fragment(Operation::Encode, place).value(), c.encode);
+    test::expect_tokens(record.fragment(Operation::Merge, value).value(), c.merge);
+    test::expect_tokens(record.fragment(Operation::EncodedLen, place).value(), c.encoded_len);
+    test::expect_tokens(record.fragment(Operation::Clear, place).value(), c.clear);
     // The operations that the field model answers for every nested field.
-    test::expect_tokens(record.default_value().value(), "::core::default::Default::default()");
-    test::expect_tokens(record.debug(place).value(), "&self.inner");
+    test::expect_tokens(record.fragment(Operation::Default, {}).value(),
+                        "::core::default::Default::default()");
+    test::expect_tokens(record.fragment(Operation::Debug, place).value(), "&self.inner");
     EXPECT_FALSE(record.methods(test::tokens("inner")).value());
   }
 }
@@ -87,11 +87,11 @@ TEST(NestedFragments, FragmentsOfAOneofVariantAreInTermsOfItsPlace) {
       test::ask_record("group, tag = 4", [](const AttrRecord& r) { return group::new_oneof(r); });
   ASSERT_TRUE(claim.ok() && claim.value());
   const TokenStream place = test::tokens("*value");
-  test::expect_tokens(claim.value()->encode(place).value(),
+  test::expect_tokens(claim.value()->fragment(Operation::Encode, place).value(),
                       "::velto::encoding::group::encode(4u32, &*value, buf);");
-  test::expect_tokens(claim.value()->encoded_len(place).value(),
+  test::expect_tokens(claim.value()->fragment(Operation::EncodedLen, place).value(),
                       "::velto::encoding::group::encoded_len(4u32, &*value)");
-  test::expect_tokens(claim.value()->debug(place).value(), "&*value");
+  test::expect_tokens(claim.value()->fragment(Operation::Debug, place).value(), "&*value");
 }
 
 std::vector<std::string> sorted(std::vector<std::string> names) {

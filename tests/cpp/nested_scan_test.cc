@@ -67,8 +67,10 @@ std::vector<TokenStream> fragments(const Claim& claim) {
   const Record& record = *claim.value();
   TokenStream place = test::tokens("self.inner");
   TokenStream value = test::tokens("value");
-  return {record.encode(place).value(), record.merge(value).value(),
-          record.encoded_len(place).value(), record.clear(place).value()};
+  return {record.fragment(Operation::Encode, place).value(),
+          record.fragment(Operation::Merge, value).value(),
+          record.fragment(Operation::EncodedLen, place).value(),
+          record.fragment(Operation::Clear, place).value()};
 }
 
 void expect_same_record(const Claim& actual, const Claim& expected) {

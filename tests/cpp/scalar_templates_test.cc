@@ -36,8 +36,9 @@ TEST(ScalarTemplates, EveryPlaceholderIsAVariableOfTheKind) {
     const Field field = record(lists[k]);
     ASSERT_EQ(field.kind.value(), kinds[k]);
     const Variables variables(field, place, wrapper);
-    for (std::size_t op = 0; op < kOpCount; ++op) {
-      const Result<syntax::Template>& tmpl = fragment_template(kinds[k], static_cast<Op>(op));
+    for (std::size_t op = 0; op < kOperationCount; ++op) {
+      const Result<syntax::Template>& tmpl =
+          fragment_template(kinds[k], static_cast<Operation>(op));
       ASSERT_TRUE(tmpl.ok()) << tmpl.error().message();
       for (const std::string& name : tmpl.value().placeholders())
         EXPECT_TRUE(variables.value(name).ok()) << "op " << op << ": #" << name;
@@ -47,7 +48,8 @@ TEST(ScalarTemplates, EveryPlaceholderIsAVariableOfTheKind) {
   }
 }
 
-// The fragments of one record on the place `self.x` (`value` for merge), in the order of `Op`.
+// The fragments of one record on the place `self.x` (`value` for merge), in the order of
+// `Operation`.
 struct Fragments {
   const char* items;
   const char* encode;
@@ -63,9 +65,12 @@ void expect_fragments(const Fragments& f) {
   const Field field = record(f.items);
   const TokenStream place = tokens("self.x");
   const std::pair<Result<TokenStream>, const char*> results[] = {
-      {field.encode(place), f.encode},           {field.merge(tokens("value")), f.merge},
-      {field.encoded_len(place), f.encoded_len}, {field.clear(place), f.clear},
-      {field.default_value(), f.default_value},  {field.debug(place), f.debug},
+      {field.fragment(Operation::Encode, place), f.encode},
+      {field.fragment(Operation::Merge, tokens("value")), f.merge},
+      {field.fragment(Operation::EncodedLen, place), f.encoded_len},
+      {field.fragment(Operation::Clear, place), f.clear},
+      {field.fragment(Operation::Default, {}), f.default_value},
+      {field.fragment(Operation::Debug, place), f.debug},
   };
   for (const auto& [result, expected] : results) {
     ASSERT_TRUE(result.ok()) << result.error().message();
@@ -305,9 +310,9 @@ TEST(ScalarFragments, OneofVariantOnItsPlace) {
       test::ask_record("int32, tag = 1", [](const AttrRecord& r) { return Field::read_oneof(r); });
   ASSERT_TRUE(read.ok() && read.value());
   const TokenStream place = tokens("*value");
-  test::expect_tokens(read.value()->encode(place).value(),
+  test::expect_tokens(read.value()->fragment(Operation::Encode, place).value(),
                       "::velto::encoding::int32::encode(1u32, &*value, buf);");
-  test::expect_tokens(read.value()->encoded_len(place).value(),
+  test::expect_tokens(read.value()->fragment(Operation::EncodedLen, place).value(),
                       "::velto::encoding::int32::encoded_len(1u32, &*value)");
 }
 

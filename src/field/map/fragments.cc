@@ -15,27 +15,27 @@ namespace {
 
 using syntax::Binding;
 
-enum class Operation { Encode, Merge, EncodedLen };
+enum class CodecCall { Encode, Merge, EncodedLen };
 
 // Key codec first, then value codec; `encode` passes each side's `encode` before its
 // `encoded_len`. A map arrives as length-delimited entries: any other wire type is rejected
 // before the entry is read.
-const Result<syntax::Template>& plain_template(Operation operation) {
-  switch (operation) {
-    case Operation::Encode:
+const Result<syntax::Template>& plain_template(CodecCall call) {
+  switch (call) {
+    case CodecCall::Encode:
       return VELTO_TEMPLATE(R"(
           ::velto::encoding::#map_mod::encode(
               ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
               ::velto::encoding::#value_mod::encode, ::velto::encoding::#value_mod::encoded_len,
               #tag, &#place, buf);)");
-    case Operation::Merge:
+    case CodecCall::Merge:
       return VELTO_TEMPLATE(R"(
           ::velto::encoding::wire_type::check_wire_type(
               ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
           .and_then(|()| ::velto::encoding::#map_mod::merge(
               ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
               &mut #place, buf, ctx)))");
-    case Operation::EncodedLen:
+    case CodecCall::EncodedLen:
       return VELTO_TEMPLATE(R"(
           ::velto::encoding::#map_mod::encoded_len(
               ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::#value_mod::encoded_len,
@@ -44,22 +44,22 @@ const Result<syntax::Template>& plain_template(Operation operation) {
   return VELTO_TEMPLATE("");
 }
 
-const Result<syntax::Template>& with_default_template(Operation operation) {
-  switch (operation) {
-    case Operation::Encode:
+const Result<syntax::Template>& with_default_template(CodecCall call) {
+  switch (call) {
+    case CodecCall::Encode:
       return VELTO_TEMPLATE(R"(
           ::velto::encoding::#map_mod::encode_with_default(
               ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
               ::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len,
               &(#enum_path::default() as i32), #tag, &#place, buf);)");
-    case Operation::Merge:
+    case CodecCall::Merge:
       return VELTO_TEMPLATE(R"(
           ::velto::encoding::wire_type::check_wire_type(
               ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
           .and_then(|()| ::velto::encoding::#map_mod::merge_with_default(
               ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
               #enum_path::default() as i32, &mut #place, buf, ctx)))");
-    case Operation::EncodedLen:
+    case CodecCall::EncodedLen:
       return VELTO_TEMPLATE(R"(
           ::velto::encoding::#map_mod::encoded_len_with_default(
               ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::int32::encoded_len,
@@ -86,10 +86,9 @@ std::vector<Binding> variables(const Field& field, const TokenStream& place) {
   return vars;
 }
 
-Result<TokenStream> fragment(const Field& field, Operation operation, const TokenStream& place) {
-  const Result<syntax::Template>& tmpl = field.value_ty.is_enumeration()
-                                             ? with_default_template(operation)
-                                             : plain_template(operation);
+Result<TokenStream> codec_fragment(const Field& field, CodecCall call, const TokenStream& place) {
+  const Result<syntax::Template>& tmpl =
+      field.value_ty.is_enumeration() ? with_default_template(call) : plain_template(call);
   return syntax::fill(tmpl, variables(field, place));
 }
 
@@ -99,20 +98,22 @@ TokenStream ident(const char* name) {
   return syntax::single(syntax::TokenTree::ident(name));
 }
 
-Result<TokenStream> Field::encode(const TokenStream& place) const {
-  return fragment(*this, Operation::Encode, place);
-}
-
-Result<TokenStream> Field::merge(const TokenStream& place) const {
-  return fragment(*this, Operation::Merge, place);
-}
-
-Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
-  return fragment(*this, Operation::EncodedLen, place);
-}
-
-Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#place.clear()"), {{"place", place}});
+Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  switch (operation) {
+    case Operation::Encode:
+      return codec_fragment(*this, CodecCall::Encode, place);
+    case Operation::Merge:
+      return codec_fragment(*this, CodecCall::Merge, place);
+    case Operation::EncodedLen:
+      return codec_fragment(*this, CodecCall::EncodedLen, place);
+    case Operation::Clear:
+      return syntax::fill(VELTO_TEMPLATE("#place.clear()"), {{"place", place}});
+    case Operation::Default:
+      return model_default();
+    case Operation::Debug:
+      break;
+  }
+  return debug(place);
 }
 
 }  // namespace velto::field::map

@@ -20,14 +20,10 @@ class Field : public Record {
       : map_ty(map_ty), key_ty(std::move(key_ty)), value_ty(std::move(value_ty)), tag(tag) {}
 
   std::vector<std::uint32_t> tags() const override { return {tag}; }
-  Result<TokenStream> encode(const TokenStream& place) const override;
-  Result<TokenStream> merge(const TokenStream& place) const override;
-  Result<TokenStream> encoded_len(const TokenStream& place) const override;
-  Result<TokenStream> clear(const TokenStream& place) const override;
+  // `Debug` is `{ WRAPPER_DEF MapWrapper(&PLACE) }`, printing the entries through the key's
+  // and the value's Debug wrappers; `Default` is the field model's.
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
-  // `{ WRAPPER_DEF MapWrapper(&PLACE) }`, printing the entries through the key's and the
-  // value's Debug wrappers.
-  Result<TokenStream> debug(const TokenStream& place) const override;
   // `get_NAME` and `insert_NAME` for a map of enumeration values; nothing for others.
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
 
@@ -38,6 +34,10 @@ class Field : public Record {
   Ty key_ty;
   ValueTy value_ty;
   std::uint32_t tag;
+
+ private:
+  // The `Debug` fragment: the wrapper's definitions and `MapWrapper(&PLACE)` in a block.
+  Result<TokenStream> debug(const TokenStream& place) const;
 };
 
 // The identifier `name` as a stream of its own, for the map kind's templates.

@@ -26,7 +26,7 @@ Result<TokenStream> debug_inner(const Ty& ty, const TokenStream& wrapper) {
 }
 
 Result<TokenStream> debug(const Field& field, const TokenStream& wrapper) {
-  return fragment(field, Op::Debug, TokenStream{}, wrapper);
+  return fragment(field, Operation::Debug, TokenStream{}, wrapper);
 }
 
 }  // namespace velto::field::scalar

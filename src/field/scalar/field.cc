@@ -78,30 +78,11 @@ Result<Maybe<Field>> Field::read_oneof(const AttrRecord& record) {
   return std::move(field);
 }
 
-Result<TokenStream> Field::encode(const TokenStream& place) const {
-  return fragment(*this, Op::Encode, place);
-}
-
-Result<TokenStream> Field::merge(const TokenStream& place) const {
-  return fragment(*this, Op::Merge, place);
-}
-
-Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
-  return fragment(*this, Op::EncodedLen, place);
-}
-
-Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return fragment(*this, Op::Clear, place);
-}
-
-Result<TokenStream> Field::default_value() const {
-  return fragment(*this, Op::Default, TokenStream{});
-}
-
-Result<TokenStream> Field::debug(const TokenStream& place) const {
+Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  if (operation != Operation::Debug) return scalar::fragment(*this, operation, place);
   // A single value that is no enumeration prints as itself: no wrapper to define.
   bool single = kind.value() == Kind::Plain || kind.value() == Kind::Required;
-  if (single && ty.value() != Ty::Enumeration) return Record::debug(place);
+  if (single && ty.value() != Ty::Enumeration) return model_debug(place);
   const TokenStream name = syntax::single(syntax::TokenTree::ident("ScalarWrapper"));
   VELTO_TRY(definitions, scalar::debug(*this, name));
   return wrapped_debug(std::move(definitions), name, place);

@@ -29,16 +29,12 @@ class Field final : public Record {
   static Result<Maybe<Field>> read_oneof(const AttrRecord& record);
 
   std::vector<std::uint32_t> tags() const override { return {tag}; }
-  Result<TokenStream> encode(const TokenStream& place) const override;
-  Result<TokenStream> merge(const TokenStream& place) const override;
-  Result<TokenStream> encoded_len(const TokenStream& place) const override;
-  Result<TokenStream> clear(const TokenStream& place) const override;
-  ExpectedType expected_type() const override;
-  Result<TokenStream> default_value() const override;
+  // The kind's row of the table for `operation`. `Debug` is
   // `{ DEFINITIONS ScalarWrapper(&PLACE) }`, the definitions being `debug` of
   // field/scalar/debug.h under the name `ScalarWrapper`; `&PLACE` for a plain or required
   // value that is no enumeration, which prints as itself.
-  Result<TokenStream> debug(const TokenStream& place) const override;
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
 
   Ty ty;

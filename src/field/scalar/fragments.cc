@@ -4,9 +4,9 @@
 
 namespace velto::field::scalar {
 
-Result<TokenStream> fragment(const Field& field, Op op, const TokenStream& place,
+Result<TokenStream> fragment(const Field& field, Operation operation, const TokenStream& place,
                              const TokenStream& wrapper) {
-  return syntax::fill_named(fragment_template(field.kind.value(), op),
+  return syntax::fill_named(fragment_template(field.kind.value(), operation),
                             Variables(field, place, wrapper));
 }
 

@@ -21,14 +21,14 @@ constexpr const char* kVecDebug = R"(
       }
     })";
 
-// Rows: Plain, Optional, Required, Repeated, Packed. Columns: the order of `Op`. `#place`
+// Rows: Plain, Optional, Required, Repeated, Packed. Columns: the order of `Operation`. `#place`
 // names the field's storage, `#module` the runtime codec module and `#tag` the tag literal;
 // `#compared` and `#compared_default` are the value and the default as a plain field compares
 // them, `#reset` the expression that clears a singular field, `#owned` the default's owned
 // form; `#wrapper` is the Debug wrapper to define, `#single` and `#inner` the wrapper
 // definitions for one value (named `#wrapper` and `Inner`), `#item_type` the Rust type of one
 // value.
-constexpr const char* kFragments[Kind::kCount][kOpCount] = {
+constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
     {
         R"(
         if #compared != #compared_default {
@@ -91,8 +91,8 @@ constexpr const char* kFragments[Kind::kCount][kOpCount] = {
 
 }  // namespace
 
-const Result<Template>& fragment_template(Kind::Value kind, Op op) {
-  return syntax::cached_template(kFragments[kind][static_cast<std::size_t>(op)]);
+const Result<Template>& fragment_template(Kind::Value kind, Operation operation) {
+  return syntax::cached_template(kFragments[kind][static_cast<std::size_t>(operation)]);
 }
 
 }  // namespace velto::field::scalar

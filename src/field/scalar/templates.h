@@ -3,20 +3,14 @@
 // the scalar variables (field/scalar/variables.h) fill exactly the names it contains.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
+#include "field/kind.h"
 #include "field/scalar/kind.h"
 #include "syntax/error.h"
 #include "syntax/quote.h"
 
 namespace velto::field::scalar {
 
-// The operations for which a scalar record writes a fragment.
-enum class Op : std::uint8_t { Encode, Merge, EncodedLen, Clear, Default, Debug };
-inline constexpr std::size_t kOpCount = 6;
-
-// The fragment template of `kind` for `op`, lexed once (`syntax::cached_template`).
-const syntax::Result<syntax::Template>& fragment_template(Kind::Value kind, Op op);
+// The fragment template of `kind` for `operation`, lexed once (`syntax::cached_template`).
+const syntax::Result<syntax::Template>& fragment_template(Kind::Value kind, Operation operation);
 
 }  // namespace velto::field::scalar
