@@ -320,13 +320,13 @@ TEST(ScalarDebug, APlainRecordDefinesTheWrapperOfOneValue) {
   const TokenStream key = tokens("KeyWrapper");
   for (const char* ty : {"string", "int64", "bool"}) {
     Ty type = Ty::from_str(ty).value();
-    Field fake(type, Kind::plain(DefaultValue::new_default(type)), 0);
-    test::expect_tokens(debug(fake, key).value(),
+    Field plain(type, Kind::plain(DefaultValue::new_default(type)), 0);
+    test::expect_tokens(debug(plain, key).value(),
                         "#[allow(non_snake_case)] fn KeyWrapper<T>(v: T) -> T { v }");
   }
   Ty color = Ty::from_str("enumeration(Color)").value();
-  Field fake(color, Kind::plain(DefaultValue::new_default(color)), 0);
-  EXPECT_TRUE(test::same_tokens(debug(fake, tokens("ValueWrapper")).value(),
+  Field plain(color, Kind::plain(DefaultValue::new_default(color)), 0);
+  EXPECT_TRUE(test::same_tokens(debug(plain, tokens("ValueWrapper")).value(),
                                 debug_inner(color, tokens("ValueWrapper")).value()));
 }
 
