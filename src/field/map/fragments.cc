@@ -15,58 +15,49 @@ namespace {
 
 using syntax::Binding;
 
-enum class CodecCall { Encode, Merge, EncodedLen };
-
-// Key codec first, then value codec; `encode` passes each side's `encode` before its
-// `encoded_len`. A map arrives as length-delimited entries: any other wire type is rejected
-// before the entry is read.
-const Result<syntax::Template>& plain_template(CodecCall call) {
-  switch (call) {
-    case CodecCall::Encode:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::#map_mod::encode(
-              ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
-              ::velto::encoding::#value_mod::encode, ::velto::encoding::#value_mod::encoded_len,
-              #tag, &#place, buf);)");
-    case CodecCall::Merge:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::wire_type::check_wire_type(
-              ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
-          .and_then(|()| ::velto::encoding::#map_mod::merge(
-              ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
-              &mut #place, buf, ctx)))");
-    case CodecCall::EncodedLen:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::#map_mod::encoded_len(
-              ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::#value_mod::encoded_len,
-              #tag, &#place))");
-  }
-  return VELTO_TEMPLATE("");
-}
-
-const Result<syntax::Template>& with_default_template(CodecCall call) {
-  switch (call) {
-    case CodecCall::Encode:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::#map_mod::encode_with_default(
-              ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
-              ::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len,
-              &(#enum_path::default() as i32), #tag, &#place, buf);)");
-    case CodecCall::Merge:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::wire_type::check_wire_type(
-              ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
-          .and_then(|()| ::velto::encoding::#map_mod::merge_with_default(
-              ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
-              #enum_path::default() as i32, &mut #place, buf, ctx)))");
-    case CodecCall::EncodedLen:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::#map_mod::encoded_len_with_default(
-              ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::int32::encoded_len,
-              &(#enum_path::default() as i32), #tag, &#place))");
-  }
-  return VELTO_TEMPLATE("");
-}
+// Rows: the value cases without and with the default; columns: `Encode`, `Merge` and
+// `EncodedLen`, the order of `Operation`. Key codec first, then value codec; `encode` passes
+// each side's `encode` before its `encoded_len`. A map arrives as length-delimited entries:
+// any other wire type is rejected before the entry is read.
+static_assert(static_cast<int>(Operation::Encode) == 0 && static_cast<int>(Operation::Merge) == 1 &&
+                  static_cast<int>(Operation::EncodedLen) == 2,
+              "the columns of the map table are the first three operations");
+constexpr const char* kFragments[2][3] = {
+    {
+        R"(
+        ::velto::encoding::#map_mod::encode(
+            ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
+            ::velto::encoding::#value_mod::encode, ::velto::encoding::#value_mod::encoded_len,
+            #tag, &#place, buf);)",
+        R"(
+        ::velto::encoding::wire_type::check_wire_type(
+            ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
+        .and_then(|()| ::velto::encoding::#map_mod::merge(
+            ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
+            &mut #place, buf, ctx)))",
+        R"(
+        ::velto::encoding::#map_mod::encoded_len(
+            ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::#value_mod::encoded_len,
+            #tag, &#place))",
+    },
+    {
+        R"(
+        ::velto::encoding::#map_mod::encode_with_default(
+            ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
+            ::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len,
+            &(#enum_path::default() as i32), #tag, &#place, buf);)",
+        R"(
+        ::velto::encoding::wire_type::check_wire_type(
+            ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
+        .and_then(|()| ::velto::encoding::#map_mod::merge_with_default(
+            ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
+            #enum_path::default() as i32, &mut #place, buf, ctx)))",
+        R"(
+        ::velto::encoding::#map_mod::encoded_len_with_default(
+            ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::int32::encoded_len,
+            &(#enum_path::default() as i32), #tag, &#place))",
+    },
+};
 
 // The variables of every row; a row uses those it names.
 std::vector<Binding> variables(const Field& field, const TokenStream& place) {
@@ -86,10 +77,12 @@ std::vector<Binding> variables(const Field& field, const TokenStream& place) {
   return vars;
 }
 
-Result<TokenStream> codec_fragment(const Field& field, CodecCall call, const TokenStream& place) {
-  const Result<syntax::Template>& tmpl =
-      field.value_ty.is_enumeration() ? with_default_template(call) : plain_template(call);
-  return syntax::fill(tmpl, variables(field, place));
+// The `Encode`, `Merge` or `EncodedLen` fragment of `field`.
+Result<TokenStream> codec_fragment(const Field& field, Operation operation,
+                                   const TokenStream& place) {
+  const char* text =
+      kFragments[field.value_ty.is_enumeration() ? 1 : 0][static_cast<std::size_t>(operation)];
+  return syntax::fill(syntax::cached_template(text), variables(field, place));
 }
 
 }  // namespace
@@ -101,11 +94,9 @@ TokenStream ident(const char* name) {
 Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
   switch (operation) {
     case Operation::Encode:
-      return codec_fragment(*this, CodecCall::Encode, place);
     case Operation::Merge:
-      return codec_fragment(*this, CodecCall::Merge, place);
     case Operation::EncodedLen:
-      return codec_fragment(*this, CodecCall::EncodedLen, place);
+      return codec_fragment(*this, operation, place);
     case Operation::Clear:
       return syntax::fill(VELTO_TEMPLATE("#place.clear()"), {{"place", place}});
     case Operation::Default:
