@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "field/group.h"
 #include "field/map/map.h"
-#include "field/message.h"
+#include "field/nested.h"
 #include "field/oneof.h"
 #include "field/scalar/field.h"
 #include "syntax/quote.h"
@@ -53,10 +52,10 @@ Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,
   VELTO_TRY(items, velto_attrs(attrs));
   VELTO_TRY(record, AttrRecord::read(std::move(items)));
   VELTO_ASK_KIND(scalar::new_field(record, inferred_tag));
-  VELTO_ASK_KIND(message::new_field(record, inferred_tag));
+  VELTO_ASK_KIND(nested::new_field(nested::kMessage, record, inferred_tag));
   VELTO_ASK_KIND(map::new_field(record, inferred_tag));
   VELTO_ASK_KIND(oneof::new_field(record));
-  VELTO_ASK_KIND(group::new_field(record, inferred_tag));
+  VELTO_ASK_KIND(nested::new_field(nested::kGroup, record, inferred_tag));
   return unclaimed(record, "no type attribute");
 }
 
@@ -64,9 +63,9 @@ Result<Field> Field::new_oneof(const std::vector<syntax::Attribute>& attrs) {
   VELTO_TRY(items, velto_attrs(attrs));
   VELTO_TRY(record, AttrRecord::read(std::move(items)));
   VELTO_ASK_KIND(scalar::new_oneof(record));
-  VELTO_ASK_KIND(message::new_oneof(record));
+  VELTO_ASK_KIND(nested::new_oneof(nested::kMessage, record));
   VELTO_ASK_KIND(map::new_oneof(record));
-  VELTO_ASK_KIND(group::new_oneof(record));
+  VELTO_ASK_KIND(nested::new_oneof(nested::kGroup, record));
   return unclaimed(record, "no type attribute for oneof field");
 }
 

@@ -10,6 +10,26 @@ namespace velto::field::nested {
 using syntax::Template;
 using syntax::TokenTree;
 
+const Kind kMessage = {
+    "message",
+    ItemKind::Message,
+    "duplicate message attribute",
+    "duplicate boxed attribute",
+    " for message field",
+    "message field is missing a tag attribute",
+    false,
+};
+
+const Kind kGroup = {
+    "group",
+    ItemKind::Group,
+    "duplicate group attributes",
+    "duplicate boxed attributes",
+    " for group field",
+    "group field is missing a tag attribute",
+    true,
+};
+
 namespace {
 
 // What the scan of a nested field read: its label and tag, once the kind's word was seen.

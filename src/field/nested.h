@@ -34,6 +34,14 @@ struct Kind {
   bool merge_takes_tag;
 };
 
+// The message kind: a field holding a nested message, written length-delimited, as in
+// `#[velto(message, optional, tag = "3")]`.
+extern const Kind kMessage;
+// The group kind: a field holding a nested message written between a start-group and an
+// end-group key, as in `#[velto(group, repeated, tag = "3")]`. Its messages are in the plural
+// where the message kind's are singular.
+extern const Kind kGroup;
+
 // The record of a nested field: its kind, label and tag. `boxed` is accepted by the scan but
 // not kept, since a boxed message encodes and decodes as the message itself.
 class Field final : public Record {

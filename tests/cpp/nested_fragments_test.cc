@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "field/group.h"
-#include "field/message.h"
 #include "field/nested.h"
 #include "test_util.h"
 
@@ -18,8 +16,8 @@ using syntax::TokenStream;
 Claim record_of(const std::string& word, const char* label) {
   std::string list = word + ", " + label + ", tag = 7";
   return test::ask_record(list, [&](const AttrRecord& r) {
-    return word == "message" ? message::new_field(r, std::nullopt)
-                             : group::new_field(r, std::nullopt);
+    return nested::new_field(word == "message" ? nested::kMessage : nested::kGroup, r,
+                             std::nullopt);
   });
 }
 
@@ -83,8 +81,8 @@ TEST(NestedFragments, EveryLabelOfBothKindsTokenForToken) {
 }
 
 TEST(NestedFragments, FragmentsOfAOneofVariantAreInTermsOfItsPlace) {
-  Claim claim =
-      test::ask_record("group, tag = 4", [](const AttrRecord& r) { return group::new_oneof(r); });
+  Claim claim = test::ask_record(
+      "group, tag = 4", [](const AttrRecord& r) { return nested::new_oneof(nested::kGroup, r); });
   ASSERT_TRUE(claim.ok() && claim.value());
   const TokenStream place = test::tokens("*value");
   test::expect_tokens(claim.value()->fragment(Operation::Encode, place).value(),

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "field/group.h"
-#include "field/message.h"
+#include "field/nested.h"
 #include "syntax/maybe.h"
 #include "test_util.h"
 
@@ -18,13 +17,12 @@ using syntax::TokenStream;
 // One of the two twin kinds, as the field model reaches it.
 struct TwinKind {
   const char* word;
-  Claim (*new_field)(const AttrRecord&, velto::syntax::Maybe<std::uint32_t>);
-  Claim (*new_oneof)(const AttrRecord&);
+  const nested::Kind& kind;
 };
 
 const TwinKind kTwins[] = {
-    {"message", message::new_field, message::new_oneof},
-    {"group", group::new_field, group::new_oneof},
+    {"message", nested::kMessage},
+    {"group", nested::kGroup},
 };
 
 // `list` with every `$` replaced by the kind's word.
@@ -43,12 +41,13 @@ std::string text_for(const TwinKind& kind, const std::string& list) {
 // The kind's answers for `list`, read into its attribute record first.
 Claim field_of(const TwinKind& kind, const std::string& list,
                velto::syntax::Maybe<std::uint32_t> inferred_tag) {
-  return test::ask_record(text_for(kind, list),
-                          [&](const AttrRecord& r) { return kind.new_field(r, inferred_tag); });
+  return test::ask_record(text_for(kind, list), [&](const AttrRecord& r) {
+    return nested::new_field(kind.kind, r, inferred_tag);
+  });
 }
 Claim variant_of(const TwinKind& kind, const std::string& list) {
   return test::ask_record(text_for(kind, list),
-                          [&](const AttrRecord& r) { return kind.new_oneof(r); });
+                          [&](const AttrRecord& r) { return nested::new_oneof(kind.kind, r); });
 }
 
 constexpr const char* kDeclined = "<declined>";
