@@ -33,9 +33,10 @@
 // The place of `Encode`, `EncodedLen`, `Clear` and `Debug` names the storage: `self.FIELD`
 // in a message, `*value` in a oneof. Fragments may use the names that the generated functions
 // bind: `buf` (the output buffer when encoding, the input buffer when merging), and `tag`,
-// `wire_type` and `ctx` when merging. Where a kind defines no `default_value`, `debug`,
-// `methods` or `merge_guard`, the record answers what the field model supplies for every kind:
-// `::core::default::Default::default()`, `&PLACE`, no methods, no guard and no check.
+// `wire_type` and `ctx` when merging. A kind without a `Default` or `Debug` fragment of its
+// own answers what the field model supplies (`model_default`, `model_debug`):
+// `::core::default::Default::default()` and `&PLACE`; one that defines no `methods`,
+// `merge_guard` or `tag_check` answers no methods, no guard and no check.
 #pragma once
 
 #include <cstddef>
