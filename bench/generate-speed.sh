@@ -19,7 +19,7 @@ describe() {  # describe NAME PROTOC-ARGS...: the descriptor set NAME.pb, commen
 }
 describe descriptor -I"$include" google/protobuf/descriptor.proto
 describe well-known-types -I"$include" "$include"/google/protobuf/*.proto
-describe benchmarks -I../shared/bench ../shared/bench/*.proto
+describe benchmarks -Ibench/data bench/data/*.proto
 all=("$sets/descriptor.pb" "$sets/well-known-types.pb" "$sets/benchmarks.pb")
 if [ -n "${CONFORMANCE_DIR:-}" ]; then
   describe conformance -I"$CONFORMANCE_DIR" -I"$include" \

@@ -31,6 +31,7 @@ extern "C" {
 #define velto_expand_file VELTO_ABI_SYMBOL(velto_expand_file)
 #define velto_generate VELTO_ABI_SYMBOL(velto_generate)
 #define velto_compile_protos VELTO_ABI_SYMBOL(velto_compile_protos)
+#define velto_plugin_respond VELTO_ABI_SYMBOL(velto_plugin_respond)
 
 #define VELTO_ABI_JOIN(a, b) a##b
 #define VELTO_ABI_PASTE(a, b) VELTO_ABI_JOIN(a, b)
@@ -114,10 +115,15 @@ VELTO_API velto_status velto_expand_file(uint32_t derive, const char* name, size
 
 /* Generates the Rust source of every package in `descriptor_set` (`descriptor_set_len` bytes of
  * a FileDescriptorSet, as `protoc --include_imports --descriptor_set_out` writes it). `options`
- * (`options_len` bytes, no terminator needed) holds items separated by commas: `btree_map=PATH`
- * and `bytes=PATH` for the map and bytes fields under PATH (`.` for all) to become BTreeMap and
- * Bytes, `include_file=NAME` for a file that nests every package as `pub mod` modules, and the
- * bare `unknown_fields` for every message to keep the fields it does not know.
+ * (`options_len` bytes, no terminator needed) holds items separated by commas, a backslash
+ * taking the character after it literally: `btree_map=PATH` and `bytes=PATH` for the map and
+ * bytes fields under PATH (`.` for all) to become BTreeMap and Bytes, `include_file=NAME` for a
+ * file that nests every package as `pub mod` modules, the bare `unknown_fields` for every
+ * message to keep the fields it does not know, `extern_path=PATH=RUST_PATH` for types named
+ * rather than generated, the bare `compile_well_known_types` to generate google.protobuf
+ * instead of naming velto_types, the bare `enable_type_names` for `velto_types::Name`
+ * implementations, and `type_attribute=PATH=ATTR`, `message_attribute`, `enum_attribute` and
+ * `field_attribute` for attributes on generated items.
  *
  * On VELTO_STATUS_OK `*output` holds the files one after another, each framed as
  *   the name's length in bytes, 8 bytes little-endian; the name;
@@ -127,6 +133,15 @@ VELTO_API velto_status velto_expand_file(uint32_t derive, const char* name, size
 VELTO_API velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set_len,
                                       const char* options, size_t options_len, char** output,
                                       size_t* output_len);
+
+/* Answers protoc's plugin protocol: `request` (`request_len` bytes) is an encoded
+ * CodeGeneratorRequest, whose parameter holds the options of velto_generate. On
+ * VELTO_STATUS_OK `*output` holds the encoded CodeGeneratorResponse: one file per package of
+ * the files to generate, or the generator's error, which protoc reports. On
+ * VELTO_STATUS_ERROR it holds why the request cannot be read. Both outputs are set on every
+ * return as by velto_expand; release the output with velto_free. */
+VELTO_API velto_status velto_plugin_respond(const uint8_t* request, size_t request_len,
+                                            char** output, size_t* output_len);
 
 /* Compiling .proto files into a FileDescriptorSet, without protoc. */
 

@@ -10,18 +10,15 @@
 //       --descriptor_set_out=FILE`) through the C interface, as a build script does, and
 //       writes the files into DIR.
 //
-// OPTIONS are the generator's: `btree_map=PATH`, `bytes=PATH`, `include_file=NAME` and the bare
-// `unknown_fields`, separated by commas. A request or descriptor set that cannot be read, or a file
-// that cannot be written, makes the exit status 1; so does a failed generation in the second form.
+// OPTIONS are the generator's (src/codegen/options.h), separated by commas. A request or
+// descriptor set that cannot be read, or a file that cannot be written, makes the exit status
+// 1; so does a failed generation in the second form.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "codegen/generator.h"
-#include "codegen/options.h"
-#include "codegen/plugin.h"
 #include "read_all.h"
 #include "velto.h"
 
@@ -31,32 +28,27 @@ constexpr const char* kUsage =
     "usage: protoc-gen-velto   (run by protoc, with a request on standard input)\n"
     "       protoc-gen-velto --descriptor-set FILE --out DIR [--options OPTIONS]\n";
 
-// The response to a request that could be read: the files, or the error for protoc.
-std::string respond(const velto::codegen::PluginRequest& request) {
-  auto options = velto::codegen::parse_options(request.parameter);
-  if (!options.ok()) {
-    return velto::codegen::write_plugin_error("invalid options: " + options.error().message());
-  }
-  auto files = velto::codegen::generate(request.files, request.files_to_generate, options.value());
-  if (!files.ok()) return velto::codegen::write_plugin_error(files.error().message());
-  return velto::codegen::write_plugin_response(files.value());
-}
-
 int run_plugin() {
   std::string input;
   if (!velto::tools::read_all(stdin, input)) {
     std::fprintf(stderr, "protoc-gen-velto: cannot read the request from standard input\n");
     return 1;
   }
-  auto request = velto::codegen::read_plugin_request(input);
-  if (!request.ok()) {
-    std::fprintf(stderr, "protoc-gen-velto: malformed request: %s\n",
-                 request.error().message().c_str());
-    return 1;
+  char* output = nullptr;
+  std::size_t length = 0;
+  velto_status status = velto_plugin_respond(reinterpret_cast<const std::uint8_t*>(input.data()),
+                                             input.size(), &output, &length);
+  std::string_view answer(output == nullptr ? "" : output, length);
+  bool ok = status == VELTO_STATUS_OK;
+  if (ok) {
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    ok = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  } else {
+    std::fprintf(stderr, "protoc-gen-velto: %.*s\n", static_cast<int>(answer.size()),
+                 answer.data());
   }
-  std::string response = respond(request.value());
-  std::fwrite(response.data(), 1, response.size(), stdout);
-  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+  velto_free(output);
+  return ok ? 0 : 1;
 }
 
 bool write_file(const std::filesystem::path& path, std::string_view content) {

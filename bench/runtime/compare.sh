@@ -1,132 +1,182 @@
 #!/usr/bin/env bash
-# Builds the three peers of the run-time benchmark (velto and rust-protobuf in one criterion
-# binary, libprotobuf C++ with Google Benchmark), runs them ROUNDS times in turn on the datasets,
-# measures the peak heap of decoding each dataset, and prints the table of MB/s of wire bytes,
-# dataset × operation × library, with velto's ratios to each peer. The table also replaces the
-# run-time section of bench/RESULTS.md.
+# Builds the peers of the run-time benchmark (velto, libprotobuf C++, rust-protobuf, buffa),
+# writes the workloads, and measures every cell (dataset × operation × peer) with the same program
+# shape on each side: `profile_op` (velto, rust-protobuf, buffa) and `cpp_profile_op` (libprotobuf
+# C++), which choose the operation once and then run it for a number of passes over the dataset's
+# payloads. Two figures per cell:
+#
+# - instructions per pass, counted by callgrind: a run of N passes less a run of none, so that
+#   loading and checking the dataset cancel out; COUNT_RUNS runs, exact and repeatable here,
+#   where perf has no hardware counters;
+# - CPU time per pass, the thread's CPU clock around the loop, ROUNDS rounds pinned to one core
+#   (COUNT_CORE, with taskset), the peers of one cell one after the other in each round.
+#
+# The C++ peer runs as libprotobuf at -O2 without an arena, with an arena whose 64 MiB initial
+# block is reused from payload to payload, with an arena without an initial block reset after
+# each payload (each payload allocating its blocks anew), and at -O3 against the static library.
+# velto and buffa run as decoding into a new message and, as their own rows, decoding into a
+# message kept from pass to pass (`clear` and `merge`); buffa also decodes into its views, which
+# borrow strings and bytes from the input: what a borrowing view gains. Each peer's re-encoding of each payload is
+# checked, and the verdict printed beside the table. Python protobuf's upb backend runs each
+# operation in a Python loop (upb_op.py), and the same loop calling a built-in that does next to
+# nothing in its place (upb_loop): the report subtracts the second from the first, run by run, so
+# that what remains is upb's own cost.
 #
 #   bench/runtime/compare.sh
 #
-# Where `perf` can count, it also counts the user-mode instructions and cycles of one pass over
-# each dataset, the least cycles of COUNT_RUNS runs: a figure that the machine's other work and
-# its clock changes move far less than wall time. The counted runs are pinned to one core
-# (COUNT_CORE, default 2) where `taskset` is at hand, so that migrations do not add to them.
-#
-# Environment: ROUNDS (default 5), SECONDS_PER_BENCH (measurement time of one benchmark in one
-# round, default 2), COUNT_RUNS (default 9), COUNT_CORE (default 2), VELTO_BENCH_DATA (the dataset folder, default
-# ../shared/bench beside the repository), OUT (the folder of raw results, default target/compare
-# here).
+# Environment: ROUNDS (default 7), COUNT_RUNS (default 3), COUNT_CORE (default 2),
+# TIME_BYTES (wire bytes that one timed run processes, default 50,000,000), COUNT_BYTES (the same
+# for a counted run, default 2,000,000), VELTO_BENCH_DATA (the standard datasets, default
+# bench/data), OUT (the folder of raw results, default
+# target/compare here). The table goes to OUT/table.md and into bench/RESULTS.md.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../perf-counts.sh
-source "$here/../perf-counts.sh"
 root=$(cd "$here/../.." && pwd)
-data=$(cd "${VELTO_BENCH_DATA:-$root/../shared/bench}" && pwd)
-rounds=${ROUNDS:-5}
-count_runs=${COUNT_RUNS:-9}
+data=$(cd "${VELTO_BENCH_DATA:-$root/bench/data}" && pwd)
+rounds=${ROUNDS:-7}
+count_runs=${COUNT_RUNS:-3}
 count_core=${COUNT_CORE:-2}
-seconds=${SECONDS_PER_BENCH:-2}
+time_bytes=${TIME_BYTES:-50000000}
+count_bytes=${COUNT_BYTES:-2000000}
 out=${OUT:-$here/target/compare}
+workloads=$out/workloads
 jobs=6
-load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
+rust=$here/target/release
+cpp=$here/target/cpp
+upb=$here/target/upb
 
-export VELTO_BENCH_DATA=$data CARGO_BUILD_JOBS=$jobs
+# PYTHONPATH: where upb_op.py finds protoc's Python modules.
+export VELTO_BENCH_DATA=$data VELTO_BENCH_WORKLOADS=$workloads CARGO_BUILD_JOBS=$jobs
+export PYTHONPATH=$upb/gen
 rm -rf "$out" && mkdir -p "$out"
 
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
 build_all() {
-  cmake -S "$here/cpp" -B "$here/target/cpp" -G Ninja -DSCHEMA_DIR="$data" >/dev/null
-  cmake --build "$here/target/cpp" -j "$jobs"
-  cargo build --release --quiet --manifest-path "$here/Cargo.toml" --bin peak_heap --bin profile_op
-  cargo bench --quiet --manifest-path "$here/Cargo.toml" --bench runtime --no-run
+  cmake -S "$here/cpp" -B "$cpp" -G Ninja -DSCHEMA_DIR="$data" >/dev/null
+  cmake --build "$cpp" -j "$jobs" >/dev/null
+  cargo build --release --quiet --manifest-path "$here/Cargo.toml" --bins
 }
 
-# The criterion benchmarks whose names match `filter`, appending to the round's log.
-run_rust() {
-  local round=$1 filter=$2
-  cargo bench --quiet --manifest-path "$here/Cargo.toml" --bench runtime -- \
-    --warm-up-time 1 --measurement-time "$seconds" --noplot "$filter" >>"$out/rust-$round.log" 2>&1
+# The workloads beyond the standard datasets; the well-known types' descriptor set comes from
+# the .proto files installed beside protoc (WELL_KNOWN_INCLUDE overrides where they lie).
+write_workloads() {
+  local include=${WELL_KNOWN_INCLUDE:-$(dirname "$(command -v protoc)")/../include}
+  (cd "$include" && protoc --include_imports --include_source_info \
+    --descriptor_set_out="$out/well_known.pb" -I . google/protobuf/*.proto)
+  "$rust/make_workloads" "$out/well_known.pb" "$workloads"
 }
 
-# One round: each dataset and operation in turn, the C++ peer and then the Rust peers, so that
-# the peers compared in a cell run within seconds of each other; then the nesting benchmark.
-run_round() {
-  local round=$1 file dataset operation
-  rm -rf "$here/target/criterion"
-  for file in "$data"/dataset.*.pb; do
+# Python protobuf on its upb backend, from the registry, in a virtual environment of its own, and
+# protoc's Python modules for the schemas.
+set_up_upb() {
+  [[ -x $upb/bin/python ]] || python3 -m venv "$upb"
+  "$upb/bin/python" -c 'import google.protobuf' 2>/dev/null ||
+    "$upb/bin/pip" install --quiet protobuf==7.37.1
+  mkdir -p "$upb/gen"
+  protoc --python_out="$upb/gen" -I "$data" -I "$here/proto" "$data"/*.proto \
+    "$here/proto/workloads.proto"
+}
+
+# The command of one peer's operation, without the number of passes; nothing when the peer
+# does not run that operation.
+command_of() {
+  local peer=$1 operation=$2 file=$3
+  case $peer:$operation in
+    velto:* | rust-protobuf:* | buffa:*) echo "$rust/profile_op $peer $operation $file" ;;
+    velto_reuse:decode | velto_reuse:decode_encode | buffa_reuse:decode | buffa_reuse:decode_encode)
+      echo "$rust/profile_op $peer $operation $file" ;;
+    buffa_view:decode) echo "$rust/profile_op buffa_view decode $file" ;;
+    cpp:*) echo "$cpp/cpp_profile_op $operation $file" ;;
+    cpp_o3:*) echo "$cpp/cpp_profile_op_o3 $operation $file" ;;
+    cpp_arena:decode | cpp_arena:decode_encode)
+      echo "$cpp/cpp_profile_op ${operation}_arena $file" ;;
+    cpp_arena_no_block:decode) echo "$cpp/cpp_profile_op decode_arena_no_block $file" ;;
+    upb:*) echo "$upb/bin/python $here/upb_op.py $operation $file" ;;
+    upb_loop:*) echo "$upb/bin/python $here/upb_op.py loop_$operation $file" ;;
+  esac
+}
+
+peers=(velto velto_reuse cpp cpp_arena cpp_arena_no_block cpp_o3 rust-protobuf buffa buffa_reuse
+  buffa_view upb upb_loop)
+operations=(decode encode encoded_len decode_encode)
+
+# One line per cell: DATASET OPERATION PEER FILE_SIZE COMMAND...
+cells() {
+  local file dataset operation peer command
+  for file in "$data"/dataset.*.pb "$workloads"/dataset.*.pb; do
     dataset=$(basename "$file" .pb)
     dataset=${dataset#dataset.}
-    for operation in decode encode encoded_len decode_encode; do
-      "$here/target/cpp/cpp_bench" "$file" --benchmark_min_time="$seconds" \
-        --benchmark_filter="^cpp/${operation}(_arena)?/${dataset}\$" \
-        --benchmark_format=json --benchmark_out="$out/cpp-$round-$dataset-$operation.json" \
-        >/dev/null
-      run_rust "$round" "^${dataset}/${operation}/"
-    done
-  done
-  run_rust "$round" "^nesting/"
-  cp -r "$here/target/criterion" "$out/rust-$round"
-}
-
-# "INSTRUCTIONS CYCLES" of one run of a profile_op command line.
-count_once() {
-  local pin=()
-  command -v taskset >/dev/null && pin=(taskset -c "$count_core")
-  perf stat -x, -e instructions:u,cycles:u "${pin[@]}" "$@" 2>&1 >/dev/null | cut -d, -f1 |
-    paste -sd' '
-}
-
-# Instructions and cycles of one pass: a run of PASSES passes less a run of none, the least
-# cycles of COUNT_RUNS runs. The command's last argument is the number of passes.
-count_pass() {
-  local passes=$1 base full best="" run
-  shift
-  base=$(count_once "$@" 0)
-  for run in $(seq 1 "$count_runs"); do
-    full=$(count_once "$@" "$passes")
-    best=$(echo "$base $full $best" | awk -v n="$passes" \
-      '{i = ($3 - $1) / n; c = ($4 - $2) / n; if ($5 == "" || c < $6) print i, c; else print $5, $6}')
-  done
-  echo "$best"
-}
-
-# One line per dataset, operation and library: DATASET OPERATION LIBRARY INSTRUCTIONS CYCLES.
-count_all() {
-  local file dataset operation library passes
-  for file in "$data"/dataset.*.pb; do
-    dataset=$(basename "$file" .pb)
-    dataset=${dataset#dataset.}
-    passes=$((100000000 / $(stat -c %s "$file")))
-    for operation in decode encode encoded_len decode_encode; do
-      for library in velto rust-protobuf; do
-        echo "$dataset $operation $library $(count_pass "$passes" \
-          "$here/target/release/profile_op" "$library" "$operation" "$dataset")"
+    for operation in "${operations[@]}"; do
+      for peer in "${peers[@]}"; do
+        command=$(command_of "$peer" "$operation" "$file")
+        if [[ -n $command ]]; then
+          echo "$dataset $operation $peer $(stat -c %s "$file") $command"
+        fi
       done
-      echo "$dataset $operation cpp $(count_pass "$passes" \
-        "$here/target/cpp/cpp_profile_op" "$operation" "$file")"
-      if [[ $operation == decode ]]; then
-        echo "$dataset $operation cpp_arena $(count_pass "$passes" \
-          "$here/target/cpp/cpp_profile_op" decode_arena "$file")"
-      fi
     done
   done
 }
+
+# callgrind's count of the instructions of one run: COMMAND... PASSES.
+instructions_of() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : //p'
+}
+
+# Instructions per pass of one cell, COUNT_RUNS times: "DATASET OPERATION PEER INSTRUCTIONS".
+count_cell() {
+  local dataset=$1 operation=$2 peer=$3 size=$4 passes base full run
+  shift 4
+  passes=$(((count_bytes + size - 1) / size))
+  base=$(instructions_of "$@" 0)
+  for run in $(seq 1 "$count_runs"); do
+    full=$(instructions_of "$@" "$passes")
+    echo "$dataset $operation $peer $(((full - base) / passes))"
+  done
+}
+
+# One round of CPU times, the peers of a cell one after the other: "DATASET OPERATION PEER NS".
+# The first round also keeps each peer's verdict on its re-encodings.
+time_round() {
+  local round=$1 dataset operation peer size passes verdict ns
+  while read -r dataset operation peer size command; do
+    passes=$(((time_bytes + size - 1) / size))
+    passes=$((passes < 10 ? 10 : passes))
+    # shellcheck disable=SC2086 # the command is a program and its words
+    ns=$(taskset -c "$count_core" $command "$passes" 2>"$out/stderr" </dev/null)
+    echo "$dataset $operation $peer $ns" >>"$out/cpu.txt"
+    if ((round == 1)); then
+      verdict=$(sed -n 's/^check: //p' "$out/stderr")
+      echo "$dataset $peer $verdict" >>"$out/checks.txt"
+    fi
+  done <"$out/cells.txt"
+}
+
+export -f count_cell instructions_of
+export count_bytes count_runs
 
 build_all
-if perf_counts instructions:u cycles:u; then
-  echo "counting instructions and cycles" >&2
-  count_all >"$out/counters.txt"
-fi
+set_up_upb
+write_workloads
+cells >"$out/cells.txt"
+echo "counting instructions of $(wc -l <"$out/cells.txt") cells" >&2
+load_count_start=$(load)
+xargs -P "$jobs" -L 1 bash -c 'count_cell "$@"' _ <"$out/cells.txt" >"$out/instructions.txt"
+load_count_end=$(load)
+load_time_start=$(load)
 for round in $(seq 1 "$rounds"); do
-  echo "round $round of $rounds" >&2
-  run_round "$round"
+  echo "timing round $round of $rounds" >&2
+  time_round "$round"
 done
-"$here/target/cpp/cpp_peak_heap" "$data"/dataset.*.pb >"$out/cpp-heap.txt"
-"$here/target/release/peak_heap" >"$out/rust-heap.txt"
+load_time_end=$(load)
+"$cpp/cpp_peak_heap" "$data"/dataset.*.pb "$workloads"/dataset.*.pb >"$out/cpp-heap.txt"
+"$rust/peak_heap" >"$out/rust-heap.txt"
 
-python3 "$here/report.py" --out "$out" --rounds "$rounds" --seconds "$seconds" \
-  --load "$load_at_start" --load-end "$(cut -d' ' -f1-3 /proc/loadavg)" --started "$started" \
-  >"$out/table.md"
+python3 "$here/report.py" --out "$out" --rounds "$rounds" --count-runs "$count_runs" \
+  --started "$started" --load-count "$load_count_start / $load_count_end" \
+  --load-time "$load_time_start / $load_time_end" --core "$count_core" >"$out/table.md"
 cat "$out/table.md"
 python3 "$here/report.py" --splice "$root/bench/RESULTS.md" "$out/table.md"

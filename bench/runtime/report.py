@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""The table of the run-time benchmark, from the raw results that compare.sh collects.
+"""The tables of the run-time benchmark, from the raw results that compare.sh collects.
 
-  report.py --out DIR --rounds N --seconds S --load L --load-end L --started T
+  report.py --out DIR --rounds N --count-runs N --started T --load-count L --load-time L --core C
                                                                     prints the Markdown section
   report.py --splice RESULTS.md SECTION.md                          puts it into RESULTS.md
 
-Throughput is MB/s (10^6 bytes) of wire bytes: the dataset's payload bytes divided by the time
-of one pass over them. Each cell is the median of the rounds, with the best round in brackets.
+Every figure is per pass over a dataset's payloads. A ratio is the peer's figure over velto's, so
+that above 1 means velto is faster; by CPU time it is the ratio of the medians, with the least
+and the greatest of the per-round ratios (the peers of a cell run one after the other in a round)
+in brackets.
 """
 
 import argparse
-import json
 import pathlib
 import platform
 import re
@@ -20,56 +21,156 @@ import sys
 import textwrap
 
 OPERATIONS = ["decode", "encode", "encoded_len", "decode_encode"]
-LIBRARIES = ["velto", "cpp", "cpp_arena", "rust-protobuf"]
-LIBRARY_NAMES = {
+PEER_NAMES = {
     "velto": "velto",
+    "velto_reuse": "velto, reused message",
     "cpp": "C++",
     "cpp_arena": "C++ arena",
+    "cpp_arena_no_block": "C++ arena, no initial block, reset per payload",
+    "cpp_o3": "C++ -O3 static",
     "rust-protobuf": "rust-protobuf",
+    "buffa": "buffa",
+    "buffa_reuse": "buffa, reused message",
+    "buffa_view": "buffa view",
+    "upb": "upb (Python, loop subtracted)",
 }
-# rust-protobuf 3 does not model proto2 groups: it skips them when decoding, so on
-# google_message2 it decodes and encodes a small part of the payload.
-NOT_COMPARABLE = {("google_message2", "rust-protobuf")}
-# The criterion group of velto's encoding of ever deeper chains of nested messages.
-NESTING = "nesting"
-BEGIN = "<!-- runtime-results:begin -->"
-END = "<!-- runtime-results:end -->"
+# The main tables: velto, each peer at its plainest, the fastest C++ variant, and the ratios.
+MAIN = ["velto", "cpp", "best", "rust-protobuf", "buffa", "upb"]
+RATIOS = ["cpp", "best", "rust-protobuf", "buffa", "upb"]
+# The tables of variants: reusing a message, the C++ arenas and build, borrowing views.
+VARIANTS = ["velto", "velto_reuse", "cpp_arena", "cpp_arena_no_block", "cpp_o3", "buffa_reuse",
+            "buffa_view"]
+# The C++ variants of which the fastest is "best C++".
+CPP_VARIANTS = ["cpp", "cpp_arena", "cpp_o3"]
+BEGIN = "<!-- runtime-fair:begin -->"
+END = "<!-- runtime-fair:end -->"
 
 
-def cpp_round(path):
-    """{(dataset, operation, library): MB/s} of one Google Benchmark JSON file."""
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    results = {}
-    for bench in json.loads(path.read_text())["benchmarks"]:
-        _, operation, dataset = bench["name"].split("/")
-        library = "cpp"
-        if operation == "decode_arena":
-            operation, library = "decode", "cpp_arena"
-        seconds = bench["real_time"] * scale[bench["time_unit"]]
-        results[(dataset, operation, library)] = bench["wire_bytes"] / seconds / 1e6
-    return results
-
-
-def rust_round(folder):
-    """{(dataset, operation, library): MB/s} of one criterion results folder."""
-    results = {}
-    for estimates in folder.glob("*/*/*/new/estimates.json"):
-        bench = json.loads((estimates.parent / "benchmark.json").read_text())
-        dataset, operation, library = bench["full_id"].split("/")
-        nanoseconds = json.loads(estimates.read_text())["median"]["point_estimate"]
-        results[(dataset, operation, library)] = bench["throughput"]["Bytes"] / nanoseconds * 1e3
-    return results
-
-
-def collect(out, rounds):
+def read_samples(path):
+    """{(dataset, operation, peer): [figure, ...]} of a file of "DATASET OPERATION PEER N" lines."""
     samples = {}
-    for round_number in range(1, rounds + 1):
-        results = rust_round(out / f"rust-{round_number}")
-        for path in sorted(out.glob(f"cpp-{round_number}-*.json")):
-            results.update(cpp_round(path))
-        for key, value in results.items():
-            samples.setdefault(key, []).append(value)
+    for line in path.read_text().split("\n"):
+        fields = line.split()
+        if len(fields) == 4 and fields[3].lstrip("-").isdigit():
+            dataset, operation, peer, figure = fields
+            samples.setdefault((dataset, operation, peer), []).append(int(figure))
     return samples
+
+
+def subtract_loop(samples):
+    """The samples with upb's figures less those of the same Python loop without the upb calls,
+    run by run."""
+    for (dataset, operation, peer), values in list(samples.items()):
+        loop = samples.pop((dataset, operation, "upb_loop"), None) if peer == "upb" else None
+        if loop:
+            samples[(dataset, operation, peer)] = [v - w for v, w in zip(values, loop)]
+    return samples
+
+
+def read_checks(path):
+    """{(dataset, peer): verdict}."""
+    checks = {}
+    for line in path.read_text().split("\n"):
+        fields = line.split(maxsplit=2)
+        if len(fields) == 3:
+            checks[(fields[0], fields[1])] = fields[2]
+    return checks
+
+
+def kept_bytes(verdict):
+    """The bytes of the re-encoding, or None when the re-encoding is as long as the payload."""
+    match = re.match(r"differs: (\d+) of", verdict)
+    return int(match.group(1)) if match else None
+
+
+def comparable(checks, dataset, peer):
+    """Whether the peer's re-encoding keeps what C++'s keeps: the same bytes, or as many."""
+    reference = checks.get((dataset, "cpp"), "")
+    verdict = checks.get((dataset, peer.removesuffix("_reuse").removesuffix("_view")), "")
+    return kept_bytes(verdict) == kept_bytes(reference)
+
+
+def best_cpp(samples, dataset, operation, summary):
+    """The C++ variant with the least summary figure in the cell, or None."""
+    present = [v for v in CPP_VARIANTS if (dataset, operation, v) in samples]
+    return min(present, key=lambda v: summary(samples[(dataset, operation, v)]), default=None)
+
+
+def spread(values):
+    middle = statistics.median(values)
+    return (max(values) - min(values)) / middle if middle else 0.0
+
+
+def duration(ns):
+    if ns < 10_000:
+        return f"{ns:,.0f} ns"
+    if ns < 10_000_000:
+        return f"{ns / 1e3:,.1f} µs"
+    return f"{ns / 1e6:,.2f} ms"
+
+
+def instruction_figure(values):
+    text = f"{max(statistics.median(values), 0):,.0f}"
+    if spread(values) > 0.0005:
+        text += f" ±{spread(values) / 2:.1%}"
+    return text
+
+
+def time_figure(values):
+    middle, least = statistics.median(values), min(values)
+    return f"{duration(middle)} [{duration(least)}] ±{spread(values) / 2:.0%}"
+
+
+def instruction_ratio(samples, key, peer_key):
+    return f"{statistics.median(samples[peer_key]) / max(statistics.median(samples[key]), 1):.2f}×"
+
+
+def time_ratio(samples, key, peer_key):
+    velto, peer = samples[key], samples[peer_key]
+    per_round = [p / v for v, p in zip(velto, peer) if v > 0]
+    middle = statistics.median(peer) / max(statistics.median(velto), 1)
+    return f"{middle:.2f}× ({min(per_round):.2f}–{max(per_round):.2f})"
+
+
+def row(samples, checks, dataset, operation, columns, ratios, figure, ratio):
+    """One table row: a figure per column ("best" names the fastest C++ variant and gives its
+    figure), then velto's ratio to each peer of `ratios`."""
+    best = best_cpp(samples, dataset, operation, statistics.median)
+    cells = []
+    for column in columns:
+        peer = best if column == "best" else column
+        values = samples.get((dataset, operation, peer)) if peer else None
+        if not values:
+            cells.append("—")
+            continue
+        text = figure(values)
+        if column == "best":
+            text = f"{PEER_NAMES[best]}: {text}"
+        cells.append(text if comparable(checks, dataset, peer) else text + " †")
+    key = (dataset, operation, "velto")
+    for column in ratios:
+        peer = best if column == "best" else column
+        peer_key = (dataset, operation, peer)
+        if key not in samples or peer_key not in samples:
+            cells.append("—")
+        elif not comparable(checks, dataset, peer):
+            cells.append("n/c")
+        else:
+            cells.append(ratio(samples, key, peer_key))
+    return f"| {dataset} | {operation} | " + " | ".join(cells) + " |"
+
+
+def table(samples, checks, order, columns, ratios, figure, ratio):
+    names = ["best C++" if c == "best" else PEER_NAMES[c] for c in columns]
+    names += [("best C++" if c == "best" else PEER_NAMES[c]) + " / velto" for c in ratios]
+    lines = ["| dataset | operation | " + " | ".join(names) + " |",
+             "|---|---|" + "---|" * len(names)]
+    for dataset in order:
+        for operation in OPERATIONS:
+            if any((dataset, operation, c) in samples for c in columns if c != "velto"):
+                lines.append(row(samples, checks, dataset, operation, columns, ratios, figure,
+                                 ratio))
+    return lines
 
 
 def heap(out):
@@ -88,87 +189,6 @@ def heap(out):
     return result
 
 
-def counters(out):
-    """{(dataset, operation, library): (instructions, cycles)} per pass, if they were counted."""
-    path = out / "counters.txt"
-    if not path.exists():
-        return {}
-    result = {}
-    for line in path.read_text().split("\n"):
-        fields = line.split()
-        if len(fields) == 5:
-            dataset, operation, library, instructions, cycles = fields
-            result[(dataset, operation, library)] = (float(instructions), float(cycles))
-    return result
-
-
-def peer_table_head():
-    """The head of a table with a column per library and velto's ratio to each peer."""
-    return [
-        "| dataset | operation | " + " | ".join(LIBRARY_NAMES[lib] for lib in LIBRARIES)
-        + " | velto / C++ | velto / rust-protobuf |",
-        "|---|---|" + "---|" * (len(LIBRARIES) + 2),
-    ]
-
-
-def counter_lines(counts, datasets):
-    """The table of cycles and instructions per pass, with velto's speed ratios."""
-    if not counts:
-        return []
-    lines = [
-        "",
-        "User-mode cycles per pass over the dataset (`perf stat`, the least of the runs; "
-        "instructions in brackets), and velto's speed from them (the peer's cycles over "
-        "velto's):",
-        "",
-        *peer_table_head(),
-    ]
-    for dataset in datasets:
-        for operation in OPERATIONS:
-            cells = []
-            for lib in LIBRARIES:
-                count = counts.get((dataset, operation, lib))
-                # A pass that does next to nothing can count below zero: its count is noise.
-                text = f"{max(count[1], 0):,.0f} [{max(count[0], 0):,.0f}]" if count else "—"
-                if count and (dataset, lib) in NOT_COMPARABLE:
-                    text += " †"
-                cells.append(text)
-            ratios = []
-            velto = counts.get((dataset, operation, "velto"))
-            for peer in ["cpp", "rust-protobuf"]:
-                count = counts.get((dataset, operation, peer))
-                if not velto or not count:
-                    ratios.append("—")
-                elif (dataset, peer) in NOT_COMPARABLE:
-                    ratios.append("n/c")
-                else:
-                    ratios.append(f"{count[1] / velto[1]:.2f}×")
-            lines.append(
-                f"| {dataset} | {operation} | " + " | ".join(cells) + " | " + " | ".join(ratios) + " |"
-            )
-    return lines
-
-
-def cell(values, dataset, library):
-    if not values:
-        return "—"
-    text = f"{statistics.median(values):,.0f} [{max(values):,.0f}]"
-    return text + " †" if (dataset, library) in NOT_COMPARABLE else text
-
-
-def ratio(samples, key, peer_key):
-    if key not in samples or peer_key not in samples:
-        return "—"
-    if (peer_key[0], peer_key[2]) in NOT_COMPARABLE:
-        return "n/c"
-    value = statistics.median(samples[key]) / statistics.median(samples[peer_key])
-    return f"{value:.2f}×"
-
-
-def spread(values):
-    return (max(values) - min(values)) / statistics.median(values)
-
-
 def command_line(*command):
     try:
         return subprocess.run(command, capture_output=True, text=True).stdout.split("\n")[0]
@@ -176,98 +196,92 @@ def command_line(*command):
         return "unknown"
 
 
-def section(args):
-    out = pathlib.Path(args.out)
-    samples = collect(out, args.rounds)
-    counts = counters(out)
-    datasets = sorted({key[0] for key in [*samples, *counts] if key[0] != NESTING})
+def machine_lines():
     cpu = "unknown"
     for line in pathlib.Path("/proc/cpuinfo").read_text().split("\n"):
         if line.startswith("model name"):
             cpu = line.split(":", 1)[1].strip()
             break
+    return [
+        f"- machine: {cpu}, {command_line('nproc')} cores; {platform.platform()}",
+        f"- {command_line('rustc', '--version')}; {command_line('c++', '--version')}; "
+        + command_line("valgrind", "--version"),
+        "- libprotobuf " + command_line("protoc", "--version").replace("libprotoc ", "")
+        + " (-O2 shared, and -O3 with the static library); rust-protobuf 3 (`protobuf`, "
+        "`protobuf-codegen`); buffa 0.9 (`buffa`, `buffa-build`); the Rust peers in the release "
+        "profile",
+    ]
+
+
+def section(args):
+    out = pathlib.Path(args.out)
+    instructions = subtract_loop(read_samples(out / "instructions.txt"))
+    times = subtract_loop(read_samples(out / "cpu.txt"))
+    checks = read_checks(out / "checks.txt")
+    order = []
+    for dataset, _, _ in [*instructions, *times]:
+        if dataset not in order:
+            order.append(dataset)
     lines = [
         BEGIN,
-        f"Measured on {args.started}; load average {args.load} at start, {args.load_end} at end.",
-        f"{args.rounds} rounds, each running every benchmark for {args.seconds} s "
-        "(criterion: 1 s warm-up, then the median of its samples; Google Benchmark: the mean "
-        "over its iterations); within a round the peers of one dataset and operation run one "
-        "after the other.",
+        f"Measured on {args.started} with `bench/runtime/compare.sh`.",
         "",
-        f"- machine: {cpu}, {command_line('nproc')} cores; {platform.platform()}",
-        f"- {command_line('rustc', '--version')}; {command_line('c++', '--version')}",
-        "- libprotobuf " + command_line("protoc", "--version").replace("libprotoc ", "")
-        + " at -O2; rust-protobuf 3 (`protobuf`, `protobuf-codegen`); criterion 0.5, release "
-        "profile",
+        *machine_lines(),
         "",
-        "MB/s of wire bytes, median of the rounds [best round]:",
+        f"Instructions per pass (callgrind: a run of N passes less a run of none, {args.count_runs} "
+        f"runs, the median; ±half the spread of the runs where they differ; load average "
+        f"{args.load_count} at start / end, which does not move these counts). The peers, and "
+        "velto's speed against each (the peer's count over velto's):",
         "",
-        *peer_table_head(),
+        *table(instructions, checks, order, MAIN, RATIOS, instruction_figure, instruction_ratio),
+        "",
+        "The variants: a message reused from pass to pass, the C++ arenas and -O3 build, buffa's "
+        "borrowing views:",
+        "",
+        *table(instructions, checks, order, VARIANTS, [], instruction_figure, instruction_ratio),
+        "",
+        f"CPU time per pass (the thread's CPU clock around the loop, pinned to core {args.core}; "
+        f"median [least] ±half the spread (max − min) / median of {args.rounds} rounds; load "
+        f"average {args.load_time} at start / end). The ratios are those of the medians, with the "
+        "least and the greatest of the rounds' own ratios in brackets:",
+        "",
+        *table(times, checks, order, MAIN, RATIOS, time_figure, time_ratio),
+        "",
+        "The variants, by CPU time:",
+        "",
+        *table(times, checks, order, VARIANTS, [], time_figure, time_ratio),
     ]
-    for dataset in datasets:
-        for operation in OPERATIONS:
-            cells = [cell(samples.get((dataset, operation, lib)), dataset, lib) for lib in LIBRARIES]
-            key = (dataset, operation, "velto")
-            lines.append(
-                f"| {dataset} | {operation} | " + " | ".join(cells)
-                + f" | {ratio(samples, key, (dataset, operation, 'cpp'))}"
-                + f" | {ratio(samples, key, (dataset, operation, 'rust-protobuf'))} |"
-            )
     lines += [
         "",
-        "† rust-protobuf 3 does not model proto2 groups and skips them: of google_message2's "
-        "payload it keeps the fields outside `Group1`, so its figures there are not comparable.",
+        "† the peer's re-encoding keeps fewer bytes than C++'s, so that it does not do the same "
+        "work (rust-protobuf 3 skips proto2 groups: of google_message2 it keeps the fields "
+        "outside `Group1`); its ratios are marked n/c.",
         "",
-        "Noise: the spread of the rounds, (max − min) / median, per library over all its cells:",
+        "Each peer's re-encoding of the payloads (identical: the same bytes; reordered: as long, "
+        "and decoding to the same message, as map entries and field order may differ; differs: "
+        "bytes kept of the payload's, where proto3 drops zero values that the payload writes):",
         "",
-        "| library | median spread | largest spread |",
-        "|---|---|---|",
+        "| dataset | velto | C++ | rust-protobuf | buffa | upb |",
+        "|---|---|---|---|---|---|",
     ]
-    for lib in LIBRARIES:
-        spreads = [
-            spread(v)
-            for (dataset, _, library), v in samples.items()
-            if library == lib and dataset != NESTING
-        ]
-        if spreads:
-            lines.append(
-                f"| {LIBRARY_NAMES[lib]} | {statistics.median(spreads):.1%} | {max(spreads):.1%} |"
-            )
-    lines += counter_lines(counts, datasets)
-    depths = sorted(
-        (int(library.removeprefix("depth_")), values)
-        for (dataset, _, library), values in samples.items()
-        if dataset == NESTING
-    )
-    if depths:
-        lines += [
-            "",
-            "velto encoding a chain of nested messages (`nesting` in the criterion binary), MB/s "
-            "of wire bytes, median [best round]; a level figure means that encoding costs the "
-            "same per byte however deep the messages nest:",
-            "",
-            "| depth | " + " | ".join(str(depth) for depth, _ in depths) + " |",
-            "|---|" + "---|" * len(depths),
-            "| encode | " + " | ".join(cell(values, NESTING, "velto") for _, values in depths) + " |",
-        ]
+    for dataset in order:
+        peers = ["velto", "cpp", "rust-protobuf", "buffa", "upb"]
+        verdicts = [checks.get((dataset, peer), "—") for peer in peers]
+        lines.append(f"| {dataset} | " + " | ".join(verdicts) + " |")
     sizes = heap(out)
     lines += [
         "",
         "Peak heap of decoding each dataset, every payload decoded and kept (bytes requested "
-        "above what was live before; the messages themselves on the heap, as boxes in Rust; the "
-        "C++ arena: what it took from the heap and what it used of that):",
+        "above what was live before; the C++ arena, one without an initial block: what it took "
+        "from the heap and what it used of that):",
         "",
-        "| dataset | velto | rust-protobuf | C++ | C++ arena allocated | C++ arena used |",
-        "|---|---|---|---|---|---|",
+        "| dataset | velto | rust-protobuf | buffa | C++ | C++ arena allocated | C++ arena used |",
+        "|---|---|---|---|---|---|---|",
     ]
-    for dataset in datasets:
-        columns = ["velto", "rust-protobuf", "cpp_heap", "cpp_arena_allocated", "cpp_arena_used"]
-        values = []
-        for column in columns:
-            text = f"{sizes[(dataset, column)]:,}" if (dataset, column) in sizes else "—"
-            if (dataset, column) in NOT_COMPARABLE:
-                text += " †"
-            values.append(text)
+    for dataset in order:
+        columns = ["velto", "rust-protobuf", "buffa", "cpp_heap", "cpp_arena_allocated",
+                   "cpp_arena_used"]
+        values = [f"{sizes[(dataset, c)]:,}" if (dataset, c) in sizes else "—" for c in columns]
         lines.append(f"| {dataset} | " + " | ".join(values) + " |")
     lines.append(END)
     print("\n".join(wrap(lines)))
@@ -294,8 +308,7 @@ def splice(results_path, section_path):
     if pattern.search(text):
         text = pattern.sub(lambda _: new, text)
     else:
-        text = text.rstrip() + "\n\n# Run-time speed against libprotobuf C++ and rust-protobuf\n\n"
-        text += new + "\n"
+        text = text.rstrip() + "\n\n# Run-time speed: a fair, wider benchmark\n\n" + new + "\n"
     results.write_text(text if text.endswith("\n") else text + "\n")
 
 
@@ -303,10 +316,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out")
     parser.add_argument("--rounds", type=int)
-    parser.add_argument("--seconds")
-    parser.add_argument("--load")
-    parser.add_argument("--load-end")
+    parser.add_argument("--count-runs", type=int)
     parser.add_argument("--started")
+    parser.add_argument("--load-count")
+    parser.add_argument("--load-time")
+    parser.add_argument("--core")
     parser.add_argument("--splice", nargs=2)
     args = parser.parse_args()
     if args.splice:

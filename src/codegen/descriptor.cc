@@ -230,12 +230,18 @@ Result<EnumValueDesc> read_enum_value(std::string_view bytes, int) {
   return value;
 }
 
+Status enum_option(WireReader& in, FieldKey key, EnumDesc& desc) {
+  return key.number == 3 ? named("deprecated", read_bool(in, key, desc.deprecated)) : in.skip(key);
+}
+
 Status enum_member(WireReader& in, FieldKey key, EnumDesc& desc) {
   switch (key.number) {
     case 1:
       return named("name", read_string(in, key, desc.name));
     case 2:
       return read_element(in, key, "value", desc.values, read_enum_value);
+    case 3:
+      return read_options(in, key, desc, enum_option);
     default:
       return in.skip(key);
   }
@@ -272,6 +278,8 @@ Result<MessageDesc> read_message(std::string_view bytes, int depth);
 
 Status message_option(WireReader& in, FieldKey key, MessageDesc& message) {
   switch (key.number) {
+    case 3:
+      return named("deprecated", read_bool(in, key, message.deprecated));
     case 7:
       return named("map_entry", read_bool(in, key, message.map_entry));
     case 12:

@@ -84,6 +84,7 @@ struct EnumValueDesc {
 struct EnumDesc {
   std::string name;
   std::vector<EnumValueDesc> values;
+  bool deprecated = false;
   std::string comment;
 };
 
@@ -95,6 +96,7 @@ struct MessageDesc {
   std::vector<OneofDesc> oneofs;
   std::vector<std::string> extensions;  // names of the extensions declared inside
   bool map_entry = false;
+  bool deprecated = false;
   std::string comment;
   Features features;
 };

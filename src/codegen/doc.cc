@@ -82,6 +82,8 @@ struct Fence {
   std::size_t indent = 0;
 };
 
+// A run of backticks whose info string holds a backtick is no fence but a code span
+// (```projects/{project}```).
 Fence fence_of(std::string_view line) {
   std::size_t indent = indent_of(line);
   if (indent > 3 || indent == line.size()) return {};
@@ -91,7 +93,45 @@ Fence fence_of(std::string_view line) {
   while (indent + length < line.size() && line[indent + length] == marker)
     ++length;
   if (length < 3) return {};
+  if (marker == '`' && line.find('`', indent + length) != std::string_view::npos) return {};
   return {marker, length, indent};
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The tag that ends the raw HTML block that `line` starts (`</pre>` for a line starting
+// `<pre`, `<script`, `<style` or `<textarea`, indented by at most three spaces), or empty. Such
+// a block holds raw text until the line with its end tag: no Markdown inside, and no list
+// continues through it.
+std::string_view raw_html_end(std::string_view line) {
+  constexpr std::string_view kTags[][2] = {{"<pre", "</pre>"},
+                                           {"<script", "</script>"},
+                                           {"<style", "</style>"},
+                                           {"<textarea", "</textarea>"}};
+  std::size_t indent = indent_of(line);
+  if (indent > 3) return {};
+  std::string_view rest = line.substr(indent);
+  for (const auto& [open, close] : kTags) {
+    if (!starts_with_ignoring_case(rest, open)) continue;
+    char next = rest.size() > open.size() ? rest[open.size()] : ' ';
+    if (next == ' ' || next == '>') return close;
+  }
+  return {};
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view lower) {
+  for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
+    if (starts_with_ignoring_case(text.substr(at), lower)) return true;
+  }
+  return false;
 }
 
 // The words of an info string that make rustdoc test a block: `rust` and its test attributes.
@@ -144,6 +184,33 @@ std::size_t list_content_column(std::string_view line) {
   return at + (spaces > 4 || at + spaces == line.size() ? 1 : spaces);
 }
 
+// True for a line after which Markdown starts a new block although no blank line follows: a
+// setext heading's underline (`-` or `=` alone, under a line of text), a thematic break
+// (`***`, `- - -`) or an ATX heading (`## Title`). An indented line after it is code.
+bool ends_block(std::string_view line, bool after_text) {
+  std::size_t at = indent_of(line);
+  if (at > 3 || at == line.size()) return false;
+  std::string_view rest = line.substr(at);
+  char first = rest.front();
+  if (first == '#') {
+    std::size_t hashes = rest.find_first_not_of('#');
+    return hashes <= 6 && (hashes == std::string_view::npos || rest[hashes] == ' ');
+  }
+  bool underline =
+      (first == '-' || first == '=') && rest.find_first_not_of(first) == std::string_view::npos;
+  if (underline && after_text) return true;
+  if (first != '-' && first != '*' && first != '_') return false;
+  std::size_t marks = 0;
+  for (char c : rest) {
+    if (c == first) {
+      ++marks;
+    } else if (c != ' ') {
+      return false;
+    }
+  }
+  return marks >= 3;
+}
+
 bool starts_quote(std::string_view line) {
   std::size_t at = indent_of(line);
   return at <= 3 && at < line.size() && line[at] == '>';
@@ -161,6 +228,7 @@ class DocLayout {
   }
 
   void add(const std::string& line) {
+    if (!html_end_.empty()) return in_raw_html(line);
     if (open_.marker != 0) return in_fence(line);
     if (indented_) return in_indented(line);
     normal(line);
@@ -169,14 +237,22 @@ class DocLayout {
  private:
   void normal(const std::string& line) {
     Fence fence = fence_of(line);
-    bool after_blank = out_.empty() || out_.back().empty();
+    bool after_blank = out_.empty() || out_.back().empty() || block_ended_;
+    block_ended_ = false;
     if (line.empty()) {
       list_column_ = 0;
       quote_ = false;
     }
-    if (fence.marker != 0) {
+    std::string_view html_end = raw_html_end(line);
+    if (fence.marker != 0 || !html_end.empty()) {
       list_column_ = 0;
       quote_ = false;
+    }
+    if (!html_end.empty()) {
+      html_end_ = html_end;
+      return in_raw_html(line);
+    }
+    if (fence.marker != 0) {
       open_ = fence;
       std::string_view info = std::string_view(line).substr(fence.indent + fence.length);
       if (rust_info(info)) return emit(line.substr(0, fence.indent + fence.length) + "text");
@@ -194,8 +270,15 @@ class DocLayout {
   void paragraph_line(const std::string& line) {
     std::string text = escape_doc_text(line);
     if (line.empty()) return emit(text);
+    if (ends_block(line, !out_.empty() && !out_.back().empty())) {
+      block_ended_ = true;
+      list_column_ = 0;
+      quote_ = false;
+      return emit(text);
+    }
     if (std::size_t column = list_content_column(line)) {
-      list_column_ = column;
+      // An empty item (`-` alone) holds nothing that follows it unindented.
+      list_column_ = column > line.size() ? 0 : column;
       return emit(text);
     }
     if (starts_quote(line)) {
@@ -214,6 +297,11 @@ class DocLayout {
     bool closes = fence.marker == open_.marker && fence.length >= open_.length &&
                   line.find_first_not_of(fence.marker, fence.indent) == std::string::npos;
     if (closes) open_ = {};
+  }
+
+  void in_raw_html(const std::string& line) {
+    emit(line);
+    if (contains_ignoring_case(line, html_end_)) html_end_ = {};
   }
 
   void in_indented(const std::string& line) {
@@ -240,8 +328,10 @@ class DocLayout {
 
   std::vector<std::string> out_;
   Fence open_;
+  std::string_view html_end_;  // the end tag of the raw HTML block being copied
   bool indented_ = false;
   std::size_t list_column_ = 0;  // the content column of the list item being continued
+  bool block_ended_ = false;     // the line before ended a block: see `ends_block`
   bool quote_ = false;           // a quote is being continued
   std::size_t blanks_ = 0;
 };

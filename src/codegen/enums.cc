@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "codegen/attributes.h"
 #include "codegen/names.h"
 
 namespace velto::codegen {
@@ -128,7 +129,7 @@ std::vector<std::string> variant_idents(const EnumDesc& desc) {
   return distinct(stripped) == distinct(plain) ? stripped : plain;
 }
 
-void write_enum(RustWriter& out, const TypeEntry& entry) {
+void write_enum(RustWriter& out, const Options& options, const TypeEntry& entry) {
   const EnumDesc& desc = *entry.enumeration;
   std::vector<std::size_t> primary_of = primaries(desc);
   std::vector<std::string> variants;
@@ -137,6 +138,7 @@ void write_enum(RustWriter& out, const TypeEntry& entry) {
   }
   out.separate();
   out.doc(desc.comment);
+  write_item_attributes(out, options, ItemKind::Enumeration, entry.full_name, desc.deprecated);
   if (variant_names_warn(entry.ident, variants)) out.line("#[allow(clippy::enum_variant_names)]");
   out.line(
       "#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]");
@@ -145,6 +147,7 @@ void write_enum(RustWriter& out, const TypeEntry& entry) {
   for (std::size_t i = 0; i < desc.values.size(); ++i) {
     if (primary_of[i] != i) continue;
     out.doc(desc.values[i].comment);
+    if (desc.values[i].deprecated) out.line("#[deprecated]");
     out.line(entry.variants[i] + " = " + std::to_string(desc.values[i].number) + ",");
   }
   out.close();

@@ -8,6 +8,7 @@
 
 #include "codegen/descriptor.h"
 #include "codegen/index.h"
+#include "codegen/options.h"
 #include "codegen/rust_writer.h"
 
 namespace velto::codegen {
@@ -22,7 +23,7 @@ std::vector<std::string> variant_idents(const EnumDesc& desc);
 // allowance that was not needed does no harm.
 bool variant_names_warn(std::string_view ident, const std::vector<std::string>& variants);
 
-// Writes the enumeration of `entry`.
-void write_enum(RustWriter& out, const TypeEntry& entry);
+// Writes the enumeration of `entry`, with the attributes that `options` give it.
+void write_enum(RustWriter& out, const Options& options, const TypeEntry& entry);
 
 }  // namespace velto::codegen

@@ -1,4 +1,5 @@
-// The C interface's entry for generating Rust from .proto files: velto_generate.
+// The C interface's entries for generating Rust from .proto files: velto_generate, and
+// velto_plugin_respond for protoc's plugin protocol.
 #include <cstdint>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "codegen/descriptor.h"
 #include "codegen/generator.h"
 #include "codegen/options.h"
+#include "codegen/plugin.h"
 #include "lib.h"
 
 namespace velto::codegen::generate_entry {
@@ -34,8 +36,35 @@ Expansion generate_framed(std::string_view descriptor_set, std::string_view opti
   return {true, std::move(framed)};
 }
 
+// The response to a request that could be read: the files, or the error for protoc.
+std::string respond(const PluginRequest& request) {
+  auto options = parse_options(request.parameter);
+  if (!options.ok()) return write_plugin_error("invalid options: " + options.error().message());
+  auto files = generate(request.files, request.files_to_generate, options.value());
+  if (!files.ok()) return write_plugin_error(files.error().message());
+  return write_plugin_response(files.value());
+}
+
+// The encoded response to the encoded `request`, or why the request cannot be read.
+Expansion plugin_response(std::string_view request) {
+  auto read = read_plugin_request(request);
+  if (!read.ok()) return {false, "malformed request: " + read.error().message()};
+  return {true, respond(read.value())};
+}
+
 }  // namespace
 }  // namespace velto::codegen::generate_entry
+
+extern "C" velto_status velto_plugin_respond(const uint8_t* request, size_t request_len,
+                                             char** output, size_t* output_len) {
+  using velto::abi::caller_text;
+  return velto::abi::guarded(output, output_len, [&] {
+    velto::Expansion response = velto::codegen::generate_entry::plugin_response(
+        caller_text(reinterpret_cast<const char*>(request), request_len));
+    return velto::abi::answer(response.ok ? VELTO_STATUS_OK : VELTO_STATUS_ERROR, response.text, {},
+                              output, output_len);
+  });
+}
 
 extern "C" velto_status velto_generate(const uint8_t* descriptor_set, size_t descriptor_set_len,
                                        const char* options, size_t options_len, char** output,

@@ -39,12 +39,32 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The packages to generate, in the order of their first file.
+// The extern paths in effect: the options', and the well-known types' unless they are
+// generated.
+std::vector<PathValue> extern_paths(const Options& options) {
+  std::vector<PathValue> paths = options.extern_paths;
+  if (!options.compile_well_known_types) {
+    paths.push_back(PathValue{".google.protobuf", "::velto_types"});
+  }
+  return paths;
+}
+
+bool is_external_package(const std::vector<PathValue>& externs, const std::string& package) {
+  for (const PathValue& option : externs) {
+    if (path_covers(option.path, "." + package)) return true;
+  }
+  return false;
+}
+
+// The packages to generate, in the order of their first file: those of the targets (all
+// files when there are none) that no extern path maps elsewhere.
 Result<std::vector<std::string>> chosen_packages(const std::vector<FileDesc>& files,
-                                                 const std::vector<std::string>& targets) {
+                                                 const std::vector<std::string>& targets,
+                                                 const std::vector<PathValue>& externs) {
   std::vector<std::string> packages;
   for (const FileDesc& file : files) {
-    bool chosen = targets.empty() || contains(targets, file.name);
+    bool chosen = (targets.empty() || contains(targets, file.name)) &&
+                  !is_external_package(externs, file.package);
     if (chosen && !contains(packages, file.package)) packages.push_back(file.package);
   }
   for (const std::string& target : targets) {
@@ -83,13 +103,16 @@ void write_notes(RustWriter& out, const FileDesc& file) {
 Status write_items(const TypeIndex& index, const Options& options, const FileDesc& file,
                    RustWriter& out) {
   VELTO_TRY(proto3, is_proto3(file));
-  MessageContext context{index, options, proto3, out};
+  MessageContext context{index, options, proto3, file.package, out};
   std::string scope = file.package.empty() ? "." : "." + file.package + ".";
   for (const MessageDesc& message : file.messages) {
-    VELTO_CHECK(write_message(context, *index.find(scope + message.name)));
+    const TypeEntry& entry = *index.find(scope + message.name);
+    if (entry.external.empty()) VELTO_CHECK(write_message(context, entry));
   }
-  for (const EnumDesc& desc : file.enums)
-    write_enum(out, *index.find(scope + desc.name));
+  for (const EnumDesc& desc : file.enums) {
+    const TypeEntry& entry = *index.find(scope + desc.name);
+    if (entry.external.empty()) write_enum(out, options, entry);
+  }
   return syntax::success();
 }
 
@@ -147,14 +170,23 @@ OutputFile include_file(const std::string& name, const std::vector<std::string>&
 Result<std::vector<OutputFile>> generate(const std::vector<FileDesc>& files,
                                          const std::vector<std::string>& targets,
                                          const Options& options) {
-  VELTO_TRY(index, TypeIndex::build(files));
-  VELTO_TRY(packages, chosen_packages(files, targets));
+  std::vector<PathValue> externs = extern_paths(options);
+  VELTO_TRY(index, TypeIndex::build(files, externs));
+  VELTO_TRY(packages, chosen_packages(files, targets, externs));
   std::vector<OutputFile> out;
   for (const std::string& package : packages) {
     VELTO_TRY(file, package_file(index, options, files, package));
     out.push_back(std::move(file));
   }
-  if (!options.include_file.empty()) out.push_back(include_file(options.include_file, packages));
+  if (options.include_file.empty()) return out;
+  for (const std::string& package : packages) {
+    if (output_name(package) == options.include_file) {
+      return Error("the include file " + options.include_file + " has the name of package " +
+                   (package.empty() ? "file without a package" : package) +
+                   "'s file: choose another name");
+    }
+  }
+  out.push_back(include_file(options.include_file, packages));
   return out;
 }
 

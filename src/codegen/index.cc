@@ -72,6 +72,37 @@ Status add_file(std::vector<TypeEntry>& entries, const FileDesc& file) {
   return syntax::success();
 }
 
+// The longest of `extern_paths` that covers `full_name`, or null.
+const PathValue* extern_path_of(const std::vector<PathValue>& extern_paths,
+                                std::string_view full_name) {
+  const PathValue* best = nullptr;
+  for (const PathValue& option : extern_paths) {
+    bool longer = best == nullptr || option.path.size() > best->path.size();
+    if (longer && path_covers(option.path, full_name)) best = &option;
+  }
+  return best;
+}
+
+// The Rust path of `entry` under the extern path `option`: the packages and messages between
+// the two become modules, as they would in generated code. When the extern path names a
+// message, its nested types are in the module of its name beside it (`::other::Outer` holds
+// `.pkg.Outer`, `::other::outer::Inner` then `.pkg.Outer.Inner`).
+std::string external_path(const PathValue& option, bool names_message, const TypeEntry& entry) {
+  std::string path = option.value;
+  std::string_view rest = std::string_view(entry.full_name).substr(option.path.size());
+  if (option.path == ".") rest = entry.full_name;
+  if (rest.empty()) return path;
+  if (names_message) {
+    std::size_t last = path.rfind("::");
+    std::string_view message = std::string_view(option.path).substr(option.path.rfind('.') + 1);
+    path = (last == std::string::npos ? "" : path.substr(0, last + 2)) + snake_ident(message);
+  }
+  std::vector<std::string_view> segments = package_segments(rest.substr(1));
+  for (std::size_t i = 0; i + 1 < segments.size(); ++i)
+    path += "::" + snake_ident(segments[i]);
+  return path + "::" + entry.ident;
+}
+
 bool by_name(const TypeEntry& a, const TypeEntry& b) {
   return a.full_name < b.full_name;
 }
@@ -133,7 +164,8 @@ bool holds_directly(const FieldDesc& field) {
 
 }  // namespace
 
-Result<TypeIndex> TypeIndex::build(const std::vector<FileDesc>& files) {
+Result<TypeIndex> TypeIndex::build(const std::vector<FileDesc>& files,
+                                   const std::vector<PathValue>& extern_paths) {
   TypeIndex index;
   for (const FileDesc& file : files)
     VELTO_CHECK(add_file(index.entries_, file));
@@ -142,6 +174,12 @@ Result<TypeIndex> TypeIndex::build(const std::vector<FileDesc>& files) {
       index.entries_.begin(), index.entries_.end(),
       [](const TypeEntry& a, const TypeEntry& b) { return a.full_name == b.full_name; });
   if (twice != index.entries_.end()) return Error("type " + twice->full_name + " defined twice");
+  for (TypeEntry& entry : index.entries_) {
+    const PathValue* option = extern_path_of(extern_paths, entry.full_name);
+    if (option == nullptr) continue;
+    const TypeEntry* named = index.find(option->path);
+    entry.external = external_path(*option, named != nullptr && named->message != nullptr, entry);
+  }
   index.assign_components();
   return index;
 }
@@ -189,6 +227,7 @@ ModulePath package_modules(std::string_view package) {
 }
 
 std::string relative_path(const ModulePath& from, const TypeEntry& to) {
+  if (!to.external.empty()) return to.external;
   std::size_t shared = 0;
   while (shared < from.size() && shared < to.module.size() && from[shared] == to.module[shared]) {
     ++shared;

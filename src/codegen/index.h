@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/descriptor.h"
+#include "codegen/options.h"
 
 namespace velto::codegen {
 
@@ -19,6 +20,9 @@ struct TypeEntry {
   std::string full_name;  // `.pkg.Outer.Inner`
   ModulePath module;      // where the type is generated
   std::string ident;      // its Rust name
+  // The Rust path of a type that an extern path maps to another crate or module, which is not
+  // generated; empty for a generated type.
+  std::string external;
   const MessageDesc* message = nullptr;
   const EnumDesc* enumeration = nullptr;
   std::vector<std::string> variants;  // an enumeration's Rust variant for each value
@@ -29,8 +33,10 @@ struct TypeEntry {
 
 class TypeIndex {
  public:
-  // Fails on a name that is no identifier and on a type defined twice.
-  static syntax::Result<TypeIndex> build(const std::vector<FileDesc>& files);
+  // Fails on a name that is no identifier and on a type defined twice. The types under one
+  // of `extern_paths` are named by their Rust path there.
+  static syntax::Result<TypeIndex> build(const std::vector<FileDesc>& files,
+                                         const std::vector<PathValue>& extern_paths);
 
   // The type named `full_name`, or null.
   const TypeEntry* find(std::string_view full_name) const;
@@ -48,7 +54,7 @@ std::vector<std::string_view> package_segments(std::string_view package);
 ModulePath package_modules(std::string_view package);
 
 // The path by which code in module `from` names `to`: `super::` up to the modules they share,
-// then down to the type.
+// then down to the type; an external type's own path.
 std::string relative_path(const ModulePath& from, const TypeEntry& to);
 
 }  // namespace velto::codegen

@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/attributes.h"
 #include "codegen/enums.h"
 #include "codegen/fields.h"
+#include "codegen/member_names.h"
 #include "codegen/names.h"
 
 namespace velto::codegen {
@@ -39,6 +41,20 @@ Result<std::vector<std::vector<std::size_t>>> oneof_members(const TypeEntry& ent
   return members;
 }
 
+// True when the field's Rust type names a deprecated message: directly, or as a map's values.
+// The item that declares such a field allows the use, which would warn in every build of the
+// generated code.
+bool names_deprecated_type(const TypeIndex& index, const FieldDesc& field) {
+  const TypeEntry* entry = index.find(field.type_name);
+  if (entry == nullptr || entry->message == nullptr) return false;
+  if (entry->message->deprecated) return true;
+  if (!entry->message->map_entry) return false;
+  for (const FieldDesc& inner : entry->message->fields) {
+    if (inner.number == 2 && names_deprecated_type(index, inner)) return true;
+  }
+  return false;
+}
+
 // The real oneof that field `i` belongs to, or -1.
 std::ptrdiff_t oneof_of(const MessageDesc& message, std::size_t i) {
   const FieldDesc& field = message.fields[i];
@@ -46,9 +62,11 @@ std::ptrdiff_t oneof_of(const MessageDesc& message, std::size_t i) {
   return *field.oneof_index;
 }
 
-void write_member_head(RustWriter& out, const FieldDesc& field, const FieldCode& code) {
+// The doc, the attributes and the `#[velto(...)]` attribute of a field or oneof variant.
+void write_member_head(RustWriter& out, const Options& options, const std::string& full_name,
+                       const FieldDesc& field, const FieldCode& code) {
   out.doc(field.comment);
-  if (field.deprecated) out.line("#[deprecated]");
+  write_item_attributes(out, options, ItemKind::Field, full_name, field.deprecated);
   out.line("#[velto(" + code.attribute + ")]");
 }
 
@@ -63,7 +81,10 @@ class MessageWriter {
   Status write() {
     VELTO_TRY(members, oneof_members(entry_));
     members_ = std::move(members);
+    VELTO_TRY(names, member_names(entry_, members_));
+    names_ = std::move(names);
     VELTO_CHECK(write_struct());
+    if (context_.options.enable_type_names) write_name_impl();
     if (has_nested_items()) VELTO_CHECK(write_nested_module());
     return syntax::success();
   }
@@ -76,6 +97,12 @@ class MessageWriter {
   Status write_struct() {
     out_.separate();
     out_.doc(message_.comment);
+    write_item_attributes(out_, context_.options, ItemKind::Message, entry_.full_name,
+                          message_.deprecated);
+    std::vector<std::size_t> all(message_.fields.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+      all[i] = i;
+    allow_deprecated_uses(all);
     out_.line("#[derive(Clone, PartialEq, ::velto::Message)]");
     bool unknown_fields = context_.options.unknown_fields;
     if (message_.fields.empty() && !unknown_fields) {
@@ -86,7 +113,7 @@ class MessageWriter {
     for (std::size_t i = 0; i < message_.fields.size(); ++i) {
       std::ptrdiff_t oneof = oneof_of(message_, i);
       if (oneof < 0) {
-        VELTO_CHECK(write_field(message_.fields[i]));
+        VELTO_CHECK(write_field(i));
       } else if (members_[static_cast<std::size_t>(oneof)].front() == i) {
         write_oneof_field(static_cast<std::size_t>(oneof));
       }
@@ -96,11 +123,24 @@ class MessageWriter {
     return syntax::success();
   }
 
-  Status write_field(const FieldDesc& field) {
+  Status write_field(std::size_t i) {
+    const FieldDesc& field = message_.fields[i];
     VELTO_TRY(code, field_code(place(entry_.module, false), field));
-    write_member_head(out_, field, code);
-    out_.line("pub " + snake_ident(field.name) + ": " + code.rust_type + ",");
+    write_member_head(out_, context_.options, member_name(field.name), field, code);
+    out_.line("pub " + names_.fields[i] + ": " + code.rust_type + ",");
     return syntax::success();
+  }
+
+  // The message's package and its name within the package (`Outer.Inner`), for type URLs.
+  void write_name_impl() {
+    std::string_view full = entry_.full_name;
+    std::string_view package = context_.package;
+    std::string_view name = full.substr(package.empty() ? 1 : package.size() + 2);
+    out_.separate();
+    out_.open("impl ::velto_types::Name for " + entry_.ident);
+    out_.line("const PACKAGE: &'static str = \"" + std::string(package) + "\";");
+    out_.line("const NAME: &'static str = \"" + std::string(name) + "\";");
+    out_.close();
   }
 
   // The field that keeps what the message does not know. A field or oneof of the message that
@@ -123,8 +163,10 @@ class MessageWriter {
     return syntax::success();
   }
 
+  std::string member_name(const std::string& name) const { return entry_.full_name + "." + name; }
+
   std::string oneof_path(std::size_t oneof) const {
-    return inner_.back() + "::" + camel_ident(message_.oneofs[oneof].name);
+    return inner_.back() + "::" + names_.oneof_enums[oneof];
   }
 
   void write_oneof_field(std::size_t oneof) {
@@ -134,8 +176,10 @@ class MessageWriter {
     }
     std::string path = oneof_path(oneof);
     out_.doc(message_.oneofs[oneof].comment);
+    write_item_attributes(out_, context_.options, ItemKind::Field,
+                          member_name(message_.oneofs[oneof].name), false);
     out_.line("#[velto(oneof = \"" + path + "\", tags = \"" + tags + "\")]");
-    out_.line("pub " + snake_ident(message_.oneofs[oneof].name) + ": " + option_of(path) + ",");
+    out_.line("pub " + names_.oneof_fields[oneof] + ": " + option_of(path) + ",");
   }
 
   bool has_nested_items() const {
@@ -159,12 +203,21 @@ class MessageWriter {
       VELTO_CHECK(write_message(context_, *nested_entry(nested.name)));
     }
     for (const EnumDesc& desc : message_.enums)
-      write_enum(out_, *nested_entry(desc.name));
+      write_enum(out_, context_.options, *nested_entry(desc.name));
     for (std::size_t oneof = 0; oneof < members_.size(); ++oneof) {
       if (!members_[oneof].empty()) VELTO_CHECK(write_oneof_enum(oneof));
     }
     out_.close();
     return syntax::success();
+  }
+
+  // `#[allow(deprecated)]` when one of the fields `fields` names a deprecated message.
+  void allow_deprecated_uses(const std::vector<std::size_t>& fields) {
+    for (std::size_t i : fields) {
+      if (names_deprecated_type(context_.index, message_.fields[i])) {
+        return out_.line("#[allow(deprecated)]");
+      }
+    }
   }
 
   // Every nested type is in the index, which was built from the same descriptors.
@@ -180,18 +233,22 @@ class MessageWriter {
       VELTO_TRY(code, field_code(place(inner_, true), message_.fields[i]));
       holds_message = holds_message || code.holds_message;
       codes.push_back(std::move(code));
-      variants.push_back(camel_ident(message_.fields[i].name));
+      variants.push_back(names_.variants[i]);
     }
-    std::string ident = camel_ident(message_.oneofs[oneof].name);
+    const std::string& ident = names_.oneof_enums[oneof];
     out_.separate();
     out_.doc(message_.oneofs[oneof].comment);
+    write_item_attributes(out_, context_.options, ItemKind::OneofEnum,
+                          member_name(message_.oneofs[oneof].name), false);
+    allow_deprecated_uses(members_[oneof]);
     if (holds_message) out_.line("#[allow(clippy::large_enum_variant)]");
     if (variant_names_warn(ident, variants)) out_.line("#[allow(clippy::enum_variant_names)]");
     out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");
     if (context_.options.unknown_fields) out_.line("#[velto(tag_list)]");
     out_.open("pub enum " + ident);
     for (std::size_t k = 0; k < codes.size(); ++k) {
-      write_member_head(out_, message_.fields[members_[oneof][k]], codes[k]);
+      const FieldDesc& field = message_.fields[members_[oneof][k]];
+      write_member_head(out_, context_.options, member_name(field.name), field, codes[k]);
       out_.line(variants[k] + "(" + codes[k].rust_type + "),");
     }
     out_.close();
@@ -204,6 +261,7 @@ class MessageWriter {
   RustWriter& out_;
   ModulePath inner_;  // the module of the nested types
   std::vector<std::vector<std::size_t>> members_;
+  MemberNames names_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // it declares nested types or oneofs, a snake_case module of the same name holding them.
 #pragma once
 
+#include <string>
+
 #include "codegen/index.h"
 #include "codegen/options.h"
 #include "codegen/rust_writer.h"
@@ -12,6 +14,7 @@ struct MessageContext {
   const TypeIndex& index;
   const Options& options;
   bool proto3;
+  const std::string& package;  // the file's package, `google.protobuf`
   RustWriter& out;
 };
 

@@ -7,23 +7,11 @@
 
 namespace velto::field {
 
-RecordRef::RecordRef(const Record* record) : record_(record) {
-  ++record_->references_;
-}
-
-RecordRef::RecordRef(const RecordRef& other) : record_(other.record_) {
-  if (record_ != nullptr) ++record_->references_;
-}
-
-RecordRef::~RecordRef() {
-  if (record_ != nullptr && --record_->references_ == 0) delete record_;
-}
-
-Result<TokenStream> Record::default_value() const {
+Result<TokenStream> Record::model_default() {
   return syntax::fill(VELTO_TEMPLATE("::core::default::Default::default()"), {});
 }
 
-Result<TokenStream> Record::debug(const TokenStream& place) const {
+Result<TokenStream> Record::model_debug(const TokenStream& place) {
   return syntax::fill(VELTO_TEMPLATE("&#place"), {{"place", place}});
 }
 

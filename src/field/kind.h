@@ -2,19 +2,24 @@
 // kind shares.
 //
 // A kind is a short attribute scan plus a table of templates. Its scan (`new_field` for a
-// struct field, `new_oneof` for a variant of a Oneof enum) reads the field's `#[velto(...)]`
-// items and answers a `Claim`: its record when the kind claims the field, nothing when it
-// declines it (the field model then asks the next kind), or an error value, which ends the
-// expansion. Its record is a `Record`, which answers the field's code fragments:
+// struct field, `new_oneof` for a variant of a Oneof enum) validates the field's attribute
+// record (field/attr_record.h) and answers a `Claim`: its record when the kind claims the
+// field, nothing when it declines it (the field model then asks the next kind), or an error
+// value, which ends the expansion. Its record is a `Record`, which answers the fragment of code
+// of each `Operation` through one function, `fragment(operation, place)`:
 //
-// - `encode(place)`: complete statements that write the field to `buf`;
-// - `merge(place)`: an expression of type `::core::result::Result<(), ::velto::DecodeError>`
+// - `Encode`: complete statements that write the field to `buf`;
+// - `Merge`: an expression of type `::core::result::Result<(), ::velto::DecodeError>`
 //   that decodes one occurrence of the field from `buf` into the storage; its place is the
 //   identifier `value`, bound to a mutable reference to the storage;
-// - `encoded_len(place)`: an expression of type `usize`, the bytes that `encode` writes;
-// - `clear(place)`: an expression, without its `;`, that resets the storage;
-// - `default_value()`: an expression, the field's initial value;
-// - `debug(place)`: an expression whose value prints the field through `::core::fmt::Debug`;
+// - `EncodedLen`: an expression of type `usize`, the bytes that `Encode` writes;
+// - `Clear`: an expression, without its `;`, that resets the storage;
+// - `Default`: an expression, the field's initial value (it takes no place);
+// - `Debug`: an expression whose value prints the field through `::core::fmt::Debug`.
+//
+// A new output of the kinds is a new operation: each kind answers it from the record it
+// already holds, with its own row of templates. The record also answers:
+//
 // - `methods(access)`: items for the struct's inherent implementation, or nothing;
 // - `merge_guard()`: a `bool` expression over `tag`, false for a tag of the field that its
 //   merge fragment cannot take (a oneof field's listed tag that no variant carries), or
@@ -25,12 +30,13 @@
 //   the type it names (a oneof field's list against its enum's variants), or nothing when
 //   there is nothing to check.
 //
-// The place of `encode`, `encoded_len`, `clear` and `debug` names the storage: `self.FIELD`
+// The place of `Encode`, `EncodedLen`, `Clear` and `Debug` names the storage: `self.FIELD`
 // in a message, `*value` in a oneof. Fragments may use the names that the generated functions
 // bind: `buf` (the output buffer when encoding, the input buffer when merging), and `tag`,
-// `wire_type` and `ctx` when merging. Where a kind defines no `default_value`, `debug`,
-// `methods` or `merge_guard`, the record answers what the field model supplies for every kind:
-// `::core::default::Default::default()`, `&PLACE`, no methods, no guard and no check.
+// `wire_type` and `ctx` when merging. A kind without a `Default` or `Debug` fragment of its
+// own answers what the field model supplies (`model_default`, `model_debug`):
+// `::core::default::Default::default()` and `&PLACE`; one that defines no `methods`,
+// `merge_guard` or `tag_check` answers no methods, no guard and no check.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +55,6 @@ namespace velto::field {
 
 using syntax::TokenStream;
 
-class RecordRef;
-
 // A check that a field's generated code runs at compile time. `generic` is set when the check
 // names generic arguments, which a constant outside the message's implementation cannot see.
 struct TagCheck {
@@ -68,51 +72,45 @@ struct ExpectedType {
 };
 
 // One field's record, as a kind built it.
+// The operations in which a record answers a fragment of code.
+enum class Operation : std::uint8_t { Encode, Merge, EncodedLen, Clear, Default, Debug };
+inline constexpr std::size_t kOperationCount = 6;
+
 class Record {
  public:
-  Record() = default;
-  // A copy is a new record, with no references of its own yet.
-  Record(const Record&) {}
-  Record& operator=(const Record&) { return *this; }
   virtual ~Record() = default;
 
   // The field numbers of the field: one tag, or a oneof field's list as written.
   virtual std::vector<std::uint32_t> tags() const = 0;
 
-  virtual Result<TokenStream> encode(const TokenStream& place) const = 0;
-  virtual Result<TokenStream> merge(const TokenStream& place) const = 0;
-  virtual Result<TokenStream> encoded_len(const TokenStream& place) const = 0;
-  virtual Result<TokenStream> clear(const TokenStream& place) const = 0;
-
-  virtual Result<TokenStream> default_value() const;
-  virtual Result<TokenStream> debug(const TokenStream& place) const;
+  // The fragment of `operation` on the storage `place`.
+  virtual Result<TokenStream> fragment(Operation operation, const TokenStream& place) const = 0;
   virtual Result<Maybe<TokenStream>> methods(const TokenStream& access) const;
   virtual Result<Maybe<TokenStream>> merge_guard() const;
   virtual Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const;
   // The type that the field must have: any type (`_`) unless the kind says more.
   virtual ExpectedType expected_type() const;
 
- private:
-  friend class RecordRef;
-  // The references that share this record (see `RecordRef`).
-  mutable std::size_t references_ = 0;
+ protected:
+  // What the field model supplies for a kind that defines no `Default` or `Debug` fragment.
+  static Result<TokenStream> model_default();
+  static Result<TokenStream> model_debug(const TokenStream& place);
 };
 
-// A shared reference to a record, which is immutable once built, so that copies of a field
-// share theirs; the last reference deletes it. The count is not atomic: a record lives within
-// the one expansion, on one thread, that built it.
-class RecordRef {
+// The one owner of a record: a field holds its record alone, and moving the field moves it.
+class OwnedRecord {
  public:
-  RecordRef() = default;
-  // Takes ownership of `record`, a new record that nothing else references.
-  explicit RecordRef(const Record* record);
-  RecordRef(const RecordRef& other);
-  RecordRef(RecordRef&& other) noexcept : record_(other.record_) { other.record_ = nullptr; }
-  RecordRef& operator=(RecordRef other) noexcept {
+  OwnedRecord() = default;
+  // Takes ownership of `record`, a new record that nothing else owns.
+  explicit OwnedRecord(const Record* record) : record_(record) {}
+  OwnedRecord(OwnedRecord&& other) noexcept : record_(other.record_) { other.record_ = nullptr; }
+  OwnedRecord& operator=(OwnedRecord&& other) noexcept {
     std::swap(record_, other.record_);
     return *this;
   }
-  ~RecordRef();
+  OwnedRecord(const OwnedRecord&) = delete;
+  OwnedRecord& operator=(const OwnedRecord&) = delete;
+  ~OwnedRecord() { delete record_; }
 
   const Record* get() const { return record_; }
   const Record* operator->() const { return record_; }
@@ -124,17 +122,17 @@ class RecordRef {
 };
 
 // What a kind's scan answers: a record (claimed), nothing (declined), or an error value.
-using Claim = Result<RecordRef>;
+using Claim = Result<OwnedRecord>;
 
 // A claim of `record`.
 template <typename KindRecord>
 Claim claim(KindRecord record) {
-  return RecordRef(new KindRecord(std::move(record)));
+  return OwnedRecord(new KindRecord(std::move(record)));
 }
 
 // The answer of a kind that declines the field.
 inline Claim decline() {
-  return RecordRef();
+  return OwnedRecord();
 }
 
 // An attribute value that may be given once: a second value fails with the option's own

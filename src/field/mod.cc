@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "field/group.h"
 #include "field/map/map.h"
-#include "field/message.h"
+#include "field/nested.h"
 #include "field/oneof.h"
 #include "field/scalar/field.h"
 #include "syntax/quote.h"
@@ -17,6 +16,14 @@ namespace {
 
 // The largest field number that a key's 29 bits of number can carry.
 constexpr std::uint32_t max_field_number = 536870911;
+
+// The error of a field that every kind declined: a map-type item beside items that a map
+// field does not take names those items, since the map kind declined the field for them;
+// any other field has `no_type`.
+syntax::Error unclaimed(const AttrRecord& record, const char* no_type) {
+  if (Maybe<Error> map_items = map::unclaimed_map_items(record)) return std::move(*map_items);
+  return Error(no_type);
+}
 
 }  // namespace
 
@@ -43,21 +50,23 @@ Result<Field> Field::in_field_number_range(Field field) {
 Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,
                                std::uint32_t inferred_tag) {
   VELTO_TRY(items, velto_attrs(attrs));
-  VELTO_ASK_KIND(scalar::new_field(items, inferred_tag));
-  VELTO_ASK_KIND(message::new_field(items, inferred_tag));
-  VELTO_ASK_KIND(map::new_field(items, inferred_tag));
-  VELTO_ASK_KIND(oneof::new_field(items));
-  VELTO_ASK_KIND(group::new_field(items, inferred_tag));
-  return Error("no type attribute");
+  VELTO_TRY(record, AttrRecord::read(std::move(items)));
+  VELTO_ASK_KIND(scalar::new_field(record, inferred_tag));
+  VELTO_ASK_KIND(nested::new_field(nested::kMessage, record, inferred_tag));
+  VELTO_ASK_KIND(map::new_field(record, inferred_tag));
+  VELTO_ASK_KIND(oneof::new_field(record));
+  VELTO_ASK_KIND(nested::new_field(nested::kGroup, record, inferred_tag));
+  return unclaimed(record, "no type attribute");
 }
 
 Result<Field> Field::new_oneof(const std::vector<syntax::Attribute>& attrs) {
   VELTO_TRY(items, velto_attrs(attrs));
-  VELTO_ASK_KIND(scalar::new_oneof(items));
-  VELTO_ASK_KIND(message::new_oneof(items));
-  VELTO_ASK_KIND(map::new_oneof(items));
-  VELTO_ASK_KIND(group::new_oneof(items));
-  return Error("no type attribute for oneof field");
+  VELTO_TRY(record, AttrRecord::read(std::move(items)));
+  VELTO_ASK_KIND(scalar::new_oneof(record));
+  VELTO_ASK_KIND(nested::new_oneof(nested::kMessage, record));
+  VELTO_ASK_KIND(map::new_oneof(record));
+  VELTO_ASK_KIND(nested::new_oneof(nested::kGroup, record));
+  return unclaimed(record, "no type attribute for oneof field");
 }
 
 #undef VELTO_ASK_KIND

@@ -30,14 +30,25 @@ class Field {
   // The field's tags: a oneof field's list as written, every other field's one tag.
   const std::vector<std::uint32_t>& tags() const { return tags_; }
 
-  Result<TokenStream> encode(const TokenStream& place) const { return record_->encode(place); }
-  Result<TokenStream> merge(const TokenStream& place) const { return record_->merge(place); }
-  Result<TokenStream> encoded_len(const TokenStream& place) const {
-    return record_->encoded_len(place);
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const {
+    return record_->fragment(operation, place);
   }
-  Result<TokenStream> clear(const TokenStream& place) const { return record_->clear(place); }
-  Result<TokenStream> default_value() const { return record_->default_value(); }
-  Result<TokenStream> debug(const TokenStream& place) const { return record_->debug(place); }
+  Result<TokenStream> encode(const TokenStream& place) const {
+    return fragment(Operation::Encode, place);
+  }
+  Result<TokenStream> merge(const TokenStream& place) const {
+    return fragment(Operation::Merge, place);
+  }
+  Result<TokenStream> encoded_len(const TokenStream& place) const {
+    return fragment(Operation::EncodedLen, place);
+  }
+  Result<TokenStream> clear(const TokenStream& place) const {
+    return fragment(Operation::Clear, place);
+  }
+  Result<TokenStream> default_value() const { return fragment(Operation::Default, {}); }
+  Result<TokenStream> debug(const TokenStream& place) const {
+    return fragment(Operation::Debug, place);
+  }
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const {
     return record_->methods(access);
   }
@@ -51,9 +62,9 @@ class Field {
   // The field, or an error when one of its tags is no field number (1 to 536870911).
   static Result<Field> in_field_number_range(Field field);
 
-  explicit Field(RecordRef record) : record_(std::move(record)), tags_(record_->tags()) {}
+  explicit Field(OwnedRecord record) : record_(std::move(record)), tags_(record_->tags()) {}
 
-  RecordRef record_;
+  OwnedRecord record_;
   std::vector<std::uint32_t> tags_;
 };
 

@@ -10,6 +10,26 @@ namespace velto::field::nested {
 using syntax::Template;
 using syntax::TokenTree;
 
+const Kind kMessage = {
+    "message",
+    ItemKind::Message,
+    "duplicate message attribute",
+    "duplicate boxed attribute",
+    " for message field",
+    "message field is missing a tag attribute",
+    false,
+};
+
+const Kind kGroup = {
+    "group",
+    ItemKind::Group,
+    "duplicate group attributes",
+    "duplicate boxed attributes",
+    " for group field",
+    "group field is missing a tag attribute",
+    true,
+};
+
 namespace {
 
 // What the scan of a nested field read: its label and tag, once the kind's word was seen.
@@ -18,40 +38,25 @@ struct NestedScan {
   std::uint32_t tag;
 };
 
-// Reads every item, in source order, before deciding: a repeated `boxed`, tag or label fails
-// even on a field that turns out not to be the kind's. Answers nothing when the kind's word
-// is absent; otherwise the unknown items, then a missing tag, fail.
-Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const std::vector<Meta>& items,
+// A second claiming word or a second `boxed` fails, in source order, even on a field that
+// turns out not to be the kind's. Answers nothing when the kind's word is absent; otherwise
+// the items that the kind does not know, then a missing tag, fail.
+Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const AttrRecord& record,
                                       Maybe<std::uint32_t> inferred_tag) {
   Flag word(kind.duplicate_word);
   Flag boxed(kind.duplicate_boxed);
-  Attr<std::uint32_t> tag("duplicate tag attributes");
-  Attr<Label> label("duplicate label attributes");
-  std::vector<Meta> unknown;
-  for (const Meta& item : items) {
-    if (word_attr(kind.word, item)) {
-      VELTO_CHECK(syntax::at(word.set(), place_of(item)));
-      continue;
-    }
-    if (word_attr("boxed", item)) {
-      VELTO_CHECK(syntax::at(boxed.set(), place_of(item)));
-      continue;
-    }
-    VELTO_TRY(item_tag, syntax::at(tag_attr(item), place_of(item)));
-    if (item_tag) {
-      VELTO_CHECK(syntax::at(tag.set(*item_tag), place_of(item)));
-      continue;
-    }
-    if (Maybe<Label> item_label = Label::from_attr(item)) {
-      VELTO_CHECK(syntax::at(label.set(*item_label), place_of(item)));
-      continue;
-    }
-    unknown.push_back(item);
+  for (std::size_t i = 0; i < record.items().size(); ++i) {
+    const ItemKind item = record.kinds()[i];
+    if (item != kind.word_item && item != ItemKind::Boxed) continue;
+    Status repeated = item == ItemKind::Boxed ? boxed.set() : word.set();
+    VELTO_CHECK(syntax::at(std::move(repeated), place_of(record.items()[i])));
   }
   if (!word.get()) return Maybe<NestedScan>();
+  std::vector<Meta> unknown =
+      record.items_except({kind.word_item, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label});
   if (!unknown.empty()) return unknown_attributes(kind.unknown_items, unknown);
-  VELTO_TRY(field_tag, resolve_tag(tag.get(), inferred_tag, kind.missing_tag));
-  return Maybe<NestedScan>(NestedScan{label.get(), field_tag});
+  VELTO_TRY(field_tag, resolve_tag(record.tag(), inferred_tag, kind.missing_tag));
+  return Maybe<NestedScan>(NestedScan{record.label(), field_tag});
 }
 
 }  // namespace
@@ -69,49 +74,55 @@ ExpectedType Field::expected_type() const {
   return {"repeated " + word, "Vec<_>"};
 }
 
-Claim new_field(const Kind& kind, const std::vector<Meta>& items,
-                Maybe<std::uint32_t> inferred_tag) {
-  VELTO_TRY(scan, scan_nested(kind, items, inferred_tag));
+Claim new_field(const Kind& kind, const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
+  VELTO_TRY(scan, scan_nested(kind, record, inferred_tag));
   if (!scan) return decline();
   return claim(Field(kind, scan->label.value_or(Label::Optional), scan->tag));
 }
 
-Claim new_oneof(const Kind& kind, const std::vector<Meta>& items) {
-  VELTO_TRY(scan, scan_nested(kind, items, std::nullopt));
+Claim new_oneof(const Kind& kind, const AttrRecord& record) {
+  VELTO_TRY(scan, scan_nested(kind, record, std::nullopt));
   if (!scan) return decline();
-  VELTO_CHECK(reject_oneof_label(items));
+  VELTO_CHECK(reject_oneof_label(record.items()));
   return claim(Field(kind, Label::Required, scan->tag, true));
 }
 
-// The table, lexed once per process. `#place` names the field's storage, `#module` is the
-// runtime codec module (`message` or `group`), `#tag` the field number as a `u32` literal, and
-// `#tag_arg` what the codec's merge takes before `wire_type`: for the group codec the
-// identifier `tag` that the generated merge function binds and a comma, else nothing.
-const Result<Template>& fragment_template(Operation operation, Label label) {
-  static const Result<Template> table[4][3] = {
-      // Encode
-      {Template::parse(R"(
-           if let Some(ref msg) = #place { ::velto::encoding::#module::encode(#tag, msg, buf); })"),
-       Template::parse("::velto::encoding::#module::encode(#tag, &#place, buf);"),
-       Template::parse(R"(
-           for msg in &#place { ::velto::encoding::#module::encode(#tag, msg, buf); })")},
-      // Merge
-      {Template::parse(R"(
+namespace {
+
+// The table: rows in the order of `Operation`, columns in the order of `Label`. `#place` names
+// the field's storage, `#module` is the runtime codec module (`message` or `group`), `#tag`
+// the field number as a `u32` literal, and `#tag_arg` what the codec's merge takes before
+// `wire_type`: for the group codec the identifier `tag` that the generated merge function
+// binds and a comma, else nothing. Each template is lexed once by `syntax::cached_template`,
+// which survives an allocation that fails while it lexes; a static array of lexed templates
+// would be left half built.
+constexpr const char* kFragments[4][3] = {
+    // Encode
+    {R"(
+           if let Some(ref msg) = #place { ::velto::encoding::#module::encode(#tag, msg, buf); })",
+     "::velto::encoding::#module::encode(#tag, &#place, buf);",
+     R"(
+           for msg in &#place { ::velto::encoding::#module::encode(#tag, msg, buf); })"},
+    // Merge
+    {R"(
            ::velto::encoding::#module::merge(#tag_arg wire_type,
-               #place.get_or_insert_with(::core::default::Default::default), buf, ctx))"),
-       Template::parse("::velto::encoding::#module::merge(#tag_arg wire_type, #place, buf, ctx)"),
-       Template::parse(R"(
-           ::velto::encoding::#module::merge_repeated(#tag_arg wire_type, #place, buf, ctx))")},
-      // EncodedLen
-      {Template::parse(R"(
-           #place.as_ref().map_or(0, |msg| ::velto::encoding::#module::encoded_len(#tag, msg)))"),
-       Template::parse("::velto::encoding::#module::encoded_len(#tag, &#place)"),
-       Template::parse("::velto::encoding::#module::encoded_len_repeated(#tag, &#place)")},
-      // Clear
-      {Template::parse("#place = ::core::option::Option::None"), Template::parse("#place.clear()"),
-       Template::parse("#place.clear()")},
-  };
-  return table[static_cast<int>(operation)][Label::Value(label)];
+               #place.get_or_insert_with(::core::default::Default::default), buf, ctx))",
+     "::velto::encoding::#module::merge(#tag_arg wire_type, #place, buf, ctx)",
+     R"(
+           ::velto::encoding::#module::merge_repeated(#tag_arg wire_type, #place, buf, ctx))"},
+    // EncodedLen
+    {R"(
+           #place.as_ref().map_or(0, |msg| ::velto::encoding::#module::encoded_len(#tag, msg)))",
+     "::velto::encoding::#module::encoded_len(#tag, &#place)",
+     "::velto::encoding::#module::encoded_len_repeated(#tag, &#place)"},
+    // Clear
+    {"#place = ::core::option::Option::None", "#place.clear()", "#place.clear()"},
+};
+
+}  // namespace
+
+const Result<Template>& fragment_template(Operation operation, Label label) {
+  return syntax::cached_template(kFragments[static_cast<int>(operation)][Label::Value(label)]);
 }
 
 std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStream& place) const {
@@ -132,28 +143,26 @@ std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStr
     }
     case Operation::Clear:
       return {{"place", place}};
+    case Operation::Default:
+    case Operation::Debug:
+      break;
   }
   return {};
 }
 
 Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  switch (operation) {
+    case Operation::Default:
+      return model_default();
+    case Operation::Debug:
+      return model_debug(place);
+    case Operation::Encode:
+    case Operation::Merge:
+    case Operation::EncodedLen:
+    case Operation::Clear:
+      break;
+  }
   return syntax::fill(fragment_template(operation, label_), bindings(operation, place));
-}
-
-Result<TokenStream> Field::encode(const TokenStream& place) const {
-  return fragment(Operation::Encode, place);
-}
-
-Result<TokenStream> Field::merge(const TokenStream& place) const {
-  return fragment(Operation::Merge, place);
-}
-
-Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
-  return fragment(Operation::EncodedLen, place);
-}
-
-Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return fragment(Operation::Clear, place);
 }
 
 }  // namespace velto::field::nested

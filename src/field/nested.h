@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "syntax/maybe.h"
 #include "syntax/quote.h"
@@ -20,6 +21,8 @@ struct Kind {
   // The word item that claims a field, which is also the runtime codec module's name:
   // "message" or "group".
   std::string_view word;
+  // What the record calls that word.
+  ItemKind word_item;
   // The scan's messages for a second claiming word and a second `boxed`.
   std::string_view duplicate_word;
   std::string_view duplicate_boxed;
@@ -31,8 +34,13 @@ struct Kind {
   bool merge_takes_tag;
 };
 
-// The four fragments that every nested field answers, in the order of the table's rows.
-enum class Operation { Encode, Merge, EncodedLen, Clear };
+// The message kind: a field holding a nested message, written length-delimited, as in
+// `#[velto(message, optional, tag = "3")]`.
+extern const Kind kMessage;
+// The group kind: a field holding a nested message written between a start-group and an
+// end-group key, as in `#[velto(group, repeated, tag = "3")]`. Its messages are in the plural
+// where the message kind's are singular.
+extern const Kind kGroup;
 
 // The record of a nested field: its kind, label and tag. `boxed` is accepted by the scan but
 // not kept, since a boxed message encodes and decodes as the message itself.
@@ -44,31 +52,27 @@ class Field final : public Record {
 
   std::vector<std::uint32_t> tags() const override { return {tag_}; }
 
-  Result<TokenStream> encode(const TokenStream& place) const override;
-  Result<TokenStream> merge(const TokenStream& place) const override;
-  Result<TokenStream> encoded_len(const TokenStream& place) const override;
-  Result<TokenStream> clear(const TokenStream& place) const override;
+  // `Default` and `Debug` are the field model's; the other four come from the table.
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
 
   // The template variables with which `operation` fills its row of the table for `place`.
   std::vector<syntax::Binding> bindings(Operation operation, const TokenStream& place) const;
 
  private:
-  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const;
-
   const Kind* kind_;
   Label label_;
   std::uint32_t tag_;
   bool variant_;
 };
 
-// The fragment template of `operation` for a field labelled `label`.
+// The fragment template of `operation` (`Encode`, `Merge`, `EncodedLen` or `Clear`, the rows
+// of the table) for a field labelled `label`.
 const Result<syntax::Template>& fragment_template(Operation operation, Label label);
 
-// Claims the struct field whose items hold the kind's word, declines it, or fails.
-Claim new_field(const Kind& kind, const std::vector<Meta>& items,
-                Maybe<std::uint32_t> inferred_tag);
+// Claims the struct field whose record holds the kind's word, declines it, or fails.
+Claim new_field(const Kind& kind, const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum: an explicit tag, no label, and the label `Required`.
-Claim new_oneof(const Kind& kind, const std::vector<Meta>& items);
+Claim new_oneof(const Kind& kind, const AttrRecord& record);
 
 }  // namespace velto::field::nested

@@ -72,24 +72,21 @@ bool has_generic_arguments(const Path& path) {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items) {
+Claim new_field(const AttrRecord& record) {
   Attr<Path> ty("duplicate oneof attribute");
   Attr<std::vector<std::uint32_t>> tags("duplicate tags attributes");
-  std::vector<Meta> unknown;
-  for (const Meta& item : items) {
-    if (item.path.is_ident("oneof")) {
+  for (std::size_t i = 0; i < record.items().size(); ++i) {
+    const Meta& item = record.items()[i];
+    if (record.kinds()[i] == ItemKind::Oneof) {
       VELTO_TRY(path, syntax::at(oneof_path(item), place_of(item)));
       VELTO_CHECK(syntax::at(ty.set(std::move(path)), place_of(item)));
-      continue;
-    }
-    VELTO_TRY(item_tags, syntax::at(tags_attr(item), place_of(item)));
-    if (item_tags) {
+    } else if (record.kinds()[i] == ItemKind::Tags) {
+      VELTO_TRY(item_tags, syntax::at(tags_attr(item), place_of(item)));
       VELTO_CHECK(syntax::at(tags.set(std::move(*item_tags)), place_of(item)));
-      continue;
     }
-    unknown.push_back(item);
   }
   if (!ty.get()) return decline();
+  std::vector<Meta> unknown = record.items_except({ItemKind::Oneof, ItemKind::Tags});
   if (!unknown.empty()) return unknown_attributes(" for message field", unknown);
   if (!tags.get()) return Error("oneof field is missing a tags attribute");
   return claim(Field(*ty.get(), *tags.get()));
@@ -99,23 +96,26 @@ ExpectedType Field::expected_type() const {
   return {"oneof", "Option<_>"};
 }
 
-Result<TokenStream> Field::encode(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode(buf) }"),
-                      {{"place", place}});
-}
-
-Result<TokenStream> Field::merge(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#ty::merge(#place, tag, wire_type, buf, ctx)"),
-                      {{"ty", expression_path(ty_)}, {"place", place}});
-}
-
-Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#place.as_ref().map_or(0, #ty::encoded_len)"),
-                      {{"place", place}, {"ty", expression_path(ty_)}});
-}
-
-Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"), {{"place", place}});
+Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  switch (operation) {
+    case Operation::Encode:
+      return syntax::fill(VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode(buf) }"),
+                          {{"place", place}});
+    case Operation::Merge:
+      return syntax::fill(VELTO_TEMPLATE("#ty::merge(#place, tag, wire_type, buf, ctx)"),
+                          {{"ty", expression_path(ty_)}, {"place", place}});
+    case Operation::EncodedLen:
+      return syntax::fill(VELTO_TEMPLATE("#place.as_ref().map_or(0, #ty::encoded_len)"),
+                          {{"place", place}, {"ty", expression_path(ty_)}});
+    case Operation::Clear:
+      return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"),
+                          {{"place", place}});
+    case Operation::Default:
+      return model_default();
+    case Operation::Debug:
+      break;
+  }
+  return model_debug(place);
 }
 
 Result<Maybe<TokenStream>> Field::merge_guard() const {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "syntax/ast.h"
 
@@ -22,10 +23,8 @@ class Field final : public Record {
 
   std::vector<std::uint32_t> tags() const override { return tags_; }
 
-  Result<TokenStream> encode(const TokenStream& place) const override;
-  Result<TokenStream> merge(const TokenStream& place) const override;
-  Result<TokenStream> encoded_len(const TokenStream& place) const override;
-  Result<TokenStream> clear(const TokenStream& place) const override;
+  // Calls of the enum's generated functions; `Default` and `Debug` are the field model's.
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
   // `ENUM::TAGS.contains(&tag)`: a listed tag that no variant of the enum carries is not
   // the enum's to merge. The enum lists its tags when it derives `Oneof` with
@@ -42,7 +41,7 @@ class Field final : public Record {
   std::vector<std::uint32_t> tags_;
 };
 
-// Claims the field whose items hold a `oneof` item, declines it, or fails.
-Claim new_field(const std::vector<Meta>& items);
+// Claims the field whose record holds a `oneof` item, declines it, or fails.
+Claim new_field(const AttrRecord& record);
 
 }  // namespace velto::field::oneof

@@ -202,6 +202,18 @@ Result<TokenStream> fill(const Result<Template>& tmpl, std::vector<Binding>&& bi
   return tmpl.value().fill(std::move(bindings));
 }
 
+Result<TokenStream> fill_named(const Result<Template>& tmpl, const Values& values) {
+  if (!tmpl.ok()) return tmpl.error();
+  const std::vector<std::string>& names = tmpl.value().placeholders();
+  std::vector<Binding> bindings;
+  bindings.reserve(names.size());
+  for (const std::string& name : names) {
+    VELTO_TRY(tokens, values.value(name));
+    bindings.push_back({name, std::move(tokens)});
+  }
+  return tmpl.value().fill(std::move(bindings));
+}
+
 Status fill_into(const Result<Template>& tmpl, TokenStream& out,
                  std::initializer_list<Binding> bindings) {
   if (!tmpl.ok()) return tmpl.error();

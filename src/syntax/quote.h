@@ -70,6 +70,21 @@ Result<TokenStream> fill(const Result<Template>& tmpl, std::vector<Binding>&& bi
 Status fill_into(const Result<Template>& tmpl, TokenStream& out,
                  std::initializer_list<Binding> bindings);
 
+// What fills a template's placeholders by their names: a kind's variables, built once per
+// record, answer each name that the kind's templates use.
+class Values {
+ public:
+  // The tokens of the placeholder `name`; an error for a name that the values do not know.
+  virtual Result<TokenStream> value(std::string_view name) const = 0;
+
+ protected:
+  ~Values() = default;
+};
+
+// Fills `tmpl`, each placeholder that it contains with what `values` answers for its name, so
+// that only what the template uses is ever built.
+Result<TokenStream> fill_named(const Result<Template>& tmpl, const Values& values);
+
 // Lexes `tmpl` and fills it at once, for templates used once per expansion.
 Result<TokenStream> quote(std::string_view tmpl, std::initializer_list<Binding> bindings);
 

@@ -30,6 +30,7 @@ fn main() -> Result<(), String> {
         .include_file("protos.rs")
         .btree_map(["."])
         .unknown_fields(true)
+        .compile_well_known_types(true)
         .compile_protos(&protos, &[dir, PathBuf::from("/usr/include")])
         .map_err(|error| error.to_string())
 }

@@ -7,7 +7,7 @@
 # through its sanitizer-coverage pass (-Cpasses=sancov-module), for the fuzzed crates only
 # (--target keeps the flags off build scripts and the derive macros). The seeds are the inputs
 # in fuzz-regressions/ (every finding is kept there), the benchmark datasets
-# (../shared/bench/*.pb beside the repository) and the payloads of the last conformance run
+# (bench/data/*.pb) and the payloads of the last conformance run
 # (run.sh's runner.log). A finding (panic, failed assertion, over 1 s for one input, over
 # 2 GB) fails the run and is written to conformance/fuzz-findings/ under the cargo target
 # folder.
@@ -36,7 +36,7 @@ fuzzer=$target_dir/fuzz/$host/release/fuzz-decode
 
 mkdir -p "$corpus" "$findings"
 cp tests/conformance/fuzz-regressions/* "$corpus/"
-for dataset in ../shared/bench/*.pb; do
+for dataset in bench/data/*.pb; do
   [ -f "$dataset" ] && cp "$dataset" "$corpus/"
 done
 if [ -f "$out/runner.log" ]; then

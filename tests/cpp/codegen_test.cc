@@ -98,6 +98,24 @@ TEST(CodegenDoc, CodeBlocksBecomeText) {
             (Lines{" - item", "   more", "   aligned", "", " after"}));
   EXPECT_EQ(doc_lines(" 10) item\n more\n * next\n more"),
             (Lines{" 10) item", "     more", " * next", "   more"}));
+  // Raw HTML blocks are copied as they are, and end the list item before them; an empty item
+  // takes no lazy lines; a code span in triple backticks opens no fence.
+  EXPECT_EQ(doc_lines(" Example:\n <pre><code>pages:\n - name: A\n\n     content: x\n"
+                      " </code></pre>\n After [x]."),
+            (Lines{" Example:", " <pre><code>pages:", " - name: A", "", "     content: x",
+                   " </code></pre>", " After \\[x]."}));
+  EXPECT_EQ(doc_lines(" - a\n <PRE>\n x\n </pre>\n b"),
+            (Lines{" - a", " <PRE>", " x", " </pre>", " b"}));
+  EXPECT_EQ(doc_lines(" <prefix> is text\n - a\n b"), (Lines{" <prefix> is text", " - a", "   b"}));
+  EXPECT_EQ(doc_lines(" -\n text"), (Lines{" -", " text"}));
+  // After a heading's underline, a thematic break or a heading, an indented line is code.
+  for (std::string_view end : {"-", "===", "* * *", "## Title"}) {
+    EXPECT_EQ(doc_lines(" Kinds:\n " + std::string(end) + "\n     let x = 1;"),
+              (Lines{" Kinds:", " " + std::string(end), " ```text", " let x = 1;", " ```"}))
+        << end;
+  }
+  EXPECT_EQ(doc_lines(" ```projects/{project}```\n next"),
+            (Lines{" ```projects/{project}```", " next"}));
   EXPECT_EQ(doc_lines(" > quoted\n more\n\n after"), (Lines{" > quoted", " > more", "", " after"}));
   EXPECT_EQ(doc_lines(" -1 is no item\n more"), (Lines{" -1 is no item", " more"}));
   // Text is no link to a Rust item and no bare URL; code stays as it is.
@@ -130,8 +148,36 @@ TEST(CodegenOptions, ParsedAndMatched) {
   EXPECT_FALSE(covers({".a.B"}, ".a.Bc.d"));
   EXPECT_FALSE(covers({}, ".a"));
   EXPECT_EQ(error_of(parse_options("boxed=.")),
-            "unknown option `boxed` (known: btree_map, bytes, include_file, unknown_fields)");
+            "unknown option `boxed` (known: btree_map, bytes, include_file, unknown_fields, "
+            "extern_path, compile_well_known_types, enable_type_names, type_attribute, "
+            "message_attribute, "
+            "enum_attribute, field_attribute)");
   EXPECT_EQ(error_of(parse_options("bytes")), "option `bytes` needs a value");
+}
+
+TEST(CodegenOptions, PathValuesKeepEscapedCommasAndTheirOrder) {
+  auto options = parse_options(
+      "type_attribute=.=#[derive(Hash\\, Eq)],extern_path=a.b=::ab::c,"
+      "field_attribute=.a.M.f=#[serde(rename = \"x\")],type_attribute=.a=#[a\\\\b],"
+      "compile_well_known_types");
+  ASSERT_TRUE(options.ok()) << error_of(options);
+  const Options& o = options.value();
+  ASSERT_EQ(o.type_attributes.size(), 2u);
+  EXPECT_EQ(o.type_attributes[0].value, "#[derive(Hash, Eq)]");
+  EXPECT_EQ(o.type_attributes[1].value, "#[a\\b]");
+  EXPECT_EQ(o.extern_paths[0].path, ".a.b");
+  EXPECT_EQ(o.extern_paths[0].value, "::ab::c");
+  EXPECT_EQ(o.field_attributes[0].value, "#[serde(rename = \"x\")]");
+  EXPECT_TRUE(o.compile_well_known_types);
+  EXPECT_EQ(values_covering(o.type_attributes, ".a.M"),
+            (std::vector<std::string>{"#[derive(Hash, Eq)]", "#[a\\b]"}));
+  EXPECT_EQ(values_covering(o.type_attributes, ".ab.M"),
+            (std::vector<std::string>{"#[derive(Hash, Eq)]"}));
+  for (std::string_view bad : {"extern_path=.a", "type_attribute==#[x]", "enum_attribute=.a="}) {
+    EXPECT_NE(error_of(parse_options(bad)).find("needs a value PATH="), std::string::npos) << bad;
+  }
+  EXPECT_EQ(error_of(parse_options("compile_well_known_types=1")),
+            "option `compile_well_known_types` takes no value");
 }
 
 // A proto3 file `a.proto` of package `pkg` with one message `M` holding `field`.
@@ -183,6 +229,49 @@ TEST(CodegenGenerator, ErrorsNameTheField) {
   unknown_fields.unknown_fields = true;
   EXPECT_EQ(error_of(generate(one_field(field("unknownFields", 5)), {}, unknown_fields)),
             "field .pkg.M.unknownFields: the name is taken by the unknown_fields option");
+}
+
+// A proto3 file `a.proto` of package `pkg` with the messages `messages`.
+std::vector<FileDesc> messages_file(const std::vector<Proto>& messages) {
+  Proto file;
+  file.text(1, "a.proto").text(2, "pkg").text(12, "proto3");
+  for (const Proto& message : messages)
+    file.message(4, message);
+  auto files = read_descriptor_set(Proto().message(1, file).bytes());
+  EXPECT_TRUE(files.ok()) << error_of(files);
+  return files.ok() ? files.value() : std::vector<FileDesc>{};
+}
+
+TEST(CodegenGenerator, NamesStillTakenAfterTheirSuffixAndFileNamesAreErrors) {
+  Proto m = Proto().text(1, "M");
+  m.message(2, field("a_2", 5).number(3, 5));
+  m.message(2, field("a", 5).number(3, 1));
+  m.message(2, field("A", 5).number(3, 2));
+  EXPECT_EQ(error_of(generate(messages_file({m}), {}, Options{})),
+            "members .pkg.M.a_2 and .pkg.M.A would both be named a_2 in Rust");
+  Options include;
+  include.include_file = "pkg.rs";
+  EXPECT_EQ(error_of(generate(messages_file({Proto().text(1, "N")}), {}, include)),
+            "the include file pkg.rs has the name of package pkg's file: choose another name");
+}
+
+TEST(CodegenGenerator, ExternPathsNameTypesAndLeaveThemUngenerated) {
+  Proto outer = Proto().text(1, "Outer").message(3, Proto().text(1, "Inner"));
+  Proto user = Proto().text(1, "User");
+  user.message(2, field("o", 11).text(6, ".pkg.Outer"));
+  user.message(2, field("i", 11).text(6, ".pkg.Outer.Inner").number(3, 2));
+  Options options;
+  options.extern_paths.push_back(PathValue{".pkg.Outer", "::other::Outer"});
+  auto generated = generate(messages_file({outer, user}), {}, options);
+  ASSERT_TRUE(generated.ok()) << error_of(generated);
+  const std::string& code = generated.value()[0].content;
+  EXPECT_EQ(code.find("pub struct Outer"), std::string::npos) << code;
+  EXPECT_NE(code.find("pub o: ::core::option::Option<::other::Outer>,"), std::string::npos);
+  EXPECT_NE(code.find("pub i: ::core::option::Option<::other::outer::Inner>,"), std::string::npos);
+  options.extern_paths[0] = PathValue{".pkg", "::p"};
+  generated = generate(messages_file({outer, user}), {}, options);
+  ASSERT_TRUE(generated.ok()) << error_of(generated);
+  EXPECT_TRUE(generated.value().empty());
 }
 
 TEST(CodegenGenerator, TargetsChooseTheirPackagesWithEveryFileInThem) {

@@ -61,6 +61,19 @@ TEST(Diagnose, ReportsEveryFieldAtItsPlaceAndTheFirstAsThePanicDoes) {
                             cause + "invalid digit found in string");
 }
 
+TEST(Diagnose, PlacesAnUnclaimedMapFieldsErrorAtTheFirstItemItDoesNotTake) {
+  // struct 0 S 1 {..} 2 # 3 [..] 4 velto 5 (..) 6 map 7 = 8 "string, int32" 9 , 10 packed 11
+  // , 12 tag 13 = 14 "1" 15 , 16 boxed 17 ...
+  EXPECT_EQ(
+      placed(VELTO_DERIVE_MESSAGE,
+             "struct S { #[velto(map = \"string, int32\", packed, tag = \"1\", boxed)] m: M }"),
+      (std::vector<Placed>{
+          {11, 11,
+           "invalid message field S.m\n\nCaused by:\n    unknown attribute(s) for map field: "
+           "#[velto(packed, boxed)]"},
+      }));
+}
+
 TEST(Diagnose, NamesWordsNobodyUnderstoodAndTheCloseWordMeant) {
   // struct 0 S 1 {..} 2 # 3 [..] 4 velto 5 (..) 6 strng 7 , 8 lazzy 9 , 10 tag 11 ...
   EXPECT_EQ(placed(VELTO_DERIVE_MESSAGE, "struct S { #[velto(strng, lazzy, tag = \"1\")] a: i32 }"),

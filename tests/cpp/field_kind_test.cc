@@ -38,31 +38,29 @@ class CountedRecord final : public Record {
   explicit CountedRecord(int& deleted) : deleted_(deleted) {}
   ~CountedRecord() override { ++deleted_; }
   std::vector<std::uint32_t> tags() const override { return {1}; }
-  Result<TokenStream> encode(const TokenStream&) const override { return TokenStream{}; }
-  Result<TokenStream> merge(const TokenStream&) const override { return TokenStream{}; }
-  Result<TokenStream> encoded_len(const TokenStream&) const override { return TokenStream{}; }
-  Result<TokenStream> clear(const TokenStream&) const override { return TokenStream{}; }
+  Result<TokenStream> fragment(Operation, const TokenStream&) const override {
+    return TokenStream{};
+  }
 
  private:
   int& deleted_;
 };
 
-TEST(RecordRef, TheLastReferenceDeletesTheRecordOnce) {
+TEST(OwnedRecord, MovingHandsTheRecordOverAndItsOwnerDeletesItOnce) {
   int deleted = 0;
   {
     Claim claimed = claim(CountedRecord(deleted));
     ASSERT_TRUE(claimed.ok());
-    // The record passed by value is a temporary, deleted as such, not through a reference.
+    // The record passed by value is a temporary, deleted as such, not through its owner.
     const int temporaries = deleted;
-    RecordRef copy = claimed.value();
-    RecordRef moved = std::move(claimed.value());
+    const Record* record = claimed.value().get();
+    OwnedRecord moved = std::move(claimed.value());
     EXPECT_FALSE(claimed.value());
-    EXPECT_EQ(copy.get(), moved.get());
-    copy = RecordRef();
-    EXPECT_EQ(deleted, temporaries);
-    EXPECT_EQ(moved->tags(), std::vector<std::uint32_t>{1});
-    RecordRef again = moved;
-    moved = again;  // assigning a reference to the same record keeps it
+    EXPECT_EQ(moved.get(), record);
+    OwnedRecord other;
+    other = std::move(moved);
+    EXPECT_EQ(other.get(), record);
+    EXPECT_EQ(other->tags(), std::vector<std::uint32_t>{1});
     EXPECT_EQ(deleted, temporaries);
     deleted = 0;
   }

@@ -16,31 +16,33 @@ using test::error_of;
 using test::expect_tokens;
 using test::tokens;
 
-std::vector<Meta> items(const char* list) {
-  Result<std::vector<Meta>> parsed = syntax::parse_meta_list(tokens(list));
-  EXPECT_TRUE(parsed.ok()) << list;
-  return parsed.ok() ? parsed.value() : std::vector<Meta>{};
+// The map kind's answers for the items `list`, read into their attribute record first.
+Claim new_field(const std::string& list, Maybe<std::uint32_t> inferred_tag) {
+  return test::ask_record(list,
+                          [&](const AttrRecord& r) { return map::new_field(r, inferred_tag); });
+}
+Claim new_oneof(const std::string& list) {
+  return test::ask_record(list, [](const AttrRecord& r) { return map::new_oneof(r); });
 }
 
-// The map record of a claim, kept alive with its reference; empty when the kind declined or
-// failed.
+// The map record of a claim, which it takes over; empty when the kind declined or failed.
 class MapRecord {
  public:
-  explicit MapRecord(const Claim& claim) {
+  explicit MapRecord(Claim&& claim) {
     if (!claim.ok()) return;
-    reference_ = claim.value();
-    field_ = dynamic_cast<const Field*>(reference_.get());
+    owner_ = std::move(claim.value());
+    field_ = dynamic_cast<const Field*>(owner_.get());
   }
   const Field* operator->() const { return field_; }
   explicit operator bool() const { return field_ != nullptr; }
 
  private:
-  velto::field::RecordRef reference_;
+  velto::field::OwnedRecord owner_;
   const Field* field_ = nullptr;
 };
 
-MapRecord record(const Claim& claim) {
-  return MapRecord(claim);
+MapRecord record(Claim&& claim) {
+  return MapRecord(std::move(claim));
 }
 
 TEST(MapScan, ReadsContainerKeyValueAndTag) {
@@ -60,16 +62,15 @@ TEST(MapScan, ReadsContainerKeyValueAndTag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
-    Claim claim = new_field(items(c.items), 9u);
-    MapRecord field = record(claim);
+    Claim claim = new_field(c.items, 9u);
+    MapRecord field = record(std::move(claim));
     ASSERT_TRUE(field) << error_of(claim);
     EXPECT_EQ(field->map_ty, c.map_ty);
     EXPECT_EQ(field->key_ty.value(), c.key);
     EXPECT_EQ(field->value_ty.is_message(), c.message_value);
     EXPECT_EQ(field->tag, c.tag);
   }
-  MapRecord enum_valued =
-      record(new_field(items(R"m(map = "uint32, enumeration<a::Color>")m"), 1u));
+  MapRecord enum_valued = record(new_field(R"m(map = "uint32, enumeration<a::Color>")m", 1u));
   ASSERT_TRUE(enum_valued);
   EXPECT_TRUE(enum_valued->value_ty.is_enumeration());
   expect_tokens(enum_valued->value_ty.scalar_ty().enum_path().to_tokens(), "a::Color");
@@ -87,15 +88,15 @@ TEST(MapScan, DeclinesWhatIsNoMapField) {
   };
   for (const char* list : declined) {
     SCOPED_TRACE(list);
-    Claim claim = new_field(items(list), 1u);
+    Claim claim = new_field(list, 1u);
     ASSERT_TRUE(claim.ok()) << error_of(claim);
     EXPECT_FALSE(claim.value());
   }
   // A oneof variant has no inferred tag: without its own tag the kind declines.
-  Claim untagged = new_oneof(items(R"m(map = "string, int32")m"));
+  Claim untagged = new_oneof(R"m(map = "string, int32")m");
   ASSERT_TRUE(untagged.ok());
   EXPECT_FALSE(untagged.value());
-  EXPECT_TRUE(record(new_oneof(items(R"m(map = "string, int32", tag = 3)m"))));
+  EXPECT_TRUE(record(new_oneof(R"m(map = "string, int32", tag = 3)m")));
 }
 
 TEST(MapScan, Messages) {
@@ -124,10 +125,10 @@ TEST(MapScan, Messages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
-    EXPECT_EQ(error_of(new_field(items(c.items), 1u)), c.message);
+    EXPECT_EQ(error_of(new_field(c.items, 1u)), c.message);
   }
   // The list form's contents must be identifiers.
-  EXPECT_NE(error_of(new_field(items("map(string, 5)"), 1u)), "<no error>");
+  EXPECT_NE(error_of(new_field("map(string, 5)", 1u)), "<no error>");
 }
 
 // The fragments of one record, for the field `self.m` (merge: `value`).
@@ -136,13 +137,15 @@ struct Fragments {
 };
 
 Fragments fragments_of(const char* list) {
-  Claim claim = new_field(items(list), 5u);
-  MapRecord field = record(claim);
+  Claim claim = new_field(list, 5u);
+  MapRecord field = record(std::move(claim));
   EXPECT_TRUE(field) << list << ": " << error_of(claim);
   if (!field) return {};
   TokenStream place = tokens("self.m");
-  return {field->encode(place).value(), field->merge(tokens("value")).value(),
-          field->encoded_len(place).value(), field->clear(place).value()};
+  return {field->fragment(Operation::Encode, place).value(),
+          field->fragment(Operation::Merge, tokens("value")).value(),
+          field->fragment(Operation::EncodedLen, place).value(),
+          field->fragment(Operation::Clear, place).value()};
 }
 
 TEST(MapFragments, ScalarValuesPassTheirCodecsKeyFirst) {
@@ -215,10 +218,10 @@ std::string fmt_with(const std::string& value_wrapper) {
 }
 
 TokenStream wrapper_of(const char* list) {
-  MapRecord field = record(new_field(items(list), 1u));
+  MapRecord field = record(new_field(list, 1u));
   EXPECT_TRUE(field) << list;
   if (!field) return {};
-  TokenStream debug = field->debug(tokens("self.m")).value();
+  TokenStream debug = field->fragment(Operation::Debug, tokens("self.m")).value();
   return debug;
 }
 
@@ -298,14 +301,14 @@ std::string accessors(const char* key, const char* key_ref, const char* take_ref
 }
 
 TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
-  MapRecord by_string = record(new_field(items(R"m(map = "string, enumeration(Color)")m"), 1u));
+  MapRecord by_string = record(new_field(R"m(map = "string, enumeration(Color)")m", 1u));
   ASSERT_TRUE(by_string);
   Result<velto::syntax::Maybe<TokenStream>> named = by_string->methods(tokens("colors"));
   ASSERT_TRUE(named.ok() && named.value());
   expect_tokens(*named.value(),
                 accessors("::velto::alloc::string::String", "&str", "", "colors", "colors"));
 
-  MapRecord by_number = record(new_field(items(R"m(map = "uint32, enumeration(Color)")m"), 1u));
+  MapRecord by_number = record(new_field(R"m(map = "uint32, enumeration(Color)")m", 1u));
   ASSERT_TRUE(by_number);
   Result<velto::syntax::Maybe<TokenStream>> positional = by_number->methods(tokens("0"));
   ASSERT_TRUE(positional.ok() && positional.value());
@@ -318,7 +321,7 @@ TEST(MapMethods, EnumerationValuesGetTypedAccessors) {
 
   for (const char* list : {R"m(map = "string, int32")m", R"m(map = "string, message")m",
                            R"m(map = "string, bytes")m"}) {
-    MapRecord other = record(new_field(items(list), 1u));
+    MapRecord other = record(new_field(list, 1u));
     ASSERT_TRUE(other) << list;
     Result<velto::syntax::Maybe<TokenStream>> none = other->methods(tokens("m"));
     ASSERT_TRUE(none.ok());

@@ -62,6 +62,39 @@ TEST(NestedDispatch, EarlierKindsReadEveryItemFirst) {
   }
 }
 
+// The map kind declines a field with items other than tags beside its map-type item; when no
+// later kind claims it either, the error names those items rather than a missing type.
+TEST(NestedDispatch, AnUnclaimedMapFieldNamesTheItemsItDoesNotTake) {
+  struct Case {
+    Expansion (*entry)(std::string_view);
+    const char* item;
+    std::string text;
+  };
+  const Case cases[] = {
+      {message, "struct S { #[velto(map = \"string, int32\", packed, tag = \"1\")] m: M }",
+       field_error("S.m", "unknown attribute(s) for map field: #[velto(packed)]")},
+      {message, "struct S { #[velto(optional, tag = 2, btree_map(int64, message), boxed)] m: M }",
+       field_error("S.m", "unknown attribute(s) for map field: #[velto(optional, boxed)]")},
+      {oneof, "enum O { #[velto(hash_map = \"string, bytes\", tag = 1, foo)] A(M) }",
+       kPrefix + "unknown attribute(s) for map field: #[velto(foo)]"},
+      // A kind that claims the field keeps its own word for the map-type item.
+      {message, "struct S { #[velto(group, map = \"string, int32\", tag = \"1\")] g: G }",
+       field_error("S.g",
+                   "unknown attribute(s) for group field: #[velto(map = \"string, int32\")]")},
+      // With nothing beside it but tags, an unclaimed map-type item is still no type.
+      {message, "struct S { #[velto(map, tag = \"1\")] m: M }",
+       field_error("S.m", "no type attribute")},
+      {oneof, "enum O { #[velto(map = \"string, int32\")] A(M) }",
+       kPrefix + "no type attribute for oneof field"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Expansion out = c.entry(c.item);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.text, c.text);
+  }
+}
+
 TEST(NestedDispatch, MessageDeriveTakesAOneofFieldsTagsForOrderAndUniqueness) {
   struct Case {
     const char* item;

@@ -4,22 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "field/group.h"
-#include "field/message.h"
 #include "field/nested.h"
 #include "test_util.h"
 
 namespace velto::field {
 namespace {
 
-using nested::Operation;
 using syntax::TokenStream;
 
 // The record of a field of the kind `word` with `label` and tag 7.
 Claim record_of(const std::string& word, const char* label) {
   std::string list = word + ", " + label + ", tag = 7";
-  return word == "message" ? message::new_field(test::meta_items(list), std::nullopt)
-                           : group::new_field(test::meta_items(list), std::nullopt);
+  return test::ask_record(list, [&](const AttrRecord& r) {
+    return nested::new_field(word == "message" ? nested::kMessage : nested::kGroup, r,
+                             std::nullopt);
+  });
 }
 
 struct FragmentCase {
@@ -69,26 +68,28 @@ TEST(NestedFragments, EveryLabelOfBothKindsTokenForToken) {
     Claim claim = record_of(c.word, c.label);
     ASSERT_TRUE(claim.ok() && claim.value());
     const Record& record = *claim.value();
-    test::expect_tokens(record.encode(place).value(), c.encode);
-    test::expect_tokens(record.merge(value).value(), c.merge);
-    test::expect_tokens(record.encoded_len(place).value(), c.encoded_len);
-    test::expect_tokens(record.clear(place).value(), c.clear);
+    test::expect_tokens(record.fragment(Operation::Encode, place).value(), c.encode);
+    test::expect_tokens(record.fragment(Operation::Merge, value).value(), c.merge);
+    test::expect_tokens(record.fragment(Operation::EncodedLen, place).value(), c.encoded_len);
+    test::expect_tokens(record.fragment(Operation::Clear, place).value(), c.clear);
     // The operations that the field model answers for every nested field.
-    test::expect_tokens(record.default_value().value(), "::core::default::Default::default()");
-    test::expect_tokens(record.debug(place).value(), "&self.inner");
+    test::expect_tokens(record.fragment(Operation::Default, {}).value(),
+                        "::core::default::Default::default()");
+    test::expect_tokens(record.fragment(Operation::Debug, place).value(), "&self.inner");
     EXPECT_FALSE(record.methods(test::tokens("inner")).value());
   }
 }
 
 TEST(NestedFragments, FragmentsOfAOneofVariantAreInTermsOfItsPlace) {
-  Claim claim = group::new_oneof(test::meta_items("group, tag = 4"));
+  Claim claim = test::ask_record(
+      "group, tag = 4", [](const AttrRecord& r) { return nested::new_oneof(nested::kGroup, r); });
   ASSERT_TRUE(claim.ok() && claim.value());
   const TokenStream place = test::tokens("*value");
-  test::expect_tokens(claim.value()->encode(place).value(),
+  test::expect_tokens(claim.value()->fragment(Operation::Encode, place).value(),
                       "::velto::encoding::group::encode(4u32, &*value, buf);");
-  test::expect_tokens(claim.value()->encoded_len(place).value(),
+  test::expect_tokens(claim.value()->fragment(Operation::EncodedLen, place).value(),
                       "::velto::encoding::group::encoded_len(4u32, &*value)");
-  test::expect_tokens(claim.value()->debug(place).value(), "&*value");
+  test::expect_tokens(claim.value()->fragment(Operation::Debug, place).value(), "&*value");
 }
 
 std::vector<std::string> sorted(std::vector<std::string> names) {
@@ -99,7 +100,7 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 TEST(NestedFragments, EveryTemplateUsesExactlyTheVariablesItIsFilledWith) {
   const Operation operations[] = {Operation::Encode, Operation::Merge, Operation::EncodedLen,
                                   Operation::Clear};
-  const nested::Kind kind = {"message", "", "", "", "", true};
+  const nested::Kind kind = {"message", ItemKind::Message, "", "", "", "", true};
   const nested::Field record(kind, Label::Optional, 1);
   for (Operation operation : operations) {
     std::vector<std::string> bound;

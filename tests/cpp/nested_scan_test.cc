@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "field/group.h"
-#include "field/message.h"
+#include "field/nested.h"
 #include "syntax/maybe.h"
 #include "test_util.h"
 
@@ -18,17 +17,16 @@ using syntax::TokenStream;
 // One of the two twin kinds, as the field model reaches it.
 struct TwinKind {
   const char* word;
-  Claim (*new_field)(const std::vector<Meta>&, velto::syntax::Maybe<std::uint32_t>);
-  Claim (*new_oneof)(const std::vector<Meta>&);
+  const nested::Kind& kind;
 };
 
 const TwinKind kTwins[] = {
-    {"message", message::new_field, message::new_oneof},
-    {"group", group::new_field, group::new_oneof},
+    {"message", nested::kMessage},
+    {"group", nested::kGroup},
 };
 
 // `list` with every `$` replaced by the kind's word.
-std::vector<Meta> items_for(const TwinKind& kind, const std::string& list) {
+std::string text_for(const TwinKind& kind, const std::string& list) {
   std::string text;
   for (char c : list) {
     if (c == '$') {
@@ -37,7 +35,19 @@ std::vector<Meta> items_for(const TwinKind& kind, const std::string& list) {
       text += c;
     }
   }
-  return test::meta_items(text);
+  return text;
+}
+
+// The kind's answers for `list`, read into its attribute record first.
+Claim field_of(const TwinKind& kind, const std::string& list,
+               velto::syntax::Maybe<std::uint32_t> inferred_tag) {
+  return test::ask_record(text_for(kind, list), [&](const AttrRecord& r) {
+    return nested::new_field(kind.kind, r, inferred_tag);
+  });
+}
+Claim variant_of(const TwinKind& kind, const std::string& list) {
+  return test::ask_record(text_for(kind, list),
+                          [&](const AttrRecord& r) { return nested::new_oneof(kind.kind, r); });
 }
 
 constexpr const char* kDeclined = "<declined>";
@@ -56,8 +66,10 @@ std::vector<TokenStream> fragments(const Claim& claim) {
   const Record& record = *claim.value();
   TokenStream place = test::tokens("self.inner");
   TokenStream value = test::tokens("value");
-  return {record.encode(place).value(), record.merge(value).value(),
-          record.encoded_len(place).value(), record.clear(place).value()};
+  return {record.fragment(Operation::Encode, place).value(),
+          record.fragment(Operation::Merge, value).value(),
+          record.fragment(Operation::EncodedLen, place).value(),
+          record.fragment(Operation::Clear, place).value()};
 }
 
 void expect_same_record(const Claim& actual, const Claim& expected) {
@@ -86,7 +98,7 @@ TEST(NestedScan, ClaimsDeclinesOrFailsWithEachKindsMessages) {
       {"$(), tag = 1", 1u, kDeclined, kDeclined},
       {"$, $", 1u, "duplicate message attribute", "duplicate group attributes"},
       {"$, boxed, boxed", 1u, "duplicate boxed attribute", "duplicate boxed attributes"},
-      // The scan reads every item before it declines a field without its word.
+      // The record is read whole before the kind declines a field without its word.
       {"boxed, int32, boxed", 1u, "duplicate boxed attribute", "duplicate boxed attributes"},
       {"tag = 1, tag = \"2\"", 1u, "duplicate tag attributes: 1 and 2",
        "duplicate tag attributes: 1 and 2"},
@@ -105,10 +117,8 @@ TEST(NestedScan, ClaimsDeclinesOrFailsWithEachKindsMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
-    EXPECT_EQ(outcome(message::new_field(items_for(kTwins[0], c.items), c.inferred_tag)),
-              c.message_kind);
-    EXPECT_EQ(outcome(group::new_field(items_for(kTwins[1], c.items), c.inferred_tag)),
-              c.group_kind);
+    EXPECT_EQ(outcome(field_of(kTwins[0], c.items, c.inferred_tag)), c.message_kind);
+    EXPECT_EQ(outcome(field_of(kTwins[1], c.items, c.inferred_tag)), c.group_kind);
   }
 }
 
@@ -116,7 +126,7 @@ TEST(NestedScan, RecordHoldsTheTagAndTheLabelOptionalByDefault) {
   for (const TwinKind& kind : kTwins) {
     SCOPED_TRACE(kind.word);
     auto field = [&kind](const char* list, velto::syntax::Maybe<std::uint32_t> inferred) {
-      return kind.new_field(items_for(kind, list), inferred);
+      return field_of(kind, list, inferred);
     };
     EXPECT_EQ(field("$, tag = 3", 9u).value()->tags(), std::vector<std::uint32_t>{3});
     EXPECT_EQ(field("$", 9u).value()->tags(), std::vector<std::uint32_t>{9});
@@ -154,13 +164,13 @@ TEST(NestedScan, OneofVariantsNeedATagAndTakeNoLabel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
-    EXPECT_EQ(outcome(message::new_oneof(items_for(kTwins[0], c.items))), c.message_kind);
-    EXPECT_EQ(outcome(group::new_oneof(items_for(kTwins[1], c.items))), c.group_kind);
+    EXPECT_EQ(outcome(variant_of(kTwins[0], c.items)), c.message_kind);
+    EXPECT_EQ(outcome(variant_of(kTwins[1], c.items)), c.group_kind);
   }
   for (const TwinKind& kind : kTwins) {
     SCOPED_TRACE(kind.word);
-    expect_same_record(kind.new_oneof(items_for(kind, "$, tag = 5")),
-                       kind.new_field(items_for(kind, "$, required, tag = 5"), std::nullopt));
+    expect_same_record(variant_of(kind, "$, tag = 5"),
+                       field_of(kind, "$, required, tag = 5", std::nullopt));
   }
 }
 

@@ -20,7 +20,7 @@ std::string outcome(const Claim& claim) {
 }
 
 Claim oneof_field(const char* list) {
-  return oneof::new_field(test::meta_items(list));
+  return test::ask_record(list, [](const AttrRecord& r) { return oneof::new_field(r); });
 }
 
 TEST(OneofField, ClaimsDeclinesOrFails) {
@@ -72,15 +72,17 @@ TEST(OneofField, FourFragmentsCallTheEnumsFunctions) {
   const Record& record = *claim.value();
   const TokenStream place = test::tokens("self.kind");
   EXPECT_EQ(record.tags(), (std::vector<std::uint32_t>{3, 1, 2}));
-  test::expect_tokens(record.encode(place).value(),
+  test::expect_tokens(record.fragment(Operation::Encode, place).value(),
                       "if let Some(ref oneof) = self.kind { oneof.encode(buf) }");
-  test::expect_tokens(record.merge(test::tokens("value")).value(),
+  test::expect_tokens(record.fragment(Operation::Merge, test::tokens("value")).value(),
                       "super::Kind::merge(value, tag, wire_type, buf, ctx)");
-  test::expect_tokens(record.encoded_len(place).value(),
+  test::expect_tokens(record.fragment(Operation::EncodedLen, place).value(),
                       "self.kind.as_ref().map_or(0, super::Kind::encoded_len)");
-  test::expect_tokens(record.clear(place).value(), "self.kind = ::core::option::Option::None");
-  test::expect_tokens(record.default_value().value(), "::core::default::Default::default()");
-  test::expect_tokens(record.debug(place).value(), "&self.kind");
+  test::expect_tokens(record.fragment(Operation::Clear, place).value(),
+                      "self.kind = ::core::option::Option::None");
+  test::expect_tokens(record.fragment(Operation::Default, {}).value(),
+                      "::core::default::Default::default()");
+  test::expect_tokens(record.fragment(Operation::Debug, place).value(), "&self.kind");
   EXPECT_FALSE(record.methods(test::tokens("kind")).value());
 }
 
@@ -90,9 +92,9 @@ TEST(OneofField, ListAndStringFormsGiveTheSameRecord) {
   ASSERT_TRUE(written.ok() && written.value() && listed.ok() && listed.value());
   EXPECT_EQ(written.value()->tags(), listed.value()->tags());
   const TokenStream value = test::tokens("value");
-  EXPECT_TRUE(test::same_tokens(written.value()->merge(value).value(),
-                                listed.value()->merge(value).value()));
-  test::expect_tokens(listed.value()->merge(value).value(),
+  EXPECT_TRUE(test::same_tokens(written.value()->fragment(Operation::Merge, value).value(),
+                                listed.value()->fragment(Operation::Merge, value).value()));
+  test::expect_tokens(listed.value()->fragment(Operation::Merge, value).value(),
                       "Kind::merge(value, tag, wire_type, buf, ctx)");
 }
 

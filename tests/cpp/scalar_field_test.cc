@@ -11,10 +11,19 @@
 namespace velto::field::scalar {
 namespace {
 
-std::vector<Meta> items(const char* list) {
-  Result<std::vector<Meta>> parsed = syntax::parse_meta_list(test::tokens(list));
-  EXPECT_TRUE(parsed.ok()) << list;
-  return parsed.ok() ? parsed.value() : std::vector<Meta>{};
+// The scalar kind's answers for the items `list`, read into their attribute record first.
+Result<velto::syntax::Maybe<Field>> read(const char* list, Maybe<std::uint32_t> inferred_tag) {
+  return test::ask_record(list, [&](const AttrRecord& r) { return Field::read(r, inferred_tag); });
+}
+Result<velto::syntax::Maybe<Field>> read_oneof(const char* list) {
+  return test::ask_record(list, [](const AttrRecord& r) { return Field::read_oneof(r); });
+}
+Claim new_field(const char* list, Maybe<std::uint32_t> inferred_tag) {
+  return test::ask_record(list,
+                          [&](const AttrRecord& r) { return scalar::new_field(r, inferred_tag); });
+}
+Claim new_oneof(const char* list) {
+  return test::ask_record(list, [](const AttrRecord& r) { return scalar::new_oneof(r); });
 }
 
 const char* kind_name(Kind::Value kind) {
@@ -72,8 +81,8 @@ TEST(ScalarScan, ChoosesTheKindFromLabelAndPacked) {
       {"repeated, tag = 2", "declined"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(outcome(Field::read(items(c.items), 7)), c.outcome) << c.items;
-  EXPECT_EQ(outcome(Field::read({}, 1)), "declined");
+    EXPECT_EQ(outcome(read(c.items, 7)), c.outcome) << c.items;
+  EXPECT_EQ(outcome(read("", 1)), "declined");
 }
 
 TEST(ScalarScan, OneofVariantsAreRequiredAndTakeNoLabel) {
@@ -88,7 +97,7 @@ TEST(ScalarScan, OneofVariantsAreRequiredAndTakeNoLabel) {
       {"message, tag = 1", "declined"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(outcome(Field::read_oneof(items(c.items))), c.outcome) << c.items;
+    EXPECT_EQ(outcome(read_oneof(c.items)), c.outcome) << c.items;
 }
 
 TEST(ScalarScan, EveryMessage) {
@@ -101,7 +110,7 @@ TEST(ScalarScan, EveryMessage) {
       {"int32, tag = 1, tag = 2", "error: duplicate tag attributes: 1 and 2"},
       {"int32, optional, repeated", "error: duplicate label attributes: optional and repeated"},
       {"int32, default = 1, default = \"2\"", "error: duplicate default attributes: 1 and \"2\""},
-      // Malformed items end the scan, even of a field that names no scalar type.
+      // Malformed items end the reading of the record, even of a field that names no scalar type.
       {"message, tag = 1, tag = 2", "error: duplicate tag attributes: 1 and 2"},
       {"int32, tag = 1.5", "error: invalid tag attribute: tag = 1.5"},
       {"int32, packed = \"no\"", "error: provided string was not `true` or `false`"},
@@ -131,18 +140,18 @@ TEST(ScalarScan, EveryMessage) {
       {"int32, default = 5u32", "error: invalid default value: 5u32"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(outcome(Field::read(items(c.items), 1)), c.outcome) << c.items;
-  EXPECT_EQ(outcome(Field::read(items("int32"), std::nullopt)), "error: missing tag attribute");
+    EXPECT_EQ(outcome(read(c.items, 1)), c.outcome) << c.items;
+  EXPECT_EQ(outcome(read("int32", std::nullopt)), "error: missing tag attribute");
 }
 
 TEST(ScalarScan, ClaimsForTheFieldModel) {
-  Claim claimed = new_field(items("sint64, optional"), 3);
+  Claim claimed = new_field("sint64, optional", 3);
   ASSERT_TRUE(claimed.ok() && claimed.value());
   EXPECT_EQ(claimed.value()->tags(), std::vector<std::uint32_t>{3});
-  Claim declined = new_oneof(items("message, tag = 1"));
+  Claim declined = new_oneof("message, tag = 1");
   ASSERT_TRUE(declined.ok());
   EXPECT_FALSE(declined.value());
-  EXPECT_EQ(test::error_of(new_oneof(items("int32, tag = 1, optional"))),
+  EXPECT_EQ(test::error_of(new_oneof("int32, tag = 1, optional")),
             "invalid optional attribute on oneof field");
 }
 

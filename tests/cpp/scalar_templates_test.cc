@@ -1,4 +1,4 @@
-// The scalar kind's templates: each uses exactly the variables it names, and each fragment,
+// The scalar kind's templates: each placeholder is a variable of the kind, and each fragment,
 // Debug wrapper and accessor comes out token for token as the Rust it should be.
 #include <string>
 #include <vector>
@@ -6,6 +6,7 @@
 #include "field/scalar/debug.h"
 #include "field/scalar/field.h"
 #include "field/scalar/templates.h"
+#include "field/scalar/variables.h"
 #include "syntax/parser.h"
 #include "test_util.h"
 
@@ -14,38 +15,41 @@ namespace {
 
 using test::tokens;
 
-std::uint32_t var_of(const std::string& name) {
-  for (std::size_t i = 0; i < kVarCount; ++i) {
-    const auto var = static_cast<Var>(1u << i);
-    if (name == var_name(var)) return var;
-  }
-  ADD_FAILURE() << "no variable named " << name;
-  return 0;
-}
-
-TEST(ScalarTemplates, EachUsesExactlyTheVariablesItNames) {
-  EXPECT_EQ(cell_count(), Kind::kCount * kOpCount + 11);
-  for (std::size_t i = 0; i < cell_count(); ++i) {
-    SCOPED_TRACE(cell(i).text);
-    const syntax::Result<syntax::Template>& parsed = parsed_cell(i);
-    ASSERT_TRUE(parsed.ok()) << parsed.error().message();
-    std::uint32_t used = 0;
-    for (const std::string& name : parsed.value().placeholders())
-      used |= var_of(name);
-    EXPECT_EQ(used, cell(i).vars);
-  }
-}
-
 Field record(const char* list, velto::syntax::Maybe<std::uint32_t> inferred_tag = 1) {
-  Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens(list));
-  EXPECT_TRUE(items.ok()) << list;
   Result<velto::syntax::Maybe<Field>> read =
-      Field::read(items.ok() ? items.value() : std::vector<Meta>{}, inferred_tag);
+      test::ask_record(list, [&](const AttrRecord& r) { return Field::read(r, inferred_tag); });
   EXPECT_TRUE(read.ok() && read.value()) << list << ": " << test::error_of(read);
   return read.ok() && read.value() ? *read.value() : Field(Ty(Ty::Int32), Kind::repeated(), 0);
 }
 
-// The fragments of one record on the place `self.x` (`value` for merge), in the order of `Op`.
+// Every placeholder of every fragment template is a variable of the scalar kind, answered for
+// a record of the template's kind; a name that no template should use is an internal error.
+TEST(ScalarTemplates, EveryPlaceholderIsAVariableOfTheKind) {
+  const char* const lists[Kind::kCount] = {"double", "float, optional", "bytes, required",
+                                           "string, repeated", "enumeration = \"E\", repeated"};
+  const Kind::Value kinds[Kind::kCount] = {Kind::Plain, Kind::Optional, Kind::Required,
+                                           Kind::Repeated, Kind::Packed};
+  const TokenStream place = tokens("self.x");
+  const TokenStream wrapper = tokens("W");
+  for (std::size_t k = 0; k < Kind::kCount; ++k) {
+    SCOPED_TRACE(lists[k]);
+    const Field field = record(lists[k]);
+    ASSERT_EQ(field.kind.value(), kinds[k]);
+    const Variables variables(field, place, wrapper);
+    for (std::size_t op = 0; op < kOperationCount; ++op) {
+      const Result<syntax::Template>& tmpl =
+          fragment_template(kinds[k], static_cast<Operation>(op));
+      ASSERT_TRUE(tmpl.ok()) << tmpl.error().message();
+      for (const std::string& name : tmpl.value().placeholders())
+        EXPECT_TRUE(variables.value(name).ok()) << "op " << op << ": #" << name;
+    }
+    EXPECT_EQ(test::error_of(variables.value("get_doc")),
+              "internal error: no scalar variable get_doc");
+  }
+}
+
+// The fragments of one record on the place `self.x` (`value` for merge), in the order of
+// `Operation`.
 struct Fragments {
   const char* items;
   const char* encode;
@@ -61,9 +65,12 @@ void expect_fragments(const Fragments& f) {
   const Field field = record(f.items);
   const TokenStream place = tokens("self.x");
   const std::pair<Result<TokenStream>, const char*> results[] = {
-      {field.encode(place), f.encode},           {field.merge(tokens("value")), f.merge},
-      {field.encoded_len(place), f.encoded_len}, {field.clear(place), f.clear},
-      {field.default_value(), f.default_value},  {field.debug(place), f.debug},
+      {field.fragment(Operation::Encode, place), f.encode},
+      {field.fragment(Operation::Merge, tokens("value")), f.merge},
+      {field.fragment(Operation::EncodedLen, place), f.encoded_len},
+      {field.fragment(Operation::Clear, place), f.clear},
+      {field.fragment(Operation::Default, {}), f.default_value},
+      {field.fragment(Operation::Debug, place), f.debug},
   };
   for (const auto& [result, expected] : results) {
     ASSERT_TRUE(result.ok()) << result.error().message();
@@ -299,28 +306,27 @@ TEST(ScalarFragments, RepeatedAndPacked) {
 }
 
 TEST(ScalarFragments, OneofVariantOnItsPlace) {
-  Result<std::vector<Meta>> items = syntax::parse_meta_list(tokens("int32, tag = 1"));
-  ASSERT_TRUE(items.ok());
-  Result<velto::syntax::Maybe<Field>> read = Field::read_oneof(items.value());
+  Result<velto::syntax::Maybe<Field>> read =
+      test::ask_record("int32, tag = 1", [](const AttrRecord& r) { return Field::read_oneof(r); });
   ASSERT_TRUE(read.ok() && read.value());
   const TokenStream place = tokens("*value");
-  test::expect_tokens(read.value()->encode(place).value(),
+  test::expect_tokens(read.value()->fragment(Operation::Encode, place).value(),
                       "::velto::encoding::int32::encode(1u32, &*value, buf);");
-  test::expect_tokens(read.value()->encoded_len(place).value(),
+  test::expect_tokens(read.value()->fragment(Operation::EncodedLen, place).value(),
                       "::velto::encoding::int32::encoded_len(1u32, &*value)");
 }
 
-TEST(ScalarDebug, MapsReuseTheWrappersOfAPlainRecord) {
+TEST(ScalarDebug, APlainRecordDefinesTheWrapperOfOneValue) {
   const TokenStream key = tokens("KeyWrapper");
   for (const char* ty : {"string", "int64", "bool"}) {
     Ty type = Ty::from_str(ty).value();
-    Field fake(type, Kind::plain(DefaultValue::new_default(type)), 0);
-    test::expect_tokens(debug(fake, key).value(),
+    Field plain(type, Kind::plain(DefaultValue::new_default(type)), 0);
+    test::expect_tokens(debug(plain, key).value(),
                         "#[allow(non_snake_case)] fn KeyWrapper<T>(v: T) -> T { v }");
   }
   Ty color = Ty::from_str("enumeration(Color)").value();
-  Field fake(color, Kind::plain(DefaultValue::new_default(color)), 0);
-  EXPECT_TRUE(test::same_tokens(debug(fake, tokens("ValueWrapper")).value(),
+  Field plain(color, Kind::plain(DefaultValue::new_default(color)), 0);
+  EXPECT_TRUE(test::same_tokens(debug(plain, tokens("ValueWrapper")).value(),
                                 debug_inner(color, tokens("ValueWrapper")).value()));
 }
 

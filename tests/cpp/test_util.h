@@ -1,5 +1,5 @@
-// Helpers shared by the C++ tests: token streams and attribute items from Rust text, and their
-// printed form.
+// Helpers shared by the C++ tests: token streams, attribute items and attribute records from
+// Rust text, and their printed form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -28,6 +29,17 @@ inline std::vector<syntax::Meta> meta_items(std::string_view list) {
   syntax::Result<std::vector<syntax::Meta>> parsed = syntax::parse_meta_list(tokens(list));
   EXPECT_TRUE(parsed.ok()) << "no attribute items: " << list;
   return parsed.ok() ? parsed.value() : std::vector<syntax::Meta>{};
+}
+
+// What `ask` answers for the attribute record of the items `list`, or the record's own error
+// when they do not read (a malformed or repeated type, `packed`, tag, label or default): a
+// kind as the field model reaches it.
+template <typename Ask>
+auto ask_record(std::string_view list, Ask ask)
+    -> decltype(ask(std::declval<const field::AttrRecord&>())) {
+  syntax::Result<field::AttrRecord> record = field::AttrRecord::read(meta_items(list));
+  if (!record.ok()) return record.take_error();
+  return ask(record.value());
 }
 
 // The message of a failed result, or "<no error>", for comparing with an expected message.

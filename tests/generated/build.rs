@@ -37,11 +37,12 @@ fn main() -> Result<(), velto_build::Error> {
     println!("cargo:rustc-env=VELTO_BENCH_DIR={}", bench.display());
     velto_build::Config::new()
         .include_file("generated.rs")
+        .compile_well_known_types(true)
         .compile_protos(&protos, &[PathBuf::from(WELL_KNOWN_INCLUDE), bench])
 }
 
-/// The benchmark schemas and datasets, in `../shared/bench` beside the repository.
+/// The benchmark schemas and datasets, in `bench/data`.
 fn bench_folder() -> PathBuf {
     let manifest = PathBuf::from(std::env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
-    manifest.join("../../../shared/bench")
+    manifest.join("../../bench/data")
 }

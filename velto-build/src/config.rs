@@ -6,6 +6,7 @@ use std::path::{Path, PathBuf};
 
 use crate::descriptors;
 use crate::error::Error;
+use crate::types::{TypeOptions, DEFAULT_INCLUDE_FILE};
 
 /// The options of a generation, set one by one:
 ///
@@ -14,6 +15,9 @@ use crate::error::Error;
 ///     .btree_map(["."])
 ///     .bytes([".shop.Image.data"])
 ///     .include_file("protos.rs")
+///     .extern_path(".common", "::common_types")
+///     .type_attribute(".shop.Order", "#[derive(Eq, Hash)]")
+///     .field_attribute(".shop.Order.id", "#[doc(alias = \"order_id\")]")
 ///     .compile_protos(&["proto/shop.proto", "proto/billing.proto"], &["proto"])
 ///     .unwrap();
 /// ```
@@ -25,11 +29,13 @@ pub struct Config {
     out_dir: Option<PathBuf>,
     protoc: Option<PathBuf>,
     unknown_fields: bool,
+    pub(crate) types: TypeOptions,
 }
 
 impl Config {
-    /// The defaults: `HashMap` for maps, `Vec<u8>` for bytes, no include file, `OUT_DIR`, and
-    /// the .proto compiler built into velto (or the protoc that `PROTOC` names, if set).
+    /// The defaults: `HashMap` for maps, `Vec<u8>` for bytes, the include file
+    /// `_includes.rs`, `OUT_DIR`, the .proto compiler built into velto (or the protoc that
+    /// `PROTOC` names, if set), and the well-known types of the crate `velto_types`.
     pub fn new() -> Self {
         Config::default()
     }
@@ -57,10 +63,13 @@ impl Config {
         self
     }
 
-    /// Also writes the file `name` into the out folder, which nests every package as
-    /// `pub mod` modules (`pub mod shop { pub mod billing { include!("shop.billing.rs"); } }`),
-    /// so that references between packages resolve. Include it once, at the crate root or in
-    /// a module of its own: `include!(concat!(env!("OUT_DIR"), "/protos.rs"));`.
+    /// Names the include file, which velto-build writes into the out folder beside the
+    /// packages' files (`_includes.rs` unless named here). It nests every package as `pub mod`
+    /// modules (`pub mod shop { pub mod billing { include!("shop.billing.rs"); } }`), so that
+    /// references between packages resolve whatever the packages: include it once, at the
+    /// crate root or in a module of its own: `include!(concat!(env!("OUT_DIR"),
+    /// "/_includes.rs"));`. A package's file may be included on its own too, in modules that
+    /// nest it by its package's name as the include file does.
     pub fn include_file(&mut self, name: impl Into<String>) -> &mut Self {
         self.include_file = Some(name.into());
         self
@@ -99,7 +108,6 @@ impl Config {
     ) -> Result<(), Error> {
         let protos: Vec<&Path> = protos.iter().map(AsRef::as_ref).collect();
         let includes: Vec<&Path> = includes.iter().map(AsRef::as_ref).collect();
-        let options = self.generator_options()?;
         let out_dir = self.out_folder()?;
         for input in protos.iter().chain(&includes) {
             println!("cargo:rerun-if-changed={}", input.display());
@@ -114,49 +122,41 @@ impl Config {
             env::var_os("PROTOC"),
             &out_dir,
         )?;
-        self.generate_into(&set, &options, &out_dir)
+        write_generated(&set, &self.generator_options(), &out_dir)
     }
 
-    /// Generates the Rust of every file of `descriptor_set`, the bytes of a
-    /// `FileDescriptorSet` that holds every file the others import (as `protoc
-    /// --include_imports --descriptor_set_out` writes it), as [`Config::compile_protos`] does
-    /// for `.proto` files.
-    pub fn compile_fds(&self, descriptor_set: &[u8]) -> Result<(), Error> {
-        let options = self.generator_options()?;
+    /// Generates the Rust of every file in `descriptor_set`, the bytes of a
+    /// `FileDescriptorSet` (as `protoc --include_imports --include_source_info
+    /// --descriptor_set_out=FILE` writes it, or as another tool builds it), without running
+    /// protoc: the same files as [`Config::compile_protos`] writes, into the same folder.
+    pub fn compile_fds(&self, descriptor_set: impl AsRef<[u8]>) -> Result<(), Error> {
         let out_dir = self.out_folder()?;
         fs::create_dir_all(&out_dir).map_err(|e| cannot_write(&out_dir, e))?;
-        self.generate_into(descriptor_set, &options, &out_dir)
+        write_generated(descriptor_set.as_ref(), &self.generator_options(), &out_dir)
     }
 
-    fn generate_into(&self, set: &[u8], options: &str, out_dir: &Path) -> Result<(), Error> {
-        let files = velto_core::generate(set, options)
-            .map_err(|message| Error::new(format!("velto-build: {message}")))?;
-        for file in files {
-            let path = out_dir.join(&file.name);
-            fs::write(&path, file.content).map_err(|e| cannot_write(&path, e))?;
-        }
-        Ok(())
-    }
-
-    /// The options as the generator reads them: `key=value` items (the bare `unknown_fields`)
-    /// separated by commas.
-    fn generator_options(&self) -> Result<String, Error> {
-        let paths = self.btree_map.iter().map(|p| ("btree_map", p));
-        let bytes = self.bytes.iter().map(|p| ("bytes", p));
-        let include = self.include_file.iter().map(|name| ("include_file", name));
-        let mut items = Vec::new();
-        for (key, value) in paths.chain(bytes).chain(include) {
-            if value.contains(',') {
-                return Err(Error::new(format!(
-                    "velto-build: the {key} option `{value}` holds a comma, which no Protocol Buffers name or file name here may"
-                )));
-            }
-            items.push(format!("{key}={value}"));
-        }
-        if self.unknown_fields {
-            items.push("unknown_fields".to_string());
-        }
-        Ok(items.join(","))
+    /// The options as the generator reads them: `key=value` items and bare flags separated
+    /// by commas, with every comma and backslash of a value escaped by a backslash.
+    fn generator_options(&self) -> String {
+        let paths = self.btree_map.iter().map(|p| ("btree_map", p.clone()));
+        let bytes = self.bytes.iter().map(|p| ("bytes", p.clone()));
+        let include = self.include_file.as_deref().unwrap_or(DEFAULT_INCLUDE_FILE);
+        let include = std::iter::once(("include_file", include.to_string()));
+        let unknown = self
+            .unknown_fields
+            .then(|| ("unknown_fields", String::new()));
+        let items = paths
+            .chain(bytes)
+            .chain(include)
+            .chain(unknown)
+            .chain(self.types.items());
+        let items: Vec<String> = items
+            .map(|(key, value)| match value.is_empty() {
+                true => key.to_string(),
+                false => format!("{key}={}", escaped(&value)),
+            })
+            .collect();
+        items.join(",")
     }
 
     fn out_folder(&self) -> Result<PathBuf, Error> {
@@ -169,6 +169,30 @@ impl Config {
             }),
         }
     }
+}
+
+/// Writes the files that the generator makes of `descriptor_set` with `options` into `out_dir`.
+fn write_generated(descriptor_set: &[u8], options: &str, out_dir: &Path) -> Result<(), Error> {
+    let files = velto_core::generate(descriptor_set, options)
+        .map_err(|message| Error::new(format!("velto-build: {message}")))?;
+    for file in files {
+        let path = out_dir.join(&file.name);
+        fs::write(&path, file.content).map_err(|e| cannot_write(&path, e))?;
+    }
+    Ok(())
+}
+
+/// `value` with a backslash before each comma and backslash, as the generator's options
+/// separate items by commas.
+fn escaped(value: &str) -> String {
+    let mut out = String::with_capacity(value.len());
+    for c in value.chars() {
+        if c == ',' || c == '\\' {
+            out.push('\\');
+        }
+        out.push(c);
+    }
+    out
 }
 
 fn extend_paths<I, S>(list: &mut Vec<String>, paths: I)
@@ -193,31 +217,21 @@ mod tests {
     #[test]
     fn options_reach_the_generator_as_its_items() {
         let mut config = Config::new();
-        assert_eq!(config.generator_options(), Ok(String::new()));
+        assert_eq!(config.generator_options(), "include_file=_includes.rs");
         config
             .btree_map([".", ".a.B"])
             .bytes(vec![String::from(".a.C.data")])
             .include_file("protos.rs")
-            .unknown_fields(true);
+            .unknown_fields(true)
+            .extern_path("a.ext", "::ext")
+            .type_attribute(".", "#[derive(Hash, Eq)]")
+            .field_attribute(".a.B.f", r#"#[doc = "a\\b"]"#)
+            .compile_well_known_types(true);
         assert_eq!(
             config.generator_options(),
-            Ok(
-                "btree_map=.,btree_map=.a.B,bytes=.a.C.data,include_file=protos.rs,unknown_fields"
-                    .to_string()
-            )
+            r#"btree_map=.,btree_map=.a.B,bytes=.a.C.data,include_file=protos.rs,unknown_fields,extern_path=.a.ext=::ext,type_attribute=.=#[derive(Hash\, Eq)],field_attribute=.a.B.f=#[doc = "a\\\\b"],compile_well_known_types"#
         );
         config.unknown_fields(false);
-        assert!(!config
-            .generator_options()
-            .unwrap()
-            .contains("unknown_fields"));
-        let error = Config::new()
-            .bytes([".a,.b"])
-            .generator_options()
-            .unwrap_err();
-        assert_eq!(
-            error.message(),
-            "velto-build: the bytes option `.a,.b` holds a comma, which no Protocol Buffers name or file name here may"
-        );
+        assert!(!config.generator_options().contains("unknown_fields"));
     }
 }

@@ -8,10 +8,9 @@
 //! ```
 //!
 //! ```ignore
-//! // src/lib.rs: the package `shop`, generated into OUT_DIR/shop.rs
-//! pub mod shop {
-//!     include!(concat!(env!("OUT_DIR"), "/shop.rs"));
-//! }
+//! // src/lib.rs: every package, nested as `pub mod` modules (`shop::Order`), through the
+//! // include file that velto-build writes beside the packages' files
+//! include!(concat!(env!("OUT_DIR"), "/_includes.rs"));
 //! ```
 //!
 //! The .proto compiler built into the velto core turns the files and everything they import
@@ -20,8 +19,12 @@
 //! Protocol Buffers package: messages deriving
 //! `velto::Message`, enumerations deriving `velto::Enumeration`, oneofs deriving
 //! `velto::Oneof`, nested types in a module named after their message. The crate needs the
-//! runtime `velto` as a dependency. Packages that refer to each other need the include file
-//! ([`Config::include_file`]), which nests every package as `pub mod` modules.
+//! runtime `velto` as a dependency, and `velto-types` when its schemas import the well-known
+//! types (`google/protobuf/timestamp.proto` and the rest), which are named from there rather
+//! than generated ([`Config::compile_well_known_types`] generates them instead). References
+//! between packages resolve through the include file ([`Config::include_file`]); types of
+//! other crates are named with [`Config::extern_path`]; attributes are added with
+//! [`Config::type_attribute`] and its kin.
 //!
 //! A protoc runs instead only when asked for: [`Config::protoc`] or the `PROTOC` environment
 //! variable names it. A descriptor set made elsewhere can be given directly to
@@ -31,6 +34,7 @@ mod config;
 mod descriptors;
 mod error;
 mod protoc;
+mod types;
 
 pub use crate::config::Config;
 pub use crate::error::Error;

@@ -114,6 +114,13 @@ fn a_descriptor_set_made_elsewhere_generates_the_same_files() {
     config.out_dir(&from_set.0).compile_fds(&set).unwrap();
     assert!(!files(&from_set.0).is_empty());
     assert!(files(&from_set.0) == files(&from_protos.0));
+    let error = config.compile_fds([0xff]).unwrap_err();
+    assert!(
+        error
+            .to_string()
+            .starts_with("velto-build: malformed descriptor set: "),
+        "{error}"
+    );
 }
 
 #[test]

@@ -68,7 +68,14 @@ core_entries! {
     ) -> i32;
     #[cfg(feature = "codegen")]
     fn velto_compile_protos(
-        request: *const c_char,
+        request: *const u8,
+        request_len: usize,
+        output: *mut *mut c_char,
+        output_len: *mut usize,
+    ) -> i32;
+    #[cfg(feature = "codegen")]
+    fn velto_plugin_respond(
+        request: *const u8,
         request_len: usize,
         output: *mut *mut c_char,
         output_len: *mut usize,
@@ -203,17 +210,21 @@ pub(crate) fn generate(descriptor_set: &[u8], options: &str) -> Answer<1> {
     }
 }
 
-/// `velto_compile_protos`: the descriptor set of the .proto files that `request` names, framed
-/// as `include/velto.h` describes.
+/// The signature that `velto_compile_protos` and `velto_plugin_respond` share: a request of
+/// bytes in, one text out.
 #[cfg(feature = "codegen")]
-pub(crate) fn compile_protos(request: &[u8]) -> Answer<1> {
+type RequestEntry = unsafe extern "C" fn(*const u8, usize, *mut *mut c_char, *mut usize) -> i32;
+
+/// Calls `entry` with the bytes `request`.
+#[cfg(feature = "codegen")]
+fn call_with_request(entry: RequestEntry, request: &[u8]) -> Answer<1> {
     let mut output = CoreText::new();
-    // SAFETY: `request` points to `request.len()` initialised bytes that outlive the call; the
-    // core only reads them. The output pointer and length are valid for writes, and the core
-    // sets both on every return.
+    // SAFETY: `entry` is one of the two request entries of the core. `request` points to
+    // `request.len()` initialised bytes that outlive the call; the core only reads them. The
+    // output pointer and length are valid for writes, and the core sets both on every return.
     let status = unsafe {
-        velto_compile_protos(
-            request.as_ptr().cast(),
+        entry(
+            request.as_ptr(),
             request.len(),
             &mut output.ptr,
             &mut output.len,
@@ -223,6 +234,20 @@ pub(crate) fn compile_protos(request: &[u8]) -> Answer<1> {
         status,
         texts: [output.to_bytes()],
     }
+}
+
+/// `velto_compile_protos`: the descriptor set of the .proto files that `request` names, framed
+/// as `include/velto.h` describes.
+#[cfg(feature = "codegen")]
+pub(crate) fn compile_protos(request: &[u8]) -> Answer<1> {
+    call_with_request(velto_compile_protos, request)
+}
+
+/// `velto_plugin_respond`: the encoded `CodeGeneratorResponse` for the encoded
+/// `CodeGeneratorRequest` `request`, or why the request cannot be read.
+#[cfg(feature = "codegen")]
+pub(crate) fn plugin_respond(request: &[u8]) -> Answer<1> {
+    call_with_request(velto_plugin_respond, request)
 }
 
 /// The message of an answer that is neither success nor a reported error: exhausted memory or

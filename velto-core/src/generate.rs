@@ -16,11 +16,16 @@ pub struct GeneratedFile {
 /// Generates the Rust source of every package in `descriptor_set`, the bytes of a
 /// `FileDescriptorSet` as `protoc --include_imports --descriptor_set_out` writes it.
 ///
-/// `options` holds the generator's options separated by commas: `btree_map=PATH` and
-/// `bytes=PATH` make the map and bytes fields under the fully qualified Protocol Buffers name
-/// PATH (`.pkg.Message.field`, `.pkg`, or `.` for all) `BTreeMap` and `Bytes`;
-/// `include_file=NAME` adds the file NAME, which nests every package as `pub mod` modules;
-/// the bare `unknown_fields` gives every message a field that keeps its unknown fields.
+/// `options` holds the generator's options separated by commas (a backslash takes the
+/// character after it literally): `btree_map=PATH` and `bytes=PATH` make the map and bytes
+/// fields under the fully qualified Protocol Buffers name PATH (`.pkg.Message.field`, `.pkg`,
+/// or `.` for all) `BTreeMap` and `Bytes`; `include_file=NAME` adds the file NAME, which nests
+/// every package as `pub mod` modules; the bare `unknown_fields` gives every message a field
+/// that keeps its unknown fields; `extern_path=PATH=RUST_PATH` names the types under PATH
+/// instead of generating them; the bare `compile_well_known_types` generates `google.protobuf`
+/// instead of naming `velto_types`; the bare `enable_type_names` implements
+/// `velto_types::Name`; `type_attribute=PATH=ATTR`, `message_attribute`, `enum_attribute` and
+/// `field_attribute` add attributes to generated items.
 /// The error is the generator's message.
 pub fn generate(descriptor_set: &[u8], options: &str) -> Result<Vec<GeneratedFile>, String> {
     let answer = ffi::generate(descriptor_set, options);
@@ -28,6 +33,20 @@ pub fn generate(descriptor_set: &[u8], options: &str) -> Result<Vec<GeneratedFil
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(framed)) => unframe(&framed)
             .ok_or_else(|| "velto: the velto core answered malformed file frames".to_string()),
+        (ffi::STATUS_ERROR, Some(message)) => Err(String::from_utf8_lossy(&message).into_owned()),
+        (status, text) => Err(ffi::failure(status, text.as_deref())),
+    }
+}
+
+/// Answers protoc's plugin protocol: the encoded `CodeGeneratorResponse` for the encoded
+/// `CodeGeneratorRequest` `request`, whose parameter holds the options of [`generate`]. The
+/// response holds one file per package of the files to generate, or the generator's error for
+/// protoc to report; the error of this function says why the request cannot be read.
+pub fn plugin_response(request: &[u8]) -> Result<Vec<u8>, String> {
+    let answer = ffi::plugin_respond(request);
+    let [text] = answer.texts;
+    match (answer.status, text) {
+        (ffi::STATUS_OK, Some(response)) => Ok(response),
         (ffi::STATUS_ERROR, Some(message)) => Err(String::from_utf8_lossy(&message).into_owned()),
         (status, text) => Err(ffi::failure(status, text.as_deref())),
     }
@@ -115,5 +134,13 @@ mod tests {
         assert!(error.starts_with("malformed descriptor set: "), "{error}");
         let error = generate(&[], "colour=red").unwrap_err();
         assert!(error.starts_with("invalid options: "), "{error}");
+    }
+
+    #[test]
+    fn answers_plugin_requests_or_why_they_cannot_be_read() {
+        // An empty request asks for nothing: the response only declares the features.
+        assert_eq!(plugin_response(&[]), Ok(vec![0x10, 0x01]));
+        let error = plugin_response(&[0x0a]).unwrap_err();
+        assert!(error.starts_with("malformed request: "), "{error}");
     }
 }

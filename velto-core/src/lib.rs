@@ -22,4 +22,4 @@ pub use crate::derive::{expand, expand_diagnostics, Derive, Diagnosis, PlacedErr
 #[cfg(feature = "tools")]
 pub use crate::expand_file::{expand_file, Printout, Selection};
 #[cfg(feature = "codegen")]
-pub use crate::generate::{generate, GeneratedFile};
+pub use crate::generate::{generate, plugin_response, GeneratedFile};

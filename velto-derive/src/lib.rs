@@ -17,6 +17,8 @@ use velto_core::Derive;
 /// Implements `velto::Message`, `Default` and `Debug` (unless `#[velto(skip_debug)]`) for a
 /// struct whose fields carry `#[velto(...)]` attributes, plus accessor methods where a field
 /// kind supplies them.
+///
+#[doc = include_str!("attributes.md")]
 #[proc_macro_derive(Message, attributes(velto))]
 pub fn message(input: TokenStream) -> TokenStream {
     expand(Derive::Message, input)
@@ -30,7 +32,8 @@ pub fn enumeration(input: TokenStream) -> TokenStream {
 }
 
 /// Implements `encode`, `merge`, `encoded_len` and `Debug` (unless `#[velto(skip_debug)]`) for
-/// an enum whose variants each hold one field described by `#[velto(...)]` attributes.
+/// an enum whose variants each hold one field described by `#[velto(...)]` attributes, as the
+/// fields of a message are (see [`macro@Message`] for the attributes).
 #[proc_macro_derive(Oneof, attributes(velto))]
 pub fn oneof(input: TokenStream) -> TokenStream {
     expand(Derive::Oneof, input)

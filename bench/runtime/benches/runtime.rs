@@ -9,8 +9,9 @@ use std::hint::black_box;
 use std::marker::PhantomData;
 
 use criterion::{criterion_group, criterion_main, BenchmarkId, Criterion, Throughput};
-use velto_runtime_bench::{load_datasets, Dataset, PayloadType};
-use velto_runtime_bench::{rust_protobuf as rp, velto_structs as vs};
+use velto_runtime_bench::{
+    load_datasets, load_datasets_in, with_payload_types, workload_dir, Dataset,
+};
 
 /// What one library does with one message type.
 trait Codec {
@@ -106,20 +107,10 @@ fn bench_codec<C: Codec>(c: &mut Criterion, dataset: &Dataset) {
 }
 
 fn bench_dataset(c: &mut Criterion, dataset: &Dataset) {
-    match dataset.payload_type {
-        PayloadType::Message1Proto2 => {
-            bench_codec::<Velto<vs::benchmarks::proto2::GoogleMessage1>>(c, dataset);
-            bench_codec::<RustProtobuf<rp::benchmark_message1_proto2::GoogleMessage1>>(c, dataset);
-        }
-        PayloadType::Message1Proto3 => {
-            bench_codec::<Velto<vs::benchmarks::proto3::GoogleMessage1>>(c, dataset);
-            bench_codec::<RustProtobuf<rp::benchmark_message1_proto3::GoogleMessage1>>(c, dataset);
-        }
-        PayloadType::Message2 => {
-            bench_codec::<Velto<vs::benchmarks::proto2::GoogleMessage2>>(c, dataset);
-            bench_codec::<RustProtobuf<rp::benchmark_message2::GoogleMessage2>>(c, dataset);
-        }
-    }
+    with_payload_types!(dataset.payload_type, |V, R, _B| {
+        bench_codec::<Velto<V>>(c, dataset);
+        bench_codec::<RustProtobuf<R>>(c, dataset);
+    })
 }
 
 /// velto's encoding of chains of nested messages: with each nested length measured once per
@@ -148,8 +139,9 @@ fn nesting(c: &mut Criterion) {
 const NESTING_DEPTHS: [usize; 4] = [1, 8, 32, 100];
 
 fn runtime(c: &mut Criterion) {
-    for dataset in load_datasets() {
-        bench_dataset(c, &dataset);
+    let workloads = load_datasets_in(&workload_dir());
+    for dataset in load_datasets().iter().chain(&workloads) {
+        bench_dataset(c, dataset);
     }
     nesting(c);
 }

@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "benchmark_message1_proto2.pb.h"
-#include "benchmark_message1_proto3.pb.h"
-#include "benchmark_message2.pb.h"
 #include "datasets.h"
 
 namespace {
@@ -120,12 +117,8 @@ void register_all(const Dataset* dataset) {
 }
 
 void register_dataset(const Dataset* dataset) {
-  if (dataset->type == PayloadType::kMessage1Proto2)
-    register_all<benchmarks::proto2::GoogleMessage1>(dataset);
-  else if (dataset->type == PayloadType::kMessage1Proto3)
-    register_all<benchmarks::proto3::GoogleMessage1>(dataset);
-  else
-    register_all<benchmarks::proto2::GoogleMessage2>(dataset);
+  with_message_type(dataset->type,
+                    [&](auto type) { register_all<typename decltype(type)::Type>(dataset); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "benchmarks.pb.h"
 
@@ -26,9 +27,20 @@ std::string base_name(const std::string& path) {
 }
 
 PayloadType type_named(const std::string& name) {
-  if (name == "benchmarks.proto2.GoogleMessage1") return PayloadType::kMessage1Proto2;
-  if (name == "benchmarks.proto3.GoogleMessage1") return PayloadType::kMessage1Proto3;
-  if (name == "benchmarks.proto2.GoogleMessage2") return PayloadType::kMessage2;
+  static const std::pair<const char*, PayloadType> kTypes[] = {
+      {"benchmarks.proto2.GoogleMessage1", PayloadType::kMessage1Proto2},
+      {"benchmarks.proto3.GoogleMessage1", PayloadType::kMessage1Proto3},
+      {"benchmarks.proto2.GoogleMessage2", PayloadType::kMessage2},
+      {"google.protobuf.FileDescriptorSet", PayloadType::kFileDescriptorSet},
+      {"benchmarks.workloads.PackedInt64s", PayloadType::kPackedInt64s},
+      {"benchmarks.workloads.PackedDoubles", PayloadType::kPackedDoubles},
+      {"benchmarks.workloads.ShortStrings", PayloadType::kShortStrings},
+      {"benchmarks.workloads.LargeBytes", PayloadType::kLargeBytes},
+      {"benchmarks.workloads.MapHeavy", PayloadType::kMapHeavy},
+      {"benchmarks.workloads.Chain", PayloadType::kChain},
+  };
+  for (const auto& [type_name, type] : kTypes)
+    if (name == type_name) return type;
   fail("unknown message type " + name);
 }
 

@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "benchmark_message1_proto2.pb.h"
-#include "benchmark_message1_proto3.pb.h"
-#include "benchmark_message2.pb.h"
 #include "datasets.h"
 
 namespace {
@@ -90,12 +87,8 @@ void operator delete[](void* pointer, std::size_t) noexcept {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const Dataset dataset = load_dataset(argv[i]);
-    if (dataset.type == PayloadType::kMessage1Proto2)
-      report<benchmarks::proto2::GoogleMessage1>(dataset);
-    else if (dataset.type == PayloadType::kMessage1Proto3)
-      report<benchmarks::proto3::GoogleMessage1>(dataset);
-    else
-      report<benchmarks::proto2::GoogleMessage2>(dataset);
+    with_message_type(dataset.type,
+                      [&](auto type) { report<typename decltype(type)::Type>(dataset); });
   }
   return 0;
 }

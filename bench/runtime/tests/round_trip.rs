@@ -59,6 +59,7 @@ fn the_peers_re_encode_every_payload_to_the_expected_length() {
                         "{name}: rust-protobuf drops the groups"
                     );
                 }
+                other => panic!("{name}: {other:?} is not a standard dataset's type"),
             }
         }
     }

@@ -8,7 +8,6 @@
 #include "field/map/map.h"
 #include "field/mod.h"
 #include "field/scalar/debug.h"
-#include "field/scalar/default_value.h"
 #include "syntax/lexer.h"
 #include "syntax/quote.h"
 
@@ -18,15 +17,9 @@ namespace {
 
 using syntax::fill;
 
-// A stand-alone scalar record of `ty`: plain, with the type's zero default, tag 0, so that
-// its Debug wrapper is the one of a single value.
-scalar::Field fake_scalar(const Ty& ty) {
-  return scalar::Field(ty, scalar::Kind::plain(scalar::DefaultValue::new_default(ty)), 0);
-}
-
 // The definitions of `wrapper` that print one value of `ty`: the scalar kind's own.
 Result<TokenStream> scalar_wrapper(const Ty& ty, const char* wrapper) {
-  return scalar::debug(fake_scalar(ty), syntax::ident_stream(wrapper));
+  return scalar::debug_inner(ty, syntax::ident_stream(wrapper));
 }
 
 Result<TokenStream> value_wrapper(const ValueTy& value_ty) {

@@ -15,58 +15,49 @@ namespace {
 
 using syntax::Binding;
 
-enum class Operation { Encode, Merge, EncodedLen };
-
-// Key codec first, then value codec; `encode` passes each side's `encode` before its
-// `encoded_len`. A map arrives as length-delimited entries: any other wire type is rejected
-// before the entry is read.
-const Result<syntax::Template>& plain_template(Operation operation) {
-  switch (operation) {
-    case Operation::Encode:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::#map_mod::encode(
-              ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
-              ::velto::encoding::#value_mod::encode, ::velto::encoding::#value_mod::encoded_len,
-              #tag, &#place, buf);)");
-    case Operation::Merge:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::wire_type::check_wire_type(
-              ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
-          .and_then(|()| ::velto::encoding::#map_mod::merge(
-              ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
-              &mut #place, buf, ctx)))");
-    case Operation::EncodedLen:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::#map_mod::encoded_len(
-              ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::#value_mod::encoded_len,
-              #tag, &#place))");
-  }
-  return VELTO_TEMPLATE("");
-}
-
-const Result<syntax::Template>& with_default_template(Operation operation) {
-  switch (operation) {
-    case Operation::Encode:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::#map_mod::encode_with_default(
-              ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
-              ::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len,
-              &(#enum_path::default() as i32), #tag, &#place, buf);)");
-    case Operation::Merge:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::wire_type::check_wire_type(
-              ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
-          .and_then(|()| ::velto::encoding::#map_mod::merge_with_default(
-              ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
-              #enum_path::default() as i32, &mut #place, buf, ctx)))");
-    case Operation::EncodedLen:
-      return VELTO_TEMPLATE(R"(
-          ::velto::encoding::#map_mod::encoded_len_with_default(
-              ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::int32::encoded_len,
-              &(#enum_path::default() as i32), #tag, &#place))");
-  }
-  return VELTO_TEMPLATE("");
-}
+// Rows: the value cases without and with the default; columns: `Encode`, `Merge` and
+// `EncodedLen`, the order of `Operation`. Key codec first, then value codec; `encode` passes
+// each side's `encode` before its `encoded_len`. A map arrives as length-delimited entries:
+// any other wire type is rejected before the entry is read.
+static_assert(static_cast<int>(Operation::Encode) == 0 && static_cast<int>(Operation::Merge) == 1 &&
+                  static_cast<int>(Operation::EncodedLen) == 2,
+              "the columns of the map table are the first three operations");
+constexpr const char* kFragments[2][3] = {
+    {
+        R"(
+        ::velto::encoding::#map_mod::encode(
+            ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
+            ::velto::encoding::#value_mod::encode, ::velto::encoding::#value_mod::encoded_len,
+            #tag, &#place, buf);)",
+        R"(
+        ::velto::encoding::wire_type::check_wire_type(
+            ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
+        .and_then(|()| ::velto::encoding::#map_mod::merge(
+            ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
+            &mut #place, buf, ctx)))",
+        R"(
+        ::velto::encoding::#map_mod::encoded_len(
+            ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::#value_mod::encoded_len,
+            #tag, &#place))",
+    },
+    {
+        R"(
+        ::velto::encoding::#map_mod::encode_with_default(
+            ::velto::encoding::#key_mod::encode, ::velto::encoding::#key_mod::encoded_len,
+            ::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len,
+            &(#enum_path::default() as i32), #tag, &#place, buf);)",
+        R"(
+        ::velto::encoding::wire_type::check_wire_type(
+            ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
+        .and_then(|()| ::velto::encoding::#map_mod::merge_with_default(
+            ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
+            #enum_path::default() as i32, &mut #place, buf, ctx)))",
+        R"(
+        ::velto::encoding::#map_mod::encoded_len_with_default(
+            ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::int32::encoded_len,
+            &(#enum_path::default() as i32), #tag, &#place))",
+    },
+};
 
 // The variables of every row; a row uses those it names.
 std::vector<Binding> variables(const Field& field, const TokenStream& place) {
@@ -86,11 +77,12 @@ std::vector<Binding> variables(const Field& field, const TokenStream& place) {
   return vars;
 }
 
-Result<TokenStream> fragment(const Field& field, Operation operation, const TokenStream& place) {
-  const Result<syntax::Template>& tmpl = field.value_ty.is_enumeration()
-                                             ? with_default_template(operation)
-                                             : plain_template(operation);
-  return syntax::fill(tmpl, variables(field, place));
+// The `Encode`, `Merge` or `EncodedLen` fragment of `field`.
+Result<TokenStream> codec_fragment(const Field& field, Operation operation,
+                                   const TokenStream& place) {
+  const char* text =
+      kFragments[field.value_ty.is_enumeration() ? 1 : 0][static_cast<std::size_t>(operation)];
+  return syntax::fill(syntax::cached_template(text), variables(field, place));
 }
 
 }  // namespace
@@ -99,20 +91,20 @@ TokenStream ident(const char* name) {
   return syntax::single(syntax::TokenTree::ident(name));
 }
 
-Result<TokenStream> Field::encode(const TokenStream& place) const {
-  return fragment(*this, Operation::Encode, place);
-}
-
-Result<TokenStream> Field::merge(const TokenStream& place) const {
-  return fragment(*this, Operation::Merge, place);
-}
-
-Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
-  return fragment(*this, Operation::EncodedLen, place);
-}
-
-Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return syntax::fill(VELTO_TEMPLATE("#place.clear()"), {{"place", place}});
+Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  switch (operation) {
+    case Operation::Encode:
+    case Operation::Merge:
+    case Operation::EncodedLen:
+      return codec_fragment(*this, operation, place);
+    case Operation::Clear:
+      return syntax::fill(VELTO_TEMPLATE("#place.clear()"), {{"place", place}});
+    case Operation::Default:
+      return model_default();
+    case Operation::Debug:
+      break;
+  }
+  return debug(place);
 }
 
 }  // namespace velto::field::map

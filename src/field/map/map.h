@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "field/map/types.h"
 #include "syntax/maybe.h"
@@ -19,14 +20,10 @@ class Field : public Record {
       : map_ty(map_ty), key_ty(std::move(key_ty)), value_ty(std::move(value_ty)), tag(tag) {}
 
   std::vector<std::uint32_t> tags() const override { return {tag}; }
-  Result<TokenStream> encode(const TokenStream& place) const override;
-  Result<TokenStream> merge(const TokenStream& place) const override;
-  Result<TokenStream> encoded_len(const TokenStream& place) const override;
-  Result<TokenStream> clear(const TokenStream& place) const override;
+  // `Debug` is `{ WRAPPER_DEF MapWrapper(&PLACE) }`, printing the entries through the key's
+  // and the value's Debug wrappers; `Default` is the field model's.
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
-  // `{ WRAPPER_DEF MapWrapper(&PLACE) }`, printing the entries through the key's and the
-  // value's Debug wrappers.
-  Result<TokenStream> debug(const TokenStream& place) const override;
   // `get_NAME` and `insert_NAME` for a map of enumeration values; nothing for others.
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
 
@@ -37,14 +34,23 @@ class Field : public Record {
   Ty key_ty;
   ValueTy value_ty;
   std::uint32_t tag;
+
+ private:
+  // The `Debug` fragment: the wrapper's definitions and `MapWrapper(&PLACE)` in a block.
+  Result<TokenStream> debug(const TokenStream& place) const;
 };
 
 // The identifier `name` as a stream of its own, for the map kind's templates.
 TokenStream ident(const char* name);
 
-// Claims the field whose items make it a map field, declines it, or fails.
-Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag);
+// Claims the field whose record makes it a map field, declines it, or fails.
+Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
 // The same for a variant of a Oneof enum, which has no inferred tag.
-Claim new_oneof(const std::vector<Meta>& items);
+Claim new_oneof(const AttrRecord& record);
+
+// For a field that no kind claimed: when it holds a map-type item beside items that a map
+// field does not take, "unknown attribute(s) for map field: #[velto({items})]" naming them;
+// otherwise nothing.
+Maybe<syntax::Error> unclaimed_map_items(const AttrRecord& record);
 
 }  // namespace velto::field::map

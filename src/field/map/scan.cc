@@ -57,42 +57,39 @@ Result<Maybe<EntryTexts>> entry_texts(const Meta& item) {
   return texts_of_string(item);
 }
 
-// The container named by the item's path, when it is one of the map words.
-Maybe<MapTy> container_of(const Meta& item) {
-  for (const char* word : {"map", "hash_map", "btree_map"}) {
-    if (item.path.is_ident(word)) return MapTy::from_str(word);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag) {
-  Attr<std::uint32_t> tag("duplicate tag attributes");
+// Tags were read by the record; the first item that is neither a tag nor a map-type item, or a
+// map-type item of a form without key and value, makes the kind decline the whole field.
+Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Attr<MapType> map_type("duplicate map type attribute");
-  for (const Meta& item : items) {
-    VELTO_TRY(explicit_tag, syntax::at(tag_attr(item), place_of(item)));
-    if (explicit_tag) {
-      VELTO_CHECK(syntax::at(tag.set(*explicit_tag), place_of(item)));
-      continue;
-    }
-    Maybe<MapTy> container = container_of(item);
-    if (!container) return decline();
+  for (std::size_t i = 0; i < record.items().size(); ++i) {
+    if (record.kinds()[i] == ItemKind::Tag) continue;
+    if (record.kinds()[i] != ItemKind::MapType) return decline();
+    const Meta& item = record.items()[i];
     VELTO_TRY(texts, syntax::at(entry_texts(item), place_of(item)));
     if (!texts) return decline();
     VELTO_TRY(key_ty, syntax::at(key_ty_from_str(texts->key), place_of(item)));
     VELTO_TRY(value_ty, syntax::at(ValueTy::from_str(texts->value), place_of(item)));
     VELTO_CHECK(syntax::at(
-        map_type.set(MapType{*container, std::move(key_ty), std::move(value_ty)}), place_of(item)));
+        map_type.set(MapType{*MapTy::from_path(item.path), std::move(key_ty), std::move(value_ty)}),
+        place_of(item)));
   }
-  Maybe<std::uint32_t> resolved = tag.get() ? tag.get() : inferred_tag;
+  Maybe<std::uint32_t> resolved = record.tag() ? record.tag() : inferred_tag;
   if (!map_type.get() || !resolved) return decline();
   const MapType& found = *map_type.get();
   return claim(Field(found.map_ty, found.key_ty, found.value_ty, *resolved));
 }
 
-Claim new_oneof(const std::vector<Meta>& items) {
-  return new_field(items, std::nullopt);
+Claim new_oneof(const AttrRecord& record) {
+  return new_field(record, std::nullopt);
+}
+
+Maybe<syntax::Error> unclaimed_map_items(const AttrRecord& record) {
+  if (!record.has(ItemKind::MapType)) return std::nullopt;
+  std::vector<Meta> unknown = record.items_except({ItemKind::MapType, ItemKind::Tag});
+  if (unknown.empty()) return std::nullopt;
+  return unknown_attributes(" for map field", unknown);
 }
 
 }  // namespace velto::field::map

@@ -14,6 +14,13 @@ Maybe<MapTy> MapTy::from_str(std::string_view word) {
   return std::nullopt;
 }
 
+Maybe<MapTy> MapTy::from_path(const syntax::Path& path) {
+  for (const char* word : {"map", "hash_map", "btree_map"}) {
+    if (path.is_ident(word)) return from_str(word);
+  }
+  return std::nullopt;
+}
+
 const char* MapTy::module() const {
   return value_ == HashMap ? "hash_map" : "btree_map";
 }
@@ -26,37 +33,9 @@ const char* MapTy::lib() const {
   return value_ == HashMap ? "std" : "velto::alloc";
 }
 
-namespace {
-
-bool is_key_type(const Ty& ty) {
-  switch (ty.value()) {
-    case Ty::Int32:
-    case Ty::Int64:
-    case Ty::Uint32:
-    case Ty::Uint64:
-    case Ty::Sint32:
-    case Ty::Sint64:
-    case Ty::Fixed32:
-    case Ty::Fixed64:
-    case Ty::Sfixed32:
-    case Ty::Sfixed64:
-    case Ty::Bool:
-    case Ty::String:
-      return true;
-    case Ty::Double:
-    case Ty::Float:
-    case Ty::Bytes:
-    case Ty::Enumeration:
-      return false;
-  }
-  return false;
-}
-
-}  // namespace
-
 Result<Ty> key_ty_from_str(std::string_view text) {
   VELTO_TRY(ty, Ty::from_str(text));
-  if (!is_key_type(ty)) return syntax::Error("invalid map key type: " + std::string(text));
+  if (!ty.is_map_key()) return syntax::Error("invalid map key type: " + std::string(text));
   return std::move(ty);
 }
 

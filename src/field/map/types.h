@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "field/scalar/ty.h"
+#include "syntax/ast.h"
 #include "syntax/error.h"
 #include "syntax/maybe.h"
 
@@ -27,6 +28,8 @@ class MapTy {
 
   // "map" and "hash_map" give `HashMap`, "btree_map" gives `BTreeMap`; any other word nothing.
   static Maybe<MapTy> from_str(std::string_view word);
+  // The container that a path of one of those words names; nothing for any other path.
+  static Maybe<MapTy> from_path(const syntax::Path& path);
   // The runtime codec module: `hash_map` or `btree_map`.
   const char* module() const;
   // The container's type name: `HashMap` or `BTreeMap`.

@@ -1,39 +1,32 @@
 #include "field/scalar/debug.h"
 
-#include <string>
-
 #include "field/scalar/fragments.h"
-#include "field/scalar/templates.h"
+#include "syntax/quote.h"
 
 namespace velto::field::scalar {
 
-namespace {
-
-class WrapperVariables final : public Variables {
- public:
-  WrapperVariables(const Ty& ty, const TokenStream& wrapper) : ty_(ty), wrapper_(wrapper) {}
-
-  Result<TokenStream> get(Var var) const override {
-    if (var == kWrapper) return wrapper_;
-    if (var == kEnumPath) return ty_.enum_path().to_tokens();
-    return syntax::Error(std::string("internal error: no wrapper variable ") + var_name(var));
-  }
-
- private:
-  const Ty& ty_;
-  const TokenStream& wrapper_;
-};
-
-}  // namespace
-
 Result<TokenStream> debug_inner(const Ty& ty, const TokenStream& wrapper) {
-  const Helper helper =
-      ty.value() == Ty::Enumeration ? Helper::EnumWrapper : Helper::IdentityWrapper;
-  return expand(helper_index(helper), WrapperVariables(ty, wrapper));
+  if (ty.value() != Ty::Enumeration) {
+    return syntax::fill(VELTO_TEMPLATE("#[allow(non_snake_case)] fn #wrapper<T>(v: T) -> T { v }"),
+                        {{"wrapper", wrapper}});
+  }
+  return syntax::fill(VELTO_TEMPLATE(R"(
+      struct #wrapper<'a>(&'a i32);
+      impl<'a> ::core::fmt::Debug for #wrapper<'a> {
+        fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+          let res: ::core::result::Result<#enum_path, _> =
+              ::core::convert::TryFrom::try_from(*self.0);
+          match res {
+            Err(_) => ::core::fmt::Debug::fmt(&self.0, f),
+            Ok(en) => ::core::fmt::Debug::fmt(&en, f),
+          }
+        }
+      })"),
+                      {{"wrapper", wrapper}, {"enum_path", ty.enum_path().to_tokens()}});
 }
 
 Result<TokenStream> debug(const Field& field, const TokenStream& wrapper) {
-  return fragment(field, Op::Debug, TokenStream{}, wrapper);
+  return fragment(field, Operation::Debug, TokenStream{}, wrapper);
 }
 
 }  // namespace velto::field::scalar

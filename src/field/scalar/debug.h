@@ -1,8 +1,7 @@
 // The Debug wrappers of scalar values: items defining a name that, applied to a reference to
 // the stored value, gives something that prints through `::core::fmt::Debug`. An enumeration
 // value prints as its variant's name, or as the number when it names none; every other value
-// prints as itself. The map kind uses these for its keys and values, through a plain record of
-// the key or value type.
+// prints as itself. The map kind uses the wrapper of one value for its keys and values.
 #pragma once
 
 #include "field/scalar/field.h"

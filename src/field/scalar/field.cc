@@ -15,36 +15,11 @@ using syntax::Lit;
 
 namespace {
 
-// What the items of one field said, each at most once, and the items that said nothing known.
-struct Scan {
-  Attr<Ty> ty{"duplicate type attributes"};
-  Attr<bool> packed{"duplicate packed attributes"};
-  Attr<std::uint32_t> tag{"duplicate tag attributes"};
-  Attr<Label> label{"duplicate label attributes"};
-  Attr<Lit> default_lit{"duplicate default attributes"};
-  std::vector<Meta> unknown;
-
-  // Offers `item` to the recognisers in turn; the first that knows it keeps it.
-  Status read(const Meta& item) {
-    VELTO_TRY(type, Ty::from_attr(item));
-    if (type) return ty.set(std::move(*type));
-    VELTO_TRY(flag, bool_attr("packed", item));
-    if (flag) return packed.set(*flag);
-    VELTO_TRY(number, tag_attr(item));
-    if (number) return tag.set(*number);
-    if (Maybe<Label> word = Label::from_attr(item)) return label.set(*word);
-    VELTO_TRY(lit, DefaultValue::from_attr(item));
-    if (lit) return default_lit.set(std::move(*lit));
-    unknown.push_back(item);
-    return syntax::success();
-  }
-};
-
 // The kind that the label and the `packed` flag give, checked against the type and against a
 // declared default.
-Result<Kind> choose_kind(const Scan& scan, const Ty& ty, DefaultValue default_value) {
-  const Maybe<Label>& label = scan.label.get();
-  const Maybe<bool>& packed = scan.packed.get();
+Result<Kind> choose_kind(const AttrRecord& record, const Ty& ty, DefaultValue default_value) {
+  const Maybe<Label>& label = record.label();
+  const Maybe<bool>& packed = record.packed();
   const bool repeated = label == Label::Repeated;
   const bool packed_true = packed.value_or(false);
   if (!repeated && packed_true) {
@@ -53,7 +28,7 @@ Result<Kind> choose_kind(const Scan& scan, const Ty& ty, DefaultValue default_va
   if (repeated && packed_true && !ty.is_numeric()) {
     return Error("packed attribute may only be applied to numeric types");
   }
-  if (repeated && scan.default_lit.get()) {
+  if (repeated && record.default_lit()) {
     return Error("repeated fields may not have a default value");
   }
   if (!label) return Kind::plain(std::move(default_value));
@@ -71,24 +46,22 @@ Result<Kind> choose_kind(const Scan& scan, const Ty& ty, DefaultValue default_va
 
 }  // namespace
 
-Result<Maybe<Field>> Field::read(const std::vector<Meta>& items,
-                                 Maybe<std::uint32_t> inferred_tag) {
-  Scan scan;
-  for (const Meta& item : items)
-    VELTO_CHECK(syntax::at(scan.read(item), place_of(item)));
-  if (!scan.ty.get()) return Maybe<Field>();
-  if (!scan.unknown.empty()) return unknown_attributes("", scan.unknown);
-  VELTO_TRY(tag, resolve_tag(scan.tag.get(), inferred_tag, "missing tag attribute"));
-  const Ty& ty = *scan.ty.get();
-  const Maybe<Lit>& lit = scan.default_lit.get();
+Result<Maybe<Field>> Field::read(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
+  if (!record.ty()) return Maybe<Field>();
+  std::vector<Meta> unknown = record.items_except(
+      {ItemKind::Type, ItemKind::Packed, ItemKind::Tag, ItemKind::Label, ItemKind::Default});
+  if (!unknown.empty()) return unknown_attributes("", unknown);
+  VELTO_TRY(tag, resolve_tag(record.tag(), inferred_tag, "missing tag attribute"));
+  const Ty& ty = *record.ty();
+  const Maybe<Lit>& lit = record.default_lit();
   VELTO_TRY(default_value, lit ? DefaultValue::from_lit(ty, *lit)
                                : Result<DefaultValue>(DefaultValue::new_default(ty)));
-  VELTO_TRY(kind, choose_kind(scan, ty, std::move(default_value)));
+  VELTO_TRY(kind, choose_kind(record, ty, std::move(default_value)));
   return Maybe<Field>(Field(ty, std::move(kind), tag));
 }
 
-Result<Maybe<Field>> Field::read_oneof(const std::vector<Meta>& items) {
-  VELTO_TRY(field, read(items, std::nullopt));
+Result<Maybe<Field>> Field::read_oneof(const AttrRecord& record) {
+  VELTO_TRY(field, read(record, std::nullopt));
   if (!field) return std::move(field);
   switch (field->kind.value()) {
     case Kind::Plain:
@@ -105,30 +78,11 @@ Result<Maybe<Field>> Field::read_oneof(const std::vector<Meta>& items) {
   return std::move(field);
 }
 
-Result<TokenStream> Field::encode(const TokenStream& place) const {
-  return fragment(*this, Op::Encode, place);
-}
-
-Result<TokenStream> Field::merge(const TokenStream& place) const {
-  return fragment(*this, Op::Merge, place);
-}
-
-Result<TokenStream> Field::encoded_len(const TokenStream& place) const {
-  return fragment(*this, Op::EncodedLen, place);
-}
-
-Result<TokenStream> Field::clear(const TokenStream& place) const {
-  return fragment(*this, Op::Clear, place);
-}
-
-Result<TokenStream> Field::default_value() const {
-  return fragment(*this, Op::Default, TokenStream{});
-}
-
-Result<TokenStream> Field::debug(const TokenStream& place) const {
+Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
+  if (operation != Operation::Debug) return scalar::fragment(*this, operation, place);
   // A single value that is no enumeration prints as itself: no wrapper to define.
   bool single = kind.value() == Kind::Plain || kind.value() == Kind::Required;
-  if (single && ty.value() != Ty::Enumeration) return Record::debug(place);
+  if (single && ty.value() != Ty::Enumeration) return model_debug(place);
   const TokenStream name = syntax::single(syntax::TokenTree::ident("ScalarWrapper"));
   VELTO_TRY(definitions, scalar::debug(*this, name));
   return wrapped_debug(std::move(definitions), name, place);
@@ -164,12 +118,12 @@ Claim claim_of(Result<Maybe<Field>> read) {
 
 }  // namespace
 
-Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag) {
-  return claim_of(Field::read(items, inferred_tag));
+Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
+  return claim_of(Field::read(record, inferred_tag));
 }
 
-Claim new_oneof(const std::vector<Meta>& items) {
-  return claim_of(Field::read_oneof(items));
+Claim new_oneof(const AttrRecord& record) {
+  return claim_of(Field::read_oneof(record));
 }
 
 }  // namespace velto::field::scalar

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "field/scalar/kind.h"
 #include "field/scalar/ty.h"
@@ -19,26 +20,21 @@ class Field final : public Record {
  public:
   Field(Ty ty, Kind kind, std::uint32_t tag) : ty(std::move(ty)), kind(std::move(kind)), tag(tag) {}
 
-  // The record of a struct field whose items name a scalar type; nothing when no item does
-  // (the field is of another kind); an error when an item is malformed or given twice, an
-  // item is unknown, the tag is missing, or label, `packed` and `default` do not fit together.
-  static Result<Maybe<Field>> read(const std::vector<Meta>& items,
-                                   Maybe<std::uint32_t> inferred_tag);
+  // The record of a struct field whose attribute record holds a scalar type; nothing when it
+  // holds none (the field is of another kind); an error when an item is unknown, the tag is
+  // missing, or label, `packed` and `default` do not fit together.
+  static Result<Maybe<Field>> read(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
   // The same for a variant of a Oneof enum, which is always present when it is selected: it
   // takes no label, and a variant without one is `Required`.
-  static Result<Maybe<Field>> read_oneof(const std::vector<Meta>& items);
+  static Result<Maybe<Field>> read_oneof(const AttrRecord& record);
 
   std::vector<std::uint32_t> tags() const override { return {tag}; }
-  Result<TokenStream> encode(const TokenStream& place) const override;
-  Result<TokenStream> merge(const TokenStream& place) const override;
-  Result<TokenStream> encoded_len(const TokenStream& place) const override;
-  Result<TokenStream> clear(const TokenStream& place) const override;
-  ExpectedType expected_type() const override;
-  Result<TokenStream> default_value() const override;
+  // The kind's row of the table for `operation`. `Debug` is
   // `{ DEFINITIONS ScalarWrapper(&PLACE) }`, the definitions being `debug` of
   // field/scalar/debug.h under the name `ScalarWrapper`; `&PLACE` for a plain or required
   // value that is no enumeration, which prints as itself.
-  Result<TokenStream> debug(const TokenStream& place) const override;
+  Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
+  ExpectedType expected_type() const override;
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
 
   Ty ty;
@@ -48,7 +44,7 @@ class Field final : public Record {
 
 // The field model's entry points: a claim of the record that `Field::read` (or
 // `Field::read_oneof`) answers, a decline for nothing, or its error.
-Claim new_field(const std::vector<Meta>& items, Maybe<std::uint32_t> inferred_tag);
-Claim new_oneof(const std::vector<Meta>& items);
+Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
+Claim new_oneof(const AttrRecord& record);
 
 }  // namespace velto::field::scalar

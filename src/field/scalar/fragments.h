@@ -7,9 +7,9 @@
 
 namespace velto::field::scalar {
 
-// The fragment of `field` for `op`, on the storage `place`. The Debug fragment defines the
+// The fragment of `field` for `operation`, on the storage `place`. The Debug fragment defines the
 // wrapper `wrapper`; the other operations use no wrapper.
-Result<TokenStream> fragment(const Field& field, Op op, const TokenStream& place,
+Result<TokenStream> fragment(const Field& field, Operation operation, const TokenStream& place,
                              const TokenStream& wrapper = {});
 
 }  // namespace velto::field::scalar

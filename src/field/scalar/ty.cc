@@ -16,17 +16,25 @@ using syntax::TokenTree;
 
 namespace {
 
-// The fifteen type words, in the order of `Ty::Value`; `bytes` stands for `bytes = "vec"`.
-constexpr const char* kTypeWords[] = {
-    "double",  "float",   "int32",    "int64",    "uint32", "uint64", "sint32", "sint64",
-    "fixed32", "fixed64", "sfixed32", "sfixed64", "bool",   "string", "bytes",
+// What types.def says of each type word, in the order of `Ty::Value`; the word `bytes` stands
+// for `bytes = "vec"`.
+struct WordTy {
+  const char* word;
+  const char* rust;
+  bool numeric;
+  bool map_key;
+};
+
+constexpr WordTy kTypeWords[] = {
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) {word, rust, numeric, map_key},
+#include "field/scalar/types.def"
 };
 
 constexpr std::string_view kEnumeration = "enumeration";
 
 Maybe<Ty> from_word(std::string_view word) {
   for (std::size_t i = 0; i < std::size(kTypeWords); ++i) {
-    if (word == kTypeWords[i]) {
+    if (word == kTypeWords[i].word) {
       auto value = static_cast<Ty::Value>(i);
       return value == Ty::Bytes ? Ty::bytes(BytesTy::Vec) : Ty(value);
     }
@@ -35,8 +43,8 @@ Maybe<Ty> from_word(std::string_view word) {
 }
 
 Maybe<Ty> from_word_item(const Meta& item) {
-  for (const char* word : kTypeWords) {
-    if (item.path.is_ident(word)) return from_word(word);
+  for (const WordTy& type : kTypeWords) {
+    if (item.path.is_ident(type.word)) return from_word(type.word);
   }
   return std::nullopt;
 }
@@ -130,47 +138,28 @@ Result<Ty> Ty::from_str(std::string_view text) {
 }
 
 const std::vector<std::string_view>& Ty::words() {
-  static const std::vector<std::string_view> words(std::begin(kTypeWords), std::end(kTypeWords));
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> all;
+    for (const WordTy& type : kTypeWords)
+      all.push_back(type.word);
+    return all;
+  }();
   return words;
 }
 
 const char* Ty::as_str() const {
-  return value_ == Enumeration ? "enum" : kTypeWords[value_];
+  return value_ == Enumeration ? "enum" : kTypeWords[value_].word;
 }
 
 const char* Ty::module() const {
-  return value_ == Enumeration ? "int32" : kTypeWords[value_];
+  return value_ == Enumeration ? "int32" : kTypeWords[value_].word;
 }
 
 TokenStream Ty::rust_type() const {
-  switch (value_) {
-    case Double:
-      return syntax::single(TokenTree::ident("f64"));
-    case Float:
-      return syntax::single(TokenTree::ident("f32"));
-    case Int32:
-    case Sint32:
-    case Sfixed32:
-    case Enumeration:
-      return syntax::single(TokenTree::ident("i32"));
-    case Int64:
-    case Sint64:
-    case Sfixed64:
-      return syntax::single(TokenTree::ident("i64"));
-    case Uint32:
-    case Fixed32:
-      return syntax::single(TokenTree::ident("u32"));
-    case Uint64:
-    case Fixed64:
-      return syntax::single(TokenTree::ident("u64"));
-    case Bool:
-      return syntax::single(TokenTree::ident("bool"));
-    case String:
-      return runtime::path({"alloc", "string", "String"});
-    case Bytes:
-      return bytes_.rust_type();
-  }
-  return {};
+  if (value_ == String) return runtime::path({"alloc", "string", "String"});
+  if (value_ == Bytes) return bytes_.rust_type();
+  const char* primitive = value_ == Enumeration ? "i32" : kTypeWords[value_].rust;
+  return syntax::single(TokenTree::ident(primitive));
 }
 
 TokenStream Ty::rust_ref_type() const {
@@ -186,7 +175,11 @@ TokenStream Ty::rust_ref_type() const {
 }
 
 bool Ty::is_numeric() const {
-  return value_ != String && value_ != Bytes;
+  return value_ == Enumeration || kTypeWords[value_].numeric;
+}
+
+bool Ty::is_map_key() const {
+  return value_ != Enumeration && kTypeWords[value_].map_key;
 }
 
 bool operator==(const Ty& a, const Ty& b) {

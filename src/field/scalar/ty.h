@@ -41,25 +41,13 @@ class BytesTy {
   Value value_;
 };
 
-// One scalar type. `Bytes` carries its representation, `Enumeration` the path of the enum.
+// One scalar type: a type word of field/scalar/types.def, or an enumeration. `Bytes` carries
+// its representation, `Enumeration` the path of the enum.
 class Ty {
  public:
   enum Value : std::uint8_t {
-    Double,
-    Float,
-    Int32,
-    Int64,
-    Uint32,
-    Uint64,
-    Sint32,
-    Sint64,
-    Fixed32,
-    Fixed64,
-    Sfixed32,
-    Sfixed64,
-    Bool,
-    String,
-    Bytes,
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) Name,
+#include "field/scalar/types.def"
     Enumeration,
   };
 
@@ -77,11 +65,17 @@ class Ty {
   // text fails with "invalid type: {text}".
   static Result<Ty> from_str(std::string_view text);
 
-  Value value() const { return value_; }
+  Value value() const {
+    return value_;
+  }
   // The representation of a `Bytes` type.
-  BytesTy bytes_ty() const { return bytes_; }
+  BytesTy bytes_ty() const {
+    return bytes_;
+  }
   // The enum's path of an `Enumeration` type.
-  const syntax::Path& enum_path() const { return enum_path_; }
+  const syntax::Path& enum_path() const {
+    return enum_path_;
+  }
 
   // The fifteen type words (`double` to `bytes`), in the order of `Value`.
   static const std::vector<std::string_view>& words();
@@ -96,8 +90,12 @@ class Ty {
   TokenStream rust_ref_type() const;
   // Every type but `string` and `bytes`; enumerations included.
   bool is_numeric() const;
+  // The types that may key a map field: the integer types, `bool` and `string`.
+  bool is_map_key() const;
   // `float` and `double`.
-  bool is_float() const { return value_ == Float || value_ == Double; }
+  bool is_float() const {
+    return value_ == Float || value_ == Double;
+  }
 
  private:
   Value value_;

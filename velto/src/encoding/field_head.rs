@@ -3,8 +3,8 @@
 //! A buffer checks its room on every write. Generated code passes constant field numbers, so the
 //! length of a key, and of a key followed by a fixed-width value or a one-byte varint, is known
 //! at compile time: written as one slice it costs one check and a few stores, where writing it
-//! byte by byte costs a check and a length update per byte. Packed runs are gathered the same
-//! way, a block at a time.
+//! byte by byte costs a check and a length update per byte. The numeric codecs gather packed
+//! runs into blocks of their own for the same reason.
 
 use ::bytes::BufMut;
 
@@ -99,22 +99,6 @@ impl<const CAPACITY: usize> Staged<CAPACITY> {
         self.bytes[self.len..self.len + N].copy_from_slice(&bytes);
         self.len += N;
         self
-    }
-
-    /// The bytes so far followed by `value` as a varint.
-    #[inline(always)]
-    pub(crate) fn with_varint(mut self, mut value: u64) -> Self {
-        while value >= 0x80 {
-            self = self.with_byte((value as u8) | 0x80);
-            value >>= 7;
-        }
-        self.with_byte(value as u8)
-    }
-
-    /// Whether `len` more bytes fit.
-    #[inline(always)]
-    pub(crate) fn has_room(&self, len: usize) -> bool {
-        self.len + len <= CAPACITY
     }
 
     /// Writes the bytes.

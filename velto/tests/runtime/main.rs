@@ -3,6 +3,7 @@
 mod interop;
 mod malformed;
 mod nesting;
+mod packed_runs;
 mod round_trip;
 mod shapes;
 mod unknown_fields;

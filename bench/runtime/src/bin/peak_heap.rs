@@ -1,12 +1,13 @@
-//! Peak heap of decoding each dataset with velto and with rust-protobuf: every payload decoded and
+//! Peak heap of decoding each dataset with velto, rust-protobuf and buffa: every payload decoded and
 //! kept, measured as the peak of live bytes requested from the global allocator, above what was
 //! live before. Prints one line per dataset and library: `DATASET LIBRARY BYTES`.
 
 use std::alloc::{GlobalAlloc, Layout, System};
 use std::sync::atomic::{AtomicUsize, Ordering};
 
-use velto_runtime_bench::{load_datasets, Dataset, PayloadType};
-use velto_runtime_bench::{rust_protobuf as rp, velto_structs as vs};
+use velto_runtime_bench::{
+    load_datasets, load_datasets_in, with_payload_types, workload_dir, Dataset,
+};
 
 /// The system allocator, counting the live bytes and their peak.
 struct Counting;
@@ -52,53 +53,45 @@ unsafe impl GlobalAlloc for Counting {
 static ALLOCATOR: Counting = Counting;
 
 /// The peak heap above the current live bytes while `decode` runs on every payload, keeping
-/// every message, boxed as the C++ peer's are, until all are decoded.
-fn peak_of<M>(dataset: &Dataset, decode: impl Fn(&[u8]) -> M) -> usize {
+/// every message, boxed as the C++ peer's are, until all are decoded; `None` when the library
+/// refuses a payload (buffa limits the size of what it decodes).
+fn peak_of<M, E>(dataset: &Dataset, decode: impl Fn(&[u8]) -> Result<M, E>) -> Option<usize> {
     let mut messages = Vec::with_capacity(dataset.payloads.len());
     let before = LIVE.load(Ordering::Relaxed);
     PEAK.store(before, Ordering::Relaxed);
     for payload in &dataset.payloads {
-        messages.push(Box::new(decode(payload)));
+        messages.push(Box::new(decode(payload).ok()?));
     }
     let peak = PEAK.load(Ordering::Relaxed) - before;
     drop(messages);
-    peak
+    Some(peak)
 }
 
-fn velto<M: velto::Message + Default>(payload: &[u8]) -> M {
-    M::decode(payload).expect("velto decodes the payload")
+fn velto<M: velto::Message + Default>(payload: &[u8]) -> Result<M, velto::DecodeError> {
+    M::decode(payload)
 }
 
-fn rust_protobuf<M: protobuf::Message>(payload: &[u8]) -> M {
-    M::parse_from_bytes(payload).expect("rust-protobuf decodes the payload")
+fn rust_protobuf<M: protobuf::Message>(payload: &[u8]) -> protobuf::Result<M> {
+    M::parse_from_bytes(payload)
+}
+
+fn buffa<M: buffa::Message>(payload: &[u8]) -> Result<M, buffa::DecodeError> {
+    M::decode_from_slice(payload)
 }
 
 fn main() {
-    for dataset in load_datasets() {
-        let (velto_peak, rust_protobuf_peak) = match dataset.payload_type {
-            PayloadType::Message1Proto2 => (
-                peak_of(&dataset, velto::<vs::benchmarks::proto2::GoogleMessage1>),
-                peak_of(
-                    &dataset,
-                    rust_protobuf::<rp::benchmark_message1_proto2::GoogleMessage1>,
-                ),
-            ),
-            PayloadType::Message1Proto3 => (
-                peak_of(&dataset, velto::<vs::benchmarks::proto3::GoogleMessage1>),
-                peak_of(
-                    &dataset,
-                    rust_protobuf::<rp::benchmark_message1_proto3::GoogleMessage1>,
-                ),
-            ),
-            PayloadType::Message2 => (
-                peak_of(&dataset, velto::<vs::benchmarks::proto2::GoogleMessage2>),
-                peak_of(
-                    &dataset,
-                    rust_protobuf::<rp::benchmark_message2::GoogleMessage2>,
-                ),
-            ),
-        };
-        println!("{} velto {velto_peak}", dataset.name);
-        println!("{} rust-protobuf {rust_protobuf_peak}", dataset.name);
+    let workloads = load_datasets_in(&workload_dir());
+    for dataset in load_datasets().iter().chain(&workloads) {
+        let peaks = with_payload_types!(dataset.payload_type, |V, R, B| [
+            ("velto", peak_of(dataset, velto::<V>)),
+            ("rust-protobuf", peak_of(dataset, rust_protobuf::<R>)),
+            ("buffa", peak_of(dataset, buffa::<B>)),
+        ]);
+        for (library, peak) in peaks {
+            match peak {
+                Some(peak) => println!("{} {library} {peak}", dataset.name),
+                None => eprintln!("{}: {library} refuses a payload", dataset.name),
+            }
+        }
     }
 }

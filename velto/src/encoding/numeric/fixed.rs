@@ -1,9 +1,10 @@
 //! Numeric types written as four or eight little-endian bytes.
 
 use ::bytes::{Buf, BufMut};
+use alloc::vec::Vec;
 
 use super::Numeric;
-use crate::encoding::field_head::{FieldHead, Staged};
+use crate::encoding::field_head::FieldHead;
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
 
@@ -22,21 +23,6 @@ macro_rules! fixed_layout {
                 head.with_bytes(value.to_le_bytes()).put(buf);
             }
 
-            const MAX_LEN: usize = $size;
-
-            #[inline]
-            fn stage<const CAPACITY: usize>(
-                staged: Staged<CAPACITY>,
-                value: $ty,
-            ) -> Staged<CAPACITY> {
-                staged.with_bytes(value.to_le_bytes())
-            }
-
-            #[inline]
-            fn count(payload: &[u8]) -> usize {
-                payload.len() / $size
-            }
-
             #[inline]
             fn get(buf: &mut impl Buf) -> Result<$ty, DecodeError> {
                 if buf.remaining() < $size {
@@ -53,9 +39,34 @@ macro_rules! fixed_layout {
             fn len(_value: $ty) -> usize {
                 $size
             }
+
+            #[inline]
+            fn extend_from_run(values: &mut Vec<$ty>, run: &[u8]) -> usize {
+                let whole = run.len() / $size * $size;
+                values.extend(run[..whole].chunks_exact($size).map(|bytes| {
+                    <$ty>::from_le_bytes(bytes.try_into().expect(concat!($size, " bytes")))
+                }));
+                whole
+            }
+
+            /// A block of values converted to their bytes and written at once.
+            #[inline]
+            fn put_run(values: &[$ty], buf: &mut impl BufMut) {
+                let mut block = [0u8; FIXED_BLOCK];
+                for group in values.chunks(FIXED_BLOCK / $size) {
+                    let bytes = &mut block[..group.len() * $size];
+                    for (out, value) in bytes.chunks_exact_mut($size).zip(group) {
+                        out.copy_from_slice(&value.to_le_bytes());
+                    }
+                    buf.put_slice(bytes);
+                }
+            }
         }
     };
 }
+
+/// The bytes of a packed run of fixed-width values converted before each write.
+const FIXED_BLOCK: usize = 1024;
 
 fixed_layout!(Fixed32, u32, 4, ThirtyTwoBit, get_u32_le);
 fixed_layout!(Fixed64, u64, 8, SixtyFourBit, get_u64_le);

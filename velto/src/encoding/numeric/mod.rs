@@ -6,6 +6,7 @@
 
 mod fixed;
 mod varint;
+mod varint_run;
 
 pub(crate) use fixed::{Double, Fixed32, Fixed64, Float, Sfixed32, Sfixed64};
 pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
@@ -13,9 +14,9 @@ pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
 
-use super::field_head::{FieldHead, Staged};
+use super::field_head::FieldHead;
 use super::key::key_len;
-use super::length_delimited::{decode_end, read_until};
+use super::length_delimited::{decode_length, read_until};
 use super::varint::encoded_len_varint;
 use super::wire_type::{check_wire_type, WireType};
 use crate::DecodeError;
@@ -28,20 +29,15 @@ pub(crate) trait Numeric {
     const WIRE_TYPE: WireType;
     /// Writes `head` followed by one value.
     fn put_after(head: FieldHead, value: Self::Value, buf: &mut impl BufMut);
-    /// The most bytes that one value takes.
-    const MAX_LEN: usize;
-    /// `staged` followed by one value, for which it has room.
-    fn stage<const CAPACITY: usize>(
-        staged: Staged<CAPACITY>,
-        value: Self::Value,
-    ) -> Staged<CAPACITY>;
-    /// The number of values in a packed run that lies in `payload`, or more if the run is
-    /// malformed, but never more than `payload.len()`.
-    fn count(payload: &[u8]) -> usize;
     /// Reads one value without a key.
     fn get(buf: &mut impl Buf) -> Result<Self::Value, DecodeError>;
     /// The number of bytes that one value takes.
     fn len(value: Self::Value) -> usize;
+    /// Appends the values of the packed run `run` up to its end or to the first value that
+    /// does not lie whole in it, and answers the number of bytes read.
+    fn extend_from_run(values: &mut Vec<Self::Value>, run: &[u8]) -> usize;
+    /// Writes the values of a packed run, without key or length.
+    fn put_run(values: &[Self::Value], buf: &mut impl BufMut);
 }
 
 #[inline]
@@ -75,20 +71,8 @@ pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut
     }
     let payload_len = packed_payload_len::<N>(values);
     FieldHead::new(tag, WireType::LengthDelimited).put_with_len(payload_len, buf);
-    // A block at a time: one room check and one copy per block in place of one per value.
-    let mut block = Staged::<PACKED_BLOCK>::empty();
-    for &value in values {
-        if !block.has_room(N::MAX_LEN) {
-            block.put(buf);
-            block = Staged::empty();
-        }
-        block = N::stage(block, value);
-    }
-    block.put(buf);
+    N::put_run(values, buf);
 }
-
-/// The bytes of a packed run gathered before each write.
-const PACKED_BLOCK: usize = 128;
 
 /// Accepts both layouts, so that a field declared packed reads unpacked input and the other
 /// way round, as the encoding rules require.
@@ -99,11 +83,14 @@ pub(crate) fn merge_repeated<N: Numeric, B: Buf>(
     buf: &mut B,
 ) -> Result<(), DecodeError> {
     if wire_type == WireType::LengthDelimited {
-        let end = decode_end(buf)?;
-        let len = buf.remaining() - end;
-        // One reservation for the whole run when its bytes can be counted where they lie.
-        if let Some(payload) = buf.chunk().get(..len) {
-            values.reserve(N::count(payload));
+        let len = decode_length(buf)?;
+        let end = buf.remaining() - len;
+        // A run that lies in one chunk is read where it lies, in one go; what is left (the
+        // rest of a run across chunks, or a malformed value) is read value by value, which
+        // reports the fault.
+        if let Some(run) = buf.chunk().get(..len) {
+            let read = N::extend_from_run(values, run);
+            buf.advance(read);
         }
         read_until(buf, end, |buf| {
             values.push(N::get(buf)?);

@@ -1,9 +1,10 @@
 //! Numeric types written as varints.
 
 use ::bytes::{Buf, BufMut};
+use alloc::vec::Vec;
 
-use super::Numeric;
-use crate::encoding::field_head::{FieldHead, Staged};
+use super::{varint_run, Numeric};
+use crate::encoding::field_head::FieldHead;
 use crate::encoding::varint::{decode_varint, encoded_len_varint};
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
@@ -23,22 +24,6 @@ macro_rules! varint_layout {
                 head.put_with_varint($to_wire(value), buf);
             }
 
-            const MAX_LEN: usize = 10;
-
-            #[inline]
-            fn stage<const CAPACITY: usize>(
-                staged: Staged<CAPACITY>,
-                value: $ty,
-            ) -> Staged<CAPACITY> {
-                staged.with_varint($to_wire(value))
-            }
-
-            #[inline]
-            fn count(payload: &[u8]) -> usize {
-                // Every varint ends in the one byte of it that is below 128.
-                payload.iter().filter(|&&byte| byte < 0x80).count()
-            }
-
             #[inline]
             fn get(buf: &mut impl Buf) -> Result<$ty, DecodeError> {
                 decode_varint(buf).map($from_wire)
@@ -47,6 +32,17 @@ macro_rules! varint_layout {
             #[inline]
             fn len(value: $ty) -> usize {
                 encoded_len_varint($to_wire(value))
+            }
+
+            #[inline]
+            fn extend_from_run(values: &mut Vec<$ty>, run: &[u8]) -> usize {
+                values.reserve(count_varints(run));
+                varint_run::read_run(run, |wire| values.push($from_wire(wire)))
+            }
+
+            #[inline]
+            fn put_run(values: &[$ty], buf: &mut impl BufMut) {
+                varint_run::put_run(values.iter().map(|&value| $to_wire(value)), buf);
             }
         }
     };
@@ -61,6 +57,13 @@ varint_layout!(Uint64, u64, |v: u64| v, |w: u64| w);
 varint_layout!(Sint32, i32, zigzag32, unzigzag32);
 varint_layout!(Sint64, i64, zigzag64, unzigzag64);
 varint_layout!(Bool, bool, u64::from, |w: u64| w != 0);
+
+/// The number of varints in a packed run, or more if the run is malformed, but never more
+/// than its bytes: every varint ends in the one byte of it that is below 128.
+#[inline]
+fn count_varints(run: &[u8]) -> usize {
+    run.iter().filter(|&&byte| byte < 0x80).count()
+}
 
 /// Maps signed values to unsigned ones so that small magnitudes stay short:
 /// 0, -1, 1, -2, ... become 0, 1, 2, 3, ...

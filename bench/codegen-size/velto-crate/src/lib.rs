@@ -1,0 +1,2 @@
+#![allow(clippy::all, deprecated)]
+include!("gen/_includes.rs");

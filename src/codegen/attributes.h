@@ -1,0 +1,20 @@
+// The attributes that the options add to generated items (`type_attribute` and its kin), and
+// `#[deprecated]` for the elements that their descriptor deprecates.
+#pragma once
+
+#include <string_view>
+
+#include "codegen/options.h"
+#include "codegen/rust_writer.h"
+
+namespace velto::codegen {
+
+// What a generated item is, which decides the options whose attributes it takes.
+enum class ItemKind { Message, Enumeration, OneofEnum, Field };
+
+// Writes `#[deprecated]` when `deprecated`, then the attributes of the options that cover the
+// element `full_name` of `kind`, each on a line.
+void write_item_attributes(RustWriter& out, const Options& options, ItemKind kind,
+                           std::string_view full_name, bool deprecated);
+
+}  // namespace velto::codegen

@@ -1,0 +1,75 @@
+// The attribute record of one field: its `#[velto(...)]` items read once, in source order,
+// into what each of them is. The kinds claim a field from this record in the order that the
+// field model defines, and each kind's checks are a short validation of it.
+//
+// Reading fails on the first item, in source order, that is malformed or repeated among the
+// items that every field may carry: a type, `packed`, `tag`, a label and `default` (their
+// messages are the scalar kind's, which is asked first). The other items are sorted by what
+// they are and left to the kind that owns them: the claiming words `message` and `group`,
+// `boxed`, the map-type items, `oneof` and `tags`. Whatever is none of these is unknown.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "field/attrs.h"
+#include "field/kind.h"
+#include "field/scalar/ty.h"
+#include "syntax/ast.h"
+#include "syntax/maybe.h"
+
+namespace velto::field {
+
+// What one item of a field is.
+enum class ItemKind : std::uint8_t {
+  Type,     // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
+  Packed,   // `packed`, `packed = false`
+  Tag,      // `tag = "5"`, `tag(5)`
+  Label,    // `optional`, `required`, `repeated`
+  Default,  // `default = 5`
+  Message,  // the word `message`
+  Group,    // the word `group`
+  Boxed,    // the word `boxed`
+  MapType,  // an item whose path is `map`, `hash_map` or `btree_map`
+  Oneof,    // an item whose path is `oneof`
+  Tags,     // an item whose path is `tags`
+  Unknown,  // anything else
+};
+
+class AttrRecord {
+ public:
+  // The record of `items`, or the error of the first item that is malformed or repeated among
+  // those that the record reads itself.
+  static Result<AttrRecord> read(std::vector<Meta> items);
+
+  // The items in source order, and what each is, index for index.
+  const std::vector<Meta>& items() const { return items_; }
+  const std::vector<ItemKind>& kinds() const { return kinds_; }
+  // The items whose kind is none of `known`, in source order: what a kind that knows only
+  // `known` did not understand.
+  std::vector<Meta> items_except(std::initializer_list<ItemKind> known) const;
+  // True when some item is of `kind`.
+  bool has(ItemKind kind) const;
+
+  const Maybe<scalar::Ty>& ty() const { return ty_.get(); }
+  const Maybe<bool>& packed() const { return packed_.get(); }
+  const Maybe<std::uint32_t>& tag() const { return tag_.get(); }
+  const Maybe<Label>& label() const { return label_.get(); }
+  const Maybe<syntax::Lit>& default_lit() const { return default_lit_.get(); }
+
+ private:
+  AttrRecord() = default;
+  // Stores what `item` says when the record reads it itself; answers its kind.
+  Result<ItemKind> read_item(const Meta& item);
+
+  std::vector<Meta> items_;
+  std::vector<ItemKind> kinds_;
+  Attr<scalar::Ty> ty_{"duplicate type attributes"};
+  Attr<bool> packed_{"duplicate packed attributes"};
+  Attr<std::uint32_t> tag_{"duplicate tag attributes"};
+  Attr<Label> label_{"duplicate label attributes"};
+  Attr<syntax::Lit> default_lit_{"duplicate default attributes"};
+};
+
+}  // namespace velto::field

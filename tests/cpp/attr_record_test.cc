@@ -1,0 +1,96 @@
+// The attribute record of one field: what each item is, by its form and path, and which items a
+// kind that knows some of them did not understand.
+#include "field/attr_record.h"
+
+#include <string>
+#include <vector>
+
+#include "syntax/printer.h"
+#include "test_util.h"
+
+namespace velto::field {
+namespace {
+
+const char* name_of(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::Type:
+      return "Type";
+    case ItemKind::Packed:
+      return "Packed";
+    case ItemKind::Tag:
+      return "Tag";
+    case ItemKind::Label:
+      return "Label";
+    case ItemKind::Default:
+      return "Default";
+    case ItemKind::Message:
+      return "Message";
+    case ItemKind::Group:
+      return "Group";
+    case ItemKind::Boxed:
+      return "Boxed";
+    case ItemKind::MapType:
+      return "MapType";
+    case ItemKind::Oneof:
+      return "Oneof";
+    case ItemKind::Tags:
+      return "Tags";
+    case ItemKind::Unknown:
+      return "Unknown";
+  }
+  return "";
+}
+
+// The kinds of the record of `list`, separated by spaces.
+std::string kinds_of(const char* list) {
+  Result<AttrRecord> record = AttrRecord::read(test::meta_items(list));
+  if (!record.ok()) return "error: " + record.error().message();
+  std::string out;
+  for (ItemKind kind : record.value().kinds())
+    out += std::string(out.empty() ? "" : " ") + name_of(kind);
+  return out;
+}
+
+TEST(AttrRecord, SortsEachItemByWhatItIs) {
+  struct Case {
+    const char* items;
+    const char* kinds;
+  };
+  const Case cases[] = {
+      {"int32, bytes = \"bytes\", enumeration(Color)",
+       "error: duplicate type attributes: int32 and bytes"},
+      {"sint64, packed = false, tag(3), repeated, default = 1", "Type Packed Tag Label Default"},
+      {"message, group, boxed", "Message Group Boxed"},
+      // The claiming words and `boxed` are words only; a type word's other forms are no type.
+      {"message = \"M\", group(), boxed = true, bytes = 1", "Unknown Unknown Unknown Unknown"},
+      {"map, hash_map = 5, btree_map(int64, message), a::map = \"x\"",
+       "MapType MapType MapType Unknown"},
+      {"oneof = \"K\", oneof, tags = \"1, 2\", tags(3)", "Oneof Oneof Tags Tags"},
+      {"repeeted, skip_debug", "Unknown Unknown"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    EXPECT_EQ(kinds_of(c.items), c.kinds);
+  }
+}
+
+TEST(AttrRecord, KeepsWhatItReadsAndTheItemsAKindDoesNotKnow) {
+  Result<AttrRecord> record =
+      AttrRecord::read(test::meta_items("tag = 4, message, optional, packed, foo(1), boxed"));
+  ASSERT_TRUE(record.ok()) << record.error().message();
+  EXPECT_EQ(record.value().tag(), syntax::Maybe<std::uint32_t>(4));
+  EXPECT_EQ(record.value().label(), syntax::Maybe<Label>(Label::Optional));
+  EXPECT_EQ(record.value().packed(), syntax::Maybe<bool>(true));
+  EXPECT_FALSE(record.value().ty());
+  EXPECT_TRUE(record.value().has(ItemKind::Boxed));
+  EXPECT_FALSE(record.value().has(ItemKind::MapType));
+  std::vector<std::string> unknown;
+  for (const Meta& item : record.value().items_except(
+           {ItemKind::Message, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label}))
+    unknown.push_back(syntax::print(item.tokens));
+  EXPECT_EQ(unknown, (std::vector<std::string>{"packed", "foo(1)"}));
+}
+
+}  // namespace
+}  // namespace velto::field
