@@ -9,6 +9,7 @@
 #include "proto/options.h"
 #include "proto/parser.h"
 #include "proto/pool.h"
+#include "proto/visibility.h"
 #include "proto/well_known.h"
 #include "proto/wire_out.h"
 
@@ -300,8 +301,10 @@ class Compiler {
     if (linked) {
       for (std::size_t i = 0; i < count; ++i) {
         interpret_options(pool_, static_cast<int>(i), diagnostics[i]);
-        // protoc checks the names of a file that has no other error.
+        // protoc checks the names of a file that has no other error, then what STRICT
+        // visibility refuses.
         if (diagnostics[i].empty()) check_naming_style(pool_.files[i], diagnostics[i]);
+        if (diagnostics[i].empty()) check_strict_visibility(pool_.files[i], diagnostics[i]);
       }
     }
     for (std::size_t i = 0; i < count; ++i)

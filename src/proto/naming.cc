@@ -10,8 +10,12 @@ namespace velto::proto {
 namespace naming {
 namespace {
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+bool is_upper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool is_lower(char c) {
+  return c >= 'a' && c <= 'z';
+}
 
 bool contains(std::string_view name, bool (*test)(char)) {
   for (char c : name) {
@@ -78,8 +82,7 @@ class Checker {
   // it sets one, holds inside it.
   class Scope {
    public:
-    Scope(Checker& checker, const Options& options)
-        : checker_(checker), outer_(checker.enforced_) {
+    Scope(Checker& checker, const Options& options) : checker_(checker), outer_(checker.enforced_) {
       std::string value = feature_value(options, "enforce_naming_style");
       if (!value.empty()) checker.enforced_ = value == "STYLE2024";
     }

@@ -204,6 +204,26 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
        "a.proto:3:13: Symbol \"c.C\", defined in \"c.proto\"  is not visible from \"a.proto\". It "
        "defaulted to local from file-level 'option features.default_symbol_visibility = "
        "'LOCAL_ALL'; and cannot be accessed outside its own file\n"},
+      {"what STRICT visibility refuses",
+       {{"a.proto",
+         "edition = \"2024\";\n"
+         "package p;\n"
+         "option features.default_symbol_visibility = STRICT;\n"
+         "message M {\n"
+         "  export message N {}\n"
+         "  export enum E { E_UNSPECIFIED = 0; }\n"
+         "}\n"
+         "local message Kinds {\n"
+         "  reserved 1 to max;\n"
+         "  export enum Kind { KIND_UNSPECIFIED = 0; }\n"
+         "}\n"}},
+       "a.proto: \"p.M.N\" is a nested message and cannot be `export` with STRICT "
+       "default_symbol_visibility. It must be moved to top-level, ideally in its own file in order "
+       "to be `export`.\n"
+       "a.proto: \"p.M.E\" is a nested enum and cannot be marked `export` with STRICT "
+       "default_symbol_visibility. It must be moved to top-level, ideally in its own file in order "
+       "to be `export`. For C++ namespacing of enums in a messages use: `local message "
+       "<OuterNamespace> { export enum p.M.E {...} reserved 1 to max; }`\n"},
       {"visibility on what is not a message or enum",
        {{"a.proto",
          "edition = \"2024\";\n"
