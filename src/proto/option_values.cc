@@ -224,7 +224,11 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
     case kFloat:
       return float_value(field, value, option_name, out, error);
     case kBool:
-      if (value.kind != Kind::Identifier || (value.text != "true" && value.text != "false")) {
+      if (value.kind != Kind::Identifier) {
+        error = "Value must be identifier for boolean option \"" + std::string(option_name) + "\".";
+        return false;
+      }
+      if (value.text != "true" && value.text != "false") {
         error = "Value must be \"true\" or \"false\" for boolean option \"" +
                 std::string(option_name) + "\".";
         return false;
@@ -247,14 +251,11 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
     case kMessage:
     case kGroup: {
       if (value.kind != Kind::Aggregate) {
-        std::string name(option_name);
-        error = "Option \"" + name +
-                "\" is a message. To set the entire message, use syntax "
-                "like \"" +
-                name +
-                " = { <proto text format> }\". To set fields within it, use "
-                "syntax like \"" +
-                name + ".foo = value\".";
+        // protoc's hints name the field by its own name.
+        error = "Option \"" + std::string(option_name) +
+                "\" is a message. To set the entire message, use syntax like \"" + field.name +
+                " = { <proto text format> }\". To set fields within it, use syntax like \"" +
+                field.name + ".foo = value\".";
         return false;
       }
       const Symbol* symbol = pool.find(std::string_view(field.type_name).substr(1));

@@ -31,9 +31,9 @@ class Interpreter {
   Interpreter(Pool& pool, int file, std::vector<Diagnostic>& errors)
       : pool_(pool), file_(pool.files[static_cast<std::size_t>(file)]), errors_(errors) {}
 
+  // Like protoc: the built-in options of every element first, then the custom ones, the
+  // file's last in each; of one element's options only the first error of each kind.
   void run() {
-    std::string package_scope = file_.package.empty() ? "x" : file_.package + ".x";
-    interpret(file_.options, "FileOptions", package_scope);
     for (Message& message : file_.messages)
       walk_message(message, file_.package);
     for (Enum& an_enum : file_.enums)
@@ -47,6 +47,10 @@ class Interpreter {
         interpret(method.options, "MethodOptions", join(full, method.name));
       }
     }
+    std::string package_scope = file_.package.empty() ? "x" : file_.package + ".x";
+    interpret(file_.options, "FileOptions", package_scope);
+    for (std::vector<Diagnostic>& kind : errors_by_kind_)
+      errors_.insert(errors_.end(), kind.begin(), kind.end());
     rewrite_locations();
   }
 
@@ -56,7 +60,7 @@ class Interpreter {
   }
 
   void error(Pos pos, std::string message) {
-    errors_.push_back({pos.line, pos.column, std::move(message)});
+    errors_by_kind_[kind_].push_back({pos.line, pos.column, std::move(message)});
   }
 
   void walk_field(Field& field) {
@@ -116,7 +120,8 @@ class Interpreter {
             symbol->field->extendee.empty()) {
           error(part.pos, "Option \"" + shown +
                               "\" unknown. Ensure that your proto definition file imports the "
-                              "proto which defines the option.");
+                              "proto which defines the option (i.e. via import option after "
+                              "edition 2024).");
           return {};
         }
         field = symbol->field;
@@ -131,7 +136,8 @@ class Interpreter {
         if (field == nullptr) {
           error(part.pos, i == 0 ? "Option \"" + shown +
                                        "\" unknown. Ensure that your proto "
-                                       "definition file imports the proto which defines the option."
+                                       "definition file imports the proto which defines the "
+                                       "option (i.e. via import option after edition 2024)."
                                  : "Option field \"" + shown +
                                        "\" is not a field or extension of message \"" +
                                        message->name + "\".");
@@ -167,8 +173,13 @@ class Interpreter {
     stripped_ = false;
     repeated_counts_.clear();
     set_paths_.clear();
+    bool failed[2] = {false, false};
     for (const OptionStatement& statement : options.statements) {
+      kind_ = !statement.name.empty() && statement.name[0].is_extension ? 1 : 0;
+      if (failed[kind_]) continue;
+      std::size_t errors = errors_by_kind_[kind_].size();
       interpret_statement(statement, *symbol->message, message_name, scope);
+      failed[kind_] = errors_by_kind_[kind_].size() != errors;
     }
     options.encoded = encode(0);
     // Options that held only source-retention options are left out, as protoc leaves them,
@@ -291,6 +302,9 @@ class Interpreter {
   Pool& pool_;
   File& file_;
   std::vector<Diagnostic>& errors_;
+  // The errors of built-in options (0) and of custom ones (1), and the kind being interpreted.
+  std::vector<Diagnostic> errors_by_kind_[2];
+  int kind_ = 0;
   std::vector<Node> nodes_;
   bool stripped_ = false;      // whether a source-retention option was left out
   std::vector<Path> dropped_;  // the locations of options left out whole

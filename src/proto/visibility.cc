@@ -39,8 +39,8 @@ void check_nested(const Message& message, const std::string& full,
       "file in order to be `export`.";
   for (const Message& nested : message.nested) {
     if (is_exported(nested.visibility)) {
-      add(errors, "\"" + join(full, nested.name) + "\" is a nested message and cannot be `export`" +
-                      moved);
+      add(errors,
+          "\"" + join(full, nested.name) + "\" is a nested message and cannot be `export`" + moved);
     }
   }
   for (const Enum& an_enum : message.enums) {

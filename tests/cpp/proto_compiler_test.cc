@@ -76,11 +76,21 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
       {"duplicate name",
        {{"a.proto", "syntax = \"proto3\";\npackage p;\nmessage A {}\nenum A { Z = 0; }\n"}},
        "a.proto:4:6: \"A\" is already defined in \"p\".\n"},
-      {"bad option values",
-       {{"a.proto", "syntax = \"proto3\";\noption java_package = 5;\noption nope = 1;\n"}},
-       "a.proto:2:23: Value must be quoted string for string option "
-       "\"google.protobuf.FileOptions.java_package\".\na.proto:3:8: Option \"nope\" unknown. "
-       "Ensure that your proto definition file imports the proto which defines the option.\n"},
+      {"bad option values: the first error of each kind of an element's options, the "
+       "built-in ones first, the file's last",
+       {{"a.proto",
+         "syntax = \"proto3\";\n"
+         "message X { option deprecated = 5; }\n"
+         "option java_package = 5;\n"
+         "option nope = 1;\n"
+         "option (nope2) = 1;\n"
+         "option (nope3) = 1;\n"}},
+       "a.proto:2:33: Value must be identifier for boolean option "
+       "\"google.protobuf.MessageOptions.deprecated\".\n"
+       "a.proto:3:23: Value must be quoted string for string option "
+       "\"google.protobuf.FileOptions.java_package\".\n"
+       "a.proto:5:8: Option \"(nope2)\" unknown. Ensure that your proto definition file imports "
+       "the proto which defines the option (i.e. via import option after edition 2024).\n"},
       {"proto3 rules",
        {{"a.proto",
          "syntax = \"proto3\";\nenum E { B = 1; }\nmessage M { map<float, int32> m = 1; }\n"}},
