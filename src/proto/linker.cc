@@ -240,16 +240,9 @@ class FileLinker {
     }
   }
 
-  // Whether the enum `type_name` (fully qualified) is closed: by its own options, or by its
-  // file's.
   bool enum_is_closed(const std::string& type_name) const {
     const Symbol* symbol = pool_.find(std::string_view(type_name).substr(1));
-    if (symbol == nullptr || symbol->an_enum == nullptr) return false;
-    const File& file = pool_.files[static_cast<std::size_t>(symbol->file)];
-    std::string value = feature_value(symbol->an_enum->options, "enum_type");
-    if (value.empty()) value = feature_value(file.options, "enum_type");
-    if (!value.empty()) return value == "CLOSED";
-    return file.syntax != "editions" && file.syntax != "proto3";
+    return symbol != nullptr && is_closed_enum(pool_, *symbol);
   }
 
   // proto3 and editions refuse two fields of one JSON name.

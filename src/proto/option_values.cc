@@ -290,6 +290,15 @@ void put_record(std::string& out, const Field& field, const EncodedValue& value)
   out += value.raw;
 }
 
+bool is_closed_enum(const Pool& pool, const Symbol& symbol) {
+  if (symbol.an_enum == nullptr) return false;
+  const File& file = pool.files[static_cast<std::size_t>(symbol.file)];
+  std::string value = feature_value(symbol.an_enum->options, "enum_type");
+  if (value.empty()) value = feature_value(file.options, "enum_type");
+  if (!value.empty()) return value == "CLOSED";
+  return file.syntax != "editions" && file.syntax != "proto3";
+}
+
 bool sets(const Options& options, std::string_view name, std::string_view value) {
   for (const OptionStatement& option : options.statements) {
     if (option.name.size() == 1 && !option.name[0].is_extension && option.name[0].name == name &&

@@ -54,6 +54,9 @@ bool sets(const Options& options, std::string_view name, std::string_view value)
 // The value that `features.NAME` is set to in `options` as written; empty when it is not.
 std::string feature_value(const Options& options, std::string_view name);
 
+// Whether the enum `symbol` is closed: by its own options, or by its file's.
+bool is_closed_enum(const Pool& pool, const Symbol& symbol);
+
 // Whether `type` (a `FieldDescriptorProto.Type`) is a scalar that can be packed.
 bool is_packable(std::int32_t type);
 

@@ -192,10 +192,95 @@ class Reader {
     return true;
   }
 
+  // protoc's text format checks a value's token against the field's type before it converts
+  // the value, with errors of its own.
+  bool check_token(const Field& field, bool negative, const Token& token) {
+    std::string got(token.text);
+    bool is_unsigned = field.type == 4 || field.type == 6 || field.type == 7 || field.type == 13;
+    bool is_string = field.type == 9 || field.type == 12;
+    if (negative && (is_unsigned || is_string || field.type == 8)) {
+      return fail(std::string(is_string         ? "Expected string"
+                              : field.type == 8 ? "Expected identifier"
+                                                : "Expected integer") +
+                  ", got: -");
+    }
+    switch (field.type) {
+      case 9:
+      case 12:
+        return token.type == TokenType::String || fail("Expected string, got: " + got);
+      case 1:
+      case 2:
+        return token.type == TokenType::Integer || token.type == TokenType::Float ||
+               (token.type == TokenType::Identifier && names_infinity_or_nan(got)) ||
+               fail("Expected double, got: " + got);
+      case 8:
+        return check_bool(field, token);
+      case 14:
+        return check_enum(field, negative, token);
+      default:
+        return check_integer(field, negative, token);
+    }
+  }
+
+  static bool names_infinity_or_nan(std::string name) {
+    for (char& c : name)
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return name == "inf" || name == "infinity" || name == "nan";
+  }
+
+  bool check_bool(const Field& field, const Token& token) {
+    std::string got(token.text);
+    if (token.type == TokenType::Integer) {
+      return got == "0" || got == "1" || fail("Integer out of range (" + got + ")");
+    }
+    if (token.type != TokenType::Identifier) return fail("Expected identifier, got: " + got);
+    for (const char* name : {"true", "false", "True", "False", "t", "f"}) {
+      if (got == name) return true;
+    }
+    return fail("Invalid value for boolean field \"" + field.name + "\". Value: \"" + got + "\".");
+  }
+
+  bool check_enum(const Field& field, bool negative, const Token& token) {
+    std::string got(token.text);
+    if (token.type != TokenType::Identifier && token.type != TokenType::Integer) {
+      return fail("Expected integer or identifier, got: " + got);
+    }
+    const Symbol* symbol = pool_.find(std::string_view(field.type_name).substr(1));
+    if (symbol == nullptr || symbol->an_enum == nullptr) return true;
+    std::uint64_t magnitude = 0;
+    bool is_number = token.type == TokenType::Integer;
+    if (is_number && (!parse_integer(got, std::uint64_t{1} << 31, magnitude) ||
+                      (!negative && magnitude == std::uint64_t{1} << 31))) {
+      return fail("Integer out of range (" + got + ")");
+    }
+    auto number = static_cast<std::int64_t>(magnitude);
+    if (negative) number = -number;
+    if (is_number && !is_closed_enum(pool_, *symbol)) return true;
+    for (const EnumValue& value : symbol->an_enum->values) {
+      if (is_number ? value.number == number : value.name == got) return true;
+    }
+    return fail("Unknown enumeration value of \"" + std::string(negative ? "-" : "") + got +
+                "\" for field \"" + field.name + "\".");
+  }
+
+  bool check_integer(const Field& field, bool negative, const Token& token) {
+    std::string got(token.text);
+    if (token.type != TokenType::Integer) return fail("Expected integer, got: " + got);
+    bool wide = field.type == 3 || field.type == 4 || field.type == 6 || field.type == 16 ||
+                field.type == 18;
+    bool is_unsigned = field.type == 4 || field.type == 6 || field.type == 7 || field.type == 13;
+    std::uint64_t max = wide ? (is_unsigned ? ~std::uint64_t{0} : std::uint64_t{1} << 63)
+                             : (is_unsigned ? 0xffffffffu : std::uint64_t{1} << 31);
+    if (!is_unsigned && !negative) --max;
+    std::uint64_t number = 0;
+    return parse_integer(got, max, number) || fail("Integer out of range (" + got + ")");
+  }
+
   bool read_scalar(const Field& field, OptionStatement& value) {
     using Kind = OptionStatement::Kind;
     bool negative = try_consume("-");
     const Token& token = input_.current();
+    if (!check_token(field, negative, token)) return false;
     switch (token.type) {
       case TokenType::Integer: {
         std::uint64_t number = 0;

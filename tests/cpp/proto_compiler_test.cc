@@ -148,6 +148,32 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
        "multiple times.\n"
        "a.proto:10:26: Error while parsing option value for \"o\": Message type \"p.A\" has no "
        "field named \"zz\".\n"},
+      {"values in an aggregate value, checked as the text format checks them",
+       {{"a.proto",
+         "syntax = \"proto2\";\n"
+         "package p;\n"
+         "import \"google/protobuf/descriptor.proto\";\n"
+         "message T { optional string s = 1; optional int32 i = 2; optional bool b = 3; optional E "
+         "e = 4; optional double d = 5; optional uint32 u = 6; optional bytes y = 7; }\n"
+         "enum E { Z = 0; }\n"
+         "extend google.protobuf.MessageOptions { optional T t = 50000; }\n"
+         "message A { option (t) = { s: 1 }; }\n"
+         "message B { option (t) = { i: 1.5 }; }\n"
+         "message C { option (t) = { u: -1 }; }\n"
+         "message D { option (t) = { i: 2147483648 }; }\n"
+         "message F { option (t) = { b: x }; }\n"
+         "message G { option (t) = { e: 1 }; }\n"
+         "message H { option (t) = { d: \"x\" }; }\n"}},
+       "a.proto:7:26: Error while parsing option value for \"t\": Expected string, got: 1\n"
+       "a.proto:8:26: Error while parsing option value for \"t\": Expected integer, got: 1.5\n"
+       "a.proto:9:26: Error while parsing option value for \"t\": Expected integer, got: -\n"
+       "a.proto:10:26: Error while parsing option value for \"t\": Integer out of range "
+       "(2147483648)\n"
+       "a.proto:11:26: Error while parsing option value for \"t\": Invalid value for boolean field "
+       "\"b\". Value: \"x\".\n"
+       "a.proto:12:26: Error while parsing option value for \"t\": Unknown enumeration value of "
+       "\"1\" for field \"e\".\n"
+       "a.proto:13:26: Error while parsing option value for \"t\": Expected double, got: \"x\"\n"},
       {"edition 2024's naming style",
        {{"a.proto",
          "edition = \"2024\";\n"
