@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "proto/encoder.h"
+#include "proto/feature_support.h"
 #include "proto/linker.h"
 #include "proto/naming.h"
 #include "proto/options.h"
@@ -302,9 +303,10 @@ class Compiler {
       for (std::size_t i = 0; i < count; ++i) {
         interpret_options(pool_, static_cast<int>(i), diagnostics[i]);
         // protoc checks the names of a file that has no other error, then what STRICT
-        // visibility refuses.
+        // visibility refuses, then where features are set.
         if (diagnostics[i].empty()) check_naming_style(pool_.files[i], diagnostics[i]);
         if (diagnostics[i].empty()) check_strict_visibility(pool_.files[i], diagnostics[i]);
+        if (diagnostics[i].empty()) check_feature_support(pool_, pool_.files[i], diagnostics[i]);
       }
     }
     for (std::size_t i = 0; i < count; ++i)

@@ -223,6 +223,7 @@ class FileLinker {
               "repeated_field_encoding feature to control this behavior.");
       }
     }
+    if (editions()) check_field_features(field);
     if (!editions() || field.label == kLabelRepeated || field.oneof_index ||
         feature("field_presence", field.options) != "IMPLICIT") {
       return;
@@ -238,6 +239,42 @@ class FileLinker {
     } else if (field.type == kTypeEnum && enum_is_closed(field.type_name)) {
       error(field.pos, "Implicit presence enum fields must always be open.");
     }
+  }
+
+  // The features that a field sets for what it is not.
+  void check_field_features(const Field& field) {
+    const Message* entry = map_entry_of(field);
+    bool repeated = field.label == kLabelRepeated;
+    std::string encoding = feature_value(field.options, "repeated_field_encoding");
+    if (!encoding.empty() && !repeated) {
+      error(field.pos, "Only repeated fields can specify repeated field encoding.");
+    }
+    bool has_string = field.type == kTypeString;
+    if (entry != nullptr) {
+      for (const Field& part : entry->fields)
+        has_string = has_string || part.type == kTypeString;
+    }
+    if (!feature_value(field.options, "utf8_validation").empty() && !has_string) {
+      error(field.pos, "Only string fields can specify utf8 validation.");
+    }
+    if (encoding == "PACKED" && (!repeated || !is_packable(field.type))) {
+      error(field.pos,
+            "Only repeated primitive fields can specify PACKED repeated field encoding.");
+    }
+    bool message = (field.type == kTypeMessage || field.type == kTypeGroup) && entry == nullptr;
+    if (!feature_value(field.options, "message_encoding").empty() && !message) {
+      error(field.pos, "Only message fields can specify message encoding.");
+    }
+  }
+
+  // The map entry message that `field` holds, or null when it is no map.
+  const Message* map_entry_of(const Field& field) const {
+    if (field.type != kTypeMessage) return nullptr;
+    const Symbol* symbol = pool_.find(std::string_view(field.type_name).substr(1));
+    if (symbol == nullptr || symbol->message == nullptr || !symbol->message->map_entry) {
+      return nullptr;
+    }
+    return symbol->message;
   }
 
   bool enum_is_closed(const std::string& type_name) const {

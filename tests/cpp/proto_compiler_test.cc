@@ -119,6 +119,57 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
        "a.proto:6:9: Implicit presence fields can't specify defaults.\n"
        "a.proto:7:18: Field option packed is not allowed under editions.  Use the "
        "repeated_field_encoding feature to control this behavior.\n"},
+      {"features a field sets for what it is not",
+       {{"a.proto",
+         "edition = \"2023\";\n"
+         "message M {\n"
+         "  int32 x = 1 [features.repeated_field_encoding = EXPANDED];\n"
+         "  bytes b = 2 [features.utf8_validation = NONE];\n"
+         "  repeated string s = 3 [features.repeated_field_encoding = PACKED];\n"
+         "  map<int32, M> m = 4 [features.message_encoding = DELIMITED];\n"
+         "}\n"}},
+       "a.proto:3:9: Only repeated fields can specify repeated field encoding.\n"
+       "a.proto:4:9: Only string fields can specify utf8 validation.\n"
+       "a.proto:5:19: Only repeated primitive fields can specify PACKED repeated field encoding.\n"
+       "a.proto:6:17: Only message fields can specify message encoding.\n"},
+      {"features of a later edition, reported before all else of their kind",
+       {{"a.proto",
+         "edition = \"2023\";\n"
+         "option features.default_symbol_visibility = EXPORT_ALL;\n"
+         "message M {\n"
+         "  option features.field_presence = IMPLICIT;\n"
+         "  oneof o {\n"
+         "    option features.enum_type = OPEN;\n"
+         "    int32 x = 1;\n"
+         "  }\n"
+         "}\n"
+         "enum E {\n"
+         "  option features.enforce_naming_style = STYLE_LEGACY;\n"
+         "  A = 0;\n"
+         "}\n"}},
+       "a.proto: google.protobuf.FeatureSet.default_symbol_visibility wasn't introduced until "
+       "edition 2024 and can't be used in edition 2023\n"
+       "a.proto:10:6: google.protobuf.FeatureSet.enforce_naming_style wasn't introduced until "
+       "edition 2024 and can't be used in edition 2023\n"},
+      {"features set on elements they are not for",
+       {{"a.proto",
+         "edition = \"2023\";\n"
+         "option features.json_format = ALLOW;\n"
+         "message M {\n"
+         "  option features.field_presence = IMPLICIT;\n"
+         "  oneof o {\n"
+         "    option features.enum_type = OPEN;\n"
+         "    int32 x = 1;\n"
+         "  }\n"
+         "}\n"
+         "enum E {\n"
+         "  option features.enum_type = OPEN;\n"
+         "  A = 0;\n"
+         "}\n"}},
+       "a.proto: Option google.protobuf.FeatureSet.field_presence cannot be set on an entity of "
+       "type `message`.\n"
+       "a.proto: Option google.protobuf.FeatureSet.enum_type cannot be set on an entity of type "
+       "`oneof`.\n"},
       {"features outside editions",
        {{"a.proto",
          "syntax = \"proto3\";\nmessage A { int32 x = 1 [features.field_presence = IMPLICIT]; "

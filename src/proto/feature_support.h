@@ -1,0 +1,14 @@
+// Where each feature may be set, as descriptor.proto's FeatureSet declares it: the kinds of
+// element it targets, and the edition that introduced it.
+#pragma once
+
+#include <vector>
+
+#include "proto/pool.h"
+
+namespace velto::proto {
+
+// Adds an error for every `features.NAME` of `file` set where protoc refuses it.
+void check_feature_support(const Pool& pool, const File& file, std::vector<Diagnostic>& errors);
+
+}  // namespace velto::proto
