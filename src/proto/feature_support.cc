@@ -10,14 +10,14 @@ namespace feature_support {
 namespace {
 
 struct Target {
-  const char* type;  // the TARGET_TYPE_ name's end
+  const char* type;   // the TARGET_TYPE_ name's end
   const char* shown;  // how protoc names the kind of element
 };
 
-constexpr Target kFile{"FILE", "file"}, kMessage{"MESSAGE", "message"},
-    kField{"FIELD", "field"}, kOneof{"ONEOF", "oneof"}, kEnum{"ENUM", "enum"},
-    kEnumEntry{"ENUM_ENTRY", "enum entry"}, kService{"SERVICE", "service"},
-    kMethod{"METHOD", "method"}, kRange{"EXTENSION_RANGE", "extension range"};
+constexpr Target kFile{"FILE", "file"}, kMessage{"MESSAGE", "message"}, kField{"FIELD", "field"},
+    kOneof{"ONEOF", "oneof"}, kEnum{"ENUM", "enum"}, kEnumEntry{"ENUM_ENTRY", "enum entry"},
+    kService{"SERVICE", "service"}, kMethod{"METHOD", "method"},
+    kRange{"EXTENSION_RANGE", "extension range"};
 
 // The edition named `EDITION_NAME` in an option's text, as `FileDescriptorProto.edition`
 // numbers it; 0 when it is none of those a file can have.
@@ -47,8 +47,8 @@ std::int32_t introduced_in(const Options& options) {
     if (start == std::string_view::npos) return 0;
     text.remove_prefix(start);
     std::size_t end = 0;
-    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 ||
-                                 text[end] == '_')) {
+    while (end < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_')) {
       ++end;
     }
     return edition_number(text.substr(0, end));
@@ -136,9 +136,9 @@ class Checker {
                            name + " wasn't introduced until edition " + edition_name(introduced) +
                                " and can't be used in edition " + edition_name(file_.edition)});
       } else if (targets_pass_ && !targets(declared, target)) {
-        errors_.push_back({-1, 0,
-                           "Option " + name + " cannot be set on an entity of type `" +
-                               target.shown + "`."});
+        errors_.push_back(
+            {-1, 0,
+             "Option " + name + " cannot be set on an entity of type `" + target.shown + "`."});
       }
     }
   }

@@ -154,22 +154,21 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
       {"features set on elements they are not for",
        {{"a.proto",
          "edition = \"2023\";\n"
-         "option features.json_format = ALLOW;\n"
          "message M {\n"
          "  option features.field_presence = IMPLICIT;\n"
-         "  oneof o {\n"
-         "    option features.enum_type = OPEN;\n"
-         "    int32 x = 1;\n"
-         "  }\n"
          "}\n"
          "enum E {\n"
+         "  A = 0 [features.repeated_field_encoding = EXPANDED];\n"
+         "}\n"
+         "service S {\n"
          "  option features.enum_type = OPEN;\n"
-         "  A = 0;\n"
          "}\n"}},
        "a.proto: Option google.protobuf.FeatureSet.field_presence cannot be set on an entity of "
        "type `message`.\n"
+       "a.proto: Option google.protobuf.FeatureSet.repeated_field_encoding cannot be set on an "
+       "entity of type `enum entry`.\n"
        "a.proto: Option google.protobuf.FeatureSet.enum_type cannot be set on an entity of type "
-       "`oneof`.\n"},
+       "`service`.\n"},
       {"features outside editions",
        {{"a.proto",
          "syntax = \"proto3\";\nmessage A { int32 x = 1 [features.field_presence = IMPLICIT]; "
