@@ -290,6 +290,10 @@ void put_record(std::string& out, const Field& field, const EncodedValue& value)
   out += value.raw;
 }
 
+bool is_source_retention(const Field& field) {
+  return sets(field.options, "retention", "RETENTION_SOURCE");
+}
+
 bool is_closed_enum(const Pool& pool, const Symbol& symbol) {
   if (symbol.an_enum == nullptr) return false;
   const File& file = pool.files[static_cast<std::size_t>(symbol.file)];

@@ -54,6 +54,10 @@ bool sets(const Options& options, std::string_view name, std::string_view value)
 // The value that `features.NAME` is set to in `options` as written; empty when it is not.
 std::string feature_value(const Options& options, std::string_view name);
 
+// Whether `field` is an option kept in the source only (`retention = RETENTION_SOURCE`), which
+// is left out of the descriptors written.
+bool is_source_retention(const Field& field);
+
 // Whether the enum `symbol` is closed: by its own options, or by its file's.
 bool is_closed_enum(const Pool& pool, const Symbol& symbol);
 

@@ -94,16 +94,6 @@ class Interpreter {
       walk_enum(an_enum, full);
   }
 
-  static bool source_only(const Field& field) {
-    for (const OptionStatement& option : field.options.statements) {
-      if (option.name.size() == 1 && option.name[0].name == "retention" &&
-          option.text == "RETENTION_SOURCE") {
-        return true;
-      }
-    }
-    return false;
-  }
-
   // The fields that the statement's name names, each checked; empty on an error.
   std::vector<const Field*> resolve_name(const OptionStatement& statement, Message* message,
                                          std::string message_name, const std::string& scope,
@@ -237,16 +227,17 @@ class Interpreter {
 
   // Stores the value of the statement's last field under the message fields of the chain;
   // false when the option is one of source retention, which the descriptor set leaves out.
+  // A source-retention field is left out, but the messages that lead to it are kept, empty
+  // if nothing else sets them, as protoc keeps `features {}` for a source-only feature.
   bool place(const std::vector<const Field*>& chain, EncodedValue value) {
-    for (const Field* field : chain) {
-      if (source_only(*field)) {
+    int node = 0;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+      if (is_source_retention(*chain[k])) {
         stripped_ = true;
         return false;
       }
+      if (k + 1 < chain.size()) node = child_of(node, *chain[k]);
     }
-    int node = 0;
-    for (std::size_t k = 0; k + 1 < chain.size(); ++k)
-      node = child_of(node, *chain[k]);
     nodes_[static_cast<std::size_t>(node)].entries.push_back({chain.back(), std::move(value), -1});
     return true;
   }

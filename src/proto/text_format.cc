@@ -188,7 +188,8 @@ class Reader {
       std::string error;
       if (!encode_scalar(pool_, field, value, name, entry.value, error)) return fail(error);
     }
-    entries.push_back(std::move(entry));
+    // A source-retention field is read and left out, as protoc leaves it out.
+    if (!is_source_retention(field)) entries.push_back(std::move(entry));
     return true;
   }
 

@@ -373,9 +373,9 @@ TEST(ProtoCompiler, DepthAndSizeAreBounded) {
             "a.proto:" + std::to_string(lines) + ":23: Expected field number.\n");
 }
 
-// Aggregate option values come out byte for byte as protoc writes them (its bytes below): an
-// Any written out as its type URL and message, a message set's extension as an item group, and
-// a proto3 field's zero left out.
+// Option values come out byte for byte as protoc writes them (its bytes below): an Any written
+// out as its type URL and message, a message set's extension as an item group, a proto3
+// field's zero left out, source-retention fields left out.
 TEST(ProtoCompiler, AggregateValuesAreEncodedAsProtocEncodesThem) {
   std::map<std::string, std::string> files = {
       {"z.proto", "syntax = \"proto3\";\npackage z;\nmessage Z { int32 n = 1; string t = 2; }\n"},
@@ -399,6 +399,22 @@ TEST(ProtoCompiler, AggregateValuesAreEncodedAsProtocEncodesThem) {
       // z: empty
       std::string("\x22\x00", 2);
   EXPECT_NE(set.find(option), std::string::npos);
+
+  // A source-retention field is left out, of an aggregate value too, and the message that
+  // held it is kept: `features {}` for a source-only feature.
+  std::string retained;
+  ASSERT_EQ(errors_of({{"r.proto",
+                        "edition = \"2024\";\nimport \"google/protobuf/descriptor.proto\";\n"
+                        "option features.enforce_naming_style = STYLE_LEGACY;\n"
+                        "message O { int32 keep = 1; int32 src = 2 [retention = "
+                        "RETENTION_SOURCE]; }\n"
+                        "extend google.protobuf.MessageOptions { O o = 50000; }\n"
+                        "message C { option (o) = { src: 1 keep: 2 }; }\n"}},
+                      "r.proto", &retained),
+            "");
+  // C's options: (o) { keep: 2 }; the file's: features, empty
+  EXPECT_NE(retained.find("\x3a\x06\x82\xb5\x18\x02\x08\x02"), std::string::npos);
+  EXPECT_NE(retained.find(std::string("\x42\x03\x92\x03\x00", 5)), std::string::npos);
 }
 
 TEST(ProtoCompiler, ItsSetFeedsTheGeneratorWhichFollowsTheFeatures) {
