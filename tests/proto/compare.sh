@@ -45,5 +45,8 @@ cp -r "$test_protos" "$lazy"
 sed -i '/unverified_lazy_message_extension/{N;s/unverified_lazy *= *true/lazy = true/}' \
   "$lazy/google/protobuf/unittest.proto" "$lazy/google/protobuf/unittest_lite.proto"
 compare protobuf-test-protos-lazy --root "$lazy" "${unittests[@]}"
+# The fuzz seeds: edition 2024 (visibility, naming style) and aggregate values, which the
+# corpora above hardly have.
+compare fuzz-seeds --root tests/fuzz/proto-corpus
 compare googleapis --root "$npm_dir/google-proto-files" --limit "$limit"
 exit $status
