@@ -302,8 +302,10 @@ class Compiler {
     if (linked) {
       for (std::size_t i = 0; i < count; ++i) {
         interpret_options(pool_, static_cast<int>(i), diagnostics[i]);
-        // protoc checks the names of a file that has no other error, then what STRICT
-        // visibility refuses, then where features are set.
+        // protoc checks, in a file that has no other error, the options that its edition
+        // removed, then the names, then what STRICT visibility refuses, then where features
+        // are set.
+        if (diagnostics[i].empty()) check_removed_options(pool_.files[i], diagnostics[i]);
         if (diagnostics[i].empty()) check_naming_style(pool_.files[i], diagnostics[i]);
         if (diagnostics[i].empty()) check_strict_visibility(pool_.files[i], diagnostics[i]);
         if (diagnostics[i].empty()) check_feature_support(pool_, pool_.files[i], diagnostics[i]);

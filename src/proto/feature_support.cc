@@ -149,8 +149,35 @@ class Checker {
   bool targets_pass_ = false;
 };
 
+void check_ctype(const Field& field, std::vector<Diagnostic>& errors) {
+  for (const OptionStatement& option : field.options.statements) {
+    if (option.name.size() == 1 && !option.name[0].is_extension && option.name[0].name == "ctype") {
+      errors.push_back({field.type_pos.line, field.type_pos.column,
+                        "ctype option is not allowed under edition 2024 and beyond. Use the "
+                        "feature string_type = VIEW|CORD|STRING|... instead."});
+    }
+  }
+}
+
+void check_ctypes(const Message& message, std::vector<Diagnostic>& errors) {
+  for (const Field& field : message.fields)
+    check_ctype(field, errors);
+  for (const Field& extension : message.extensions)
+    check_ctype(extension, errors);
+  for (const Message& nested : message.nested)
+    check_ctypes(nested, errors);
+}
+
 }  // namespace
 }  // namespace feature_support
+
+void check_removed_options(const File& file, std::vector<Diagnostic>& errors) {
+  if (file.edition < kEdition2024 || file.syntax != "editions") return;
+  for (const Message& message : file.messages)
+    feature_support::check_ctypes(message, errors);
+  for (const Field& extension : file.extensions)
+    feature_support::check_ctype(extension, errors);
+}
 
 void check_feature_support(const Pool& pool, const File& file, std::vector<Diagnostic>& errors) {
   if (file.syntax != "editions") return;

@@ -95,6 +95,14 @@ class Interpreter {
   }
 
   // The fields that the statement's name names, each checked; empty on an error.
+  // protoc's error for a name, or a field of it, that names no option. protoc places the
+  // errors of a name at its start.
+  static std::string unknown(const std::string& shown) {
+    return "Option \"" + shown +
+           "\" unknown. Ensure that your proto definition file imports the proto which defines "
+           "the option (i.e. via import option after edition 2024).";
+  }
+
   std::vector<const Field*> resolve_name(const OptionStatement& statement, Message* message,
                                          std::string message_name, const std::string& scope,
                                          std::string& shown) {
@@ -108,42 +116,33 @@ class Interpreter {
         const Symbol* symbol = pool_.lookup(part.name, scope, false, nullptr);
         if (symbol == nullptr || symbol->kind != SymbolKind::Field ||
             symbol->field->extendee.empty()) {
-          error(part.pos, "Option \"" + shown +
-                              "\" unknown. Ensure that your proto definition file imports the "
-                              "proto which defines the option (i.e. via import option after "
-                              "edition 2024).");
+          error(statement.pos, unknown(shown));
           return {};
         }
         field = symbol->field;
         if (field->extendee != "." + message_name) {
-          error(part.pos, "Option field \"" + shown +
-                              "\" is not a field or extension of message \"" + message->name +
-                              "\".");
+          error(statement.pos, "Option field \"" + shown +
+                                   "\" is not a field or extension of message \"" + message->name +
+                                   "\".");
           return {};
         }
       } else {
         field = Pool::field_named(*message, part.name);
         if (field == nullptr) {
-          error(part.pos, i == 0 ? "Option \"" + shown +
-                                       "\" unknown. Ensure that your proto "
-                                       "definition file imports the proto which defines the "
-                                       "option (i.e. via import option after edition 2024)."
-                                 : "Option field \"" + shown +
-                                       "\" is not a field or extension of message \"" +
-                                       message->name + "\".");
+          error(statement.pos, unknown(shown));
           return {};
         }
       }
       chain.push_back(field);
       if (i + 1 == statement.name.size()) break;
       if (field->type != 11 && field->type != 10) {
-        error(part.pos, "Option \"" + shown + "\" is an atomic type, not a message.");
+        error(statement.pos, "Option \"" + shown + "\" is an atomic type, not a message.");
         return {};
       }
       if (field->label == 3) {
-        error(part.pos, "Option field \"" + shown +
-                            "\" is a repeated message. Repeated message options must be "
-                            "initialized using an aggregate value.");
+        error(statement.pos, "Option field \"" + shown +
+                                 "\" is a repeated message. Repeated message options must be "
+                                 "initialized using an aggregate value.");
         return {};
       }
       const Symbol* type = pool_.find(std::string_view(field->type_name).substr(1));

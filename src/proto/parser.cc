@@ -418,6 +418,11 @@ bool Parser::parse_import(const LocationRecorder& root) {
     consume("public");
     file_.public_dependencies.push_back(size(file_.dependencies));
   } else if (looking_at("weak")) {
+    if (editions_2024()) {
+      error(
+          "weak import is not supported in edition 2024 and above. Consider using option "
+          "import instead.");
+    }
     LocationRecorder weak_location(root, kFileWeakDependency, size(file_.weak_dependencies));
     consume("weak");
     file_.weak_dependencies.push_back(size(file_.dependencies));

@@ -169,6 +169,36 @@ TEST(ProtoCompiler, BrokenFilesAnswerProtocsErrors) {
        "entity of type `enum entry`.\n"
        "a.proto: Option google.protobuf.FeatureSet.enum_type cannot be set on an entity of type "
        "`service`.\n"},
+      {"a weak import in edition 2024",
+       {{"a.proto",
+         "edition = \"2024\";\n"
+         "import weak \"google/protobuf/any.proto\";\n"}},
+       "a.proto:2:8: weak import is not supported in edition 2024 and above. Consider using option "
+       "import instead.\n"},
+      {"ctype in edition 2024, before the naming style",
+       {{"a.proto",
+         "edition = \"2024\";\n"
+         "message M {\n"
+         "  string s = 1 [ctype = CORD];\n"
+         "  repeated bytes b = 2 [ctype = STRING];\n"
+         "  int32 Bad = 3;\n"
+         "}\n"}},
+       "a.proto:3:3: ctype option is not allowed under edition 2024 and beyond. Use the feature "
+       "string_type = VIEW|CORD|STRING|... instead.\n"
+       "a.proto:4:12: ctype option is not allowed under edition 2024 and beyond. Use the feature "
+       "string_type = VIEW|CORD|STRING|... instead.\n"},
+      {"errors of an option's name, at its start",
+       {{"a.proto",
+         "syntax = \"proto2\";\n"
+         "package x;\n"
+         "import \"google/protobuf/descriptor.proto\";\n"
+         "message O { optional int32 a = 1; }\n"
+         "extend google.protobuf.MessageOptions { optional O o = 50000; }\n"
+         "message M { option (o).zz = 1; }\n"
+         "message N { option (o).a.b = 1; }\n"}},
+       "a.proto:6:20: Option \"(o).zz\" unknown. Ensure that your proto definition file imports "
+       "the proto which defines the option (i.e. via import option after edition 2024).\n"
+       "a.proto:7:20: Option \"(o).a\" is an atomic type, not a message.\n"},
       {"features outside editions",
        {{"a.proto",
          "syntax = \"proto3\";\nmessage A { int32 x = 1 [features.field_presence = IMPLICIT]; "
