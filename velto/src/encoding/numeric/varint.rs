@@ -41,8 +41,9 @@ macro_rules! varint_layout {
             }
 
             #[inline]
-            fn put_run(values: &[$ty], buf: &mut impl BufMut) {
-                varint_run::put_run(values.iter().map(|&value| $to_wire(value)), buf);
+            fn put_run(values: &[$ty], payload_len: usize, buf: &mut impl BufMut) {
+                let wires = values.iter().map(|&value| $to_wire(value));
+                varint_run::put_run(wires, payload_len, buf);
             }
         }
     };

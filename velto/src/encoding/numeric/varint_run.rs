@@ -8,18 +8,37 @@ use crate::encoding::varint::encoded_len_varint;
 /// A 64-bit value takes at most ten bytes.
 const MAX_VARINT_LEN: usize = 10;
 
-/// The bytes of a run gathered before each write.
+/// The bytes of a long run gathered before each write.
 const BLOCK: usize = 128;
 
-/// Writes the varints `wires` one after the other, a block at a time.
+/// The longest run gathered in a block of its own size, which costs less to clear than a full
+/// one: the paths and spans of source locations, and most runs of a few small values.
+const SHORT_RUN: usize = 16;
+
+/// Writes the varints `wires`, `payload_len` bytes in all, one after the other, a block at a
+/// time.
 #[inline]
-pub(super) fn put_run(wires: impl Iterator<Item = u64>, buf: &mut impl BufMut) {
+pub(super) fn put_run(wires: impl Iterator<Item = u64>, payload_len: usize, buf: &mut impl BufMut) {
     // Room for a full block and the varint that passes its end.
-    let mut block = [0u8; BLOCK + MAX_VARINT_LEN];
+    if payload_len <= SHORT_RUN {
+        put_run_through(&mut [0u8; SHORT_RUN + MAX_VARINT_LEN], wires, buf);
+    } else {
+        put_run_through(&mut [0u8; BLOCK + MAX_VARINT_LEN], wires, buf);
+    }
+}
+
+/// Writes the varints `wires` through `block`, written out whenever fewer than ten bytes of it
+/// are left.
+#[inline(always)]
+fn put_run_through<const ROOM: usize>(
+    block: &mut [u8; ROOM],
+    wires: impl Iterator<Item = u64>,
+    buf: &mut impl BufMut,
+) {
     let mut len = 0;
     for wire in wires {
-        len += write_varint(&mut block, len, wire);
-        if len >= BLOCK {
+        len += write_varint(block, len, wire);
+        if len >= ROOM - MAX_VARINT_LEN {
             buf.put_slice(&block[..len]);
             len = 0;
         }
@@ -29,9 +48,9 @@ pub(super) fn put_run(wires: impl Iterator<Item = u64>, buf: &mut impl BufMut) {
     }
 }
 
-/// Writes `value` at `at`, below `BLOCK`, and answers its length.
+/// Writes `value` at `at`, at least ten bytes before the end of `block`, and answers its length.
 #[inline(always)]
-fn write_varint(block: &mut [u8; BLOCK + MAX_VARINT_LEN], at: usize, value: u64) -> usize {
+fn write_varint<const ROOM: usize>(block: &mut [u8; ROOM], at: usize, value: u64) -> usize {
     if value < 0x80 {
         block[at] = value as u8;
         return 1;
@@ -178,10 +197,17 @@ mod tests {
         let mut runs: Vec<Vec<u64>> = edges.iter().map(|&value| vec![value]).collect();
         runs.push(edges.clone());
         runs.push(edges.iter().flat_map(|&value| [5, value]).collect());
+        // Runs of 15, 16 and 17 bytes, on both sides of the short runs' block, ending in a
+        // value of ten bytes, of two or of one.
+        for ones in [5, 6, 7] {
+            runs.push([vec![1; ones], vec![u64::MAX]].concat());
+            runs.push([vec![1; ones + 8], vec![300]].concat());
+            runs.push(vec![1; ones + 10]);
+        }
         for values in runs {
             let expected = written_one_by_one(&values);
             let mut written = Vec::new();
-            put_run(values.iter().copied(), &mut written);
+            put_run(values.iter().copied(), expected.len(), &mut written);
             assert_eq!(written, expected, "{values:x?}");
             assert_eq!(read_all(&expected), (values, expected.len()));
         }
