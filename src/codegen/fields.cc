@@ -27,22 +27,17 @@ struct ScalarKind {
   bool map_key;
 };
 
+// The Rust type of a value: types.def leaves strings and bytes to the runtime's containers.
+constexpr std::string_view stored(FieldType type, std::string_view rust) {
+  if (type == FieldType::String) return kString;
+  if (type == FieldType::Bytes) return kVecBytes;
+  return rust;
+}
+
 constexpr ScalarKind kScalars[] = {
-    {FieldType::Double, "double", "f64", true, false},
-    {FieldType::Float, "float", "f32", true, false},
-    {FieldType::Int64, "int64", "i64", true, true},
-    {FieldType::Uint64, "uint64", "u64", true, true},
-    {FieldType::Int32, "int32", "i32", true, true},
-    {FieldType::Fixed64, "fixed64", "u64", true, true},
-    {FieldType::Fixed32, "fixed32", "u32", true, true},
-    {FieldType::Bool, "bool", "bool", true, true},
-    {FieldType::String, "string", kString, false, true},
-    {FieldType::Bytes, "bytes", kVecBytes, false, false},
-    {FieldType::Uint32, "uint32", "u32", true, true},
-    {FieldType::Sfixed32, "sfixed32", "i32", true, true},
-    {FieldType::Sfixed64, "sfixed64", "i64", true, true},
-    {FieldType::Sint32, "sint32", "i32", true, true},
-    {FieldType::Sint64, "sint64", "i64", true, true},
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) \
+  {FieldType::Name, word, stored(FieldType::Name, rust), numeric, map_key},
+#include "field/scalar/types.def"
 };
 
 const ScalarKind* scalar_kind(std::int32_t type) {
