@@ -241,7 +241,7 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
                 " option \"" + std::string(option_name) + "\".";
         return false;
       }
-      out.wire = WireType::Len;
+      out.wire = WireType::LengthDelimited;
       out.raw = value.text;
       return true;
     case kMessage:
@@ -268,7 +268,7 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
                 "\": " + text_error;
         return false;
       }
-      out.wire = field.type == kGroup ? WireType::StartGroup : WireType::Len;
+      out.wire = field.type == kGroup ? WireType::StartGroup : WireType::LengthDelimited;
       return true;
     }
     default:
@@ -284,7 +284,7 @@ void put_record(std::string& out, const Field& field, const EncodedValue& value)
     return;
   }
   put_key(out, field.number, value.wire);
-  if (value.wire == WireType::Len) put_varint(out, value.raw.size());
+  if (value.wire == WireType::LengthDelimited) put_varint(out, value.raw.size());
   out += value.raw;
 }
 

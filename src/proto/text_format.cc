@@ -124,7 +124,7 @@ class Reader {
       const Symbol* symbol = pool_.find(std::string_view(field.type_name).substr(1));
       if (symbol == nullptr || symbol->message == nullptr) return fail("Unknown message type.");
       if (!read_message(*symbol->message, closing, depth + 1, entry.value.raw)) return false;
-      entry.value.wire = field.type == 10 ? WireType::StartGroup : WireType::Len;
+      entry.value.wire = field.type == 10 ? WireType::StartGroup : WireType::LengthDelimited;
     } else {
       OptionStatement value;
       if (!read_scalar(field, value)) return false;
