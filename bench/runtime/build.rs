@@ -57,6 +57,7 @@ fn generate_buffa(schema_dir: &Path, out: &Path) {
 /// `descriptor.proto` through the velto generator, with an include file that nests the packages.
 fn generate_velto(schema_dir: &Path, out: &Path) {
     velto_build::Config::new()
+        .compile_well_known_types(true)
         .include_file("protos.rs")
         .out_dir(out)
         .compile_protos(&schema_files(schema_dir), &[schema_dir, Path::new("proto")])

@@ -35,7 +35,7 @@ Status read_path(WireReader& in, FieldKey key, std::vector<std::int32_t>& path) 
     path.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
     return syntax::success();
   }
-  if (key.wire_type != WireType::Len) return Error("path: wire type of no number");
+  if (key.wire_type != WireType::LengthDelimited) return Error("path: wire type of no number");
   VELTO_TRY(packed, in.bytes());
   WireReader numbers(packed);
   while (!numbers.done()) {
@@ -46,7 +46,7 @@ Status read_path(WireReader& in, FieldKey key, std::vector<std::int32_t>& path) 
 }
 
 Status read_comment(WireReader& in, FieldKey key, std::string& text) {
-  if (key.wire_type != WireType::Len) return Error("comments: wire type of no text");
+  if (key.wire_type != WireType::LengthDelimited) return Error("comments: wire type of no text");
   VELTO_TRY(comment, in.bytes());
   if (comment.empty()) return syntax::success();
   if (!text.empty()) text += "\n";
@@ -121,7 +121,7 @@ Status attach_comments(std::string_view source_code_info, FileDesc& file) {
   WireReader in(source_code_info);
   while (!in.done()) {
     VELTO_TRY(key, in.key());
-    if (key.number != 1 || key.wire_type != WireType::Len) {
+    if (key.number != 1 || key.wire_type != WireType::LengthDelimited) {
       VELTO_CHECK(in.skip(key));
       continue;
     }

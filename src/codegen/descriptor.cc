@@ -26,7 +26,7 @@ Status expect_wire_type(FieldKey key, WireType expected) {
 }
 
 Status read_string(WireReader& in, FieldKey key, std::string& out) {
-  VELTO_CHECK(expect_wire_type(key, WireType::Len));
+  VELTO_CHECK(expect_wire_type(key, WireType::LengthDelimited));
   VELTO_TRY(payload, in.bytes());
   out.assign(payload.data(), payload.size());
   return syntax::success();
@@ -76,7 +76,7 @@ Status read_members(std::string_view bytes, T& into, MemberReader<T> member) {
 
 // The payload of the length-delimited field at hand.
 Result<std::string_view> payload_of(WireReader& in, FieldKey key) {
-  VELTO_CHECK(expect_wire_type(key, WireType::Len));
+  VELTO_CHECK(expect_wire_type(key, WireType::LengthDelimited));
   return in.bytes();
 }
 

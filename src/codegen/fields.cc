@@ -6,9 +6,13 @@
 
 #include "codegen/literals.h"
 #include "codegen/names.h"
+#include "field/attr_printer.h"
 
 namespace velto::codegen {
 
+using field::LabelItem;
+using field::PrintedField;
+using field::TypeItem;
 using syntax::Error;
 using syntax::Result;
 
@@ -27,22 +31,17 @@ struct ScalarKind {
   bool map_key;
 };
 
+// The Rust type of a value: types.def leaves strings and bytes to the runtime's containers.
+constexpr std::string_view stored(FieldType type, std::string_view rust) {
+  if (type == FieldType::String) return kString;
+  if (type == FieldType::Bytes) return kVecBytes;
+  return rust;
+}
+
 constexpr ScalarKind kScalars[] = {
-    {FieldType::Double, "double", "f64", true, false},
-    {FieldType::Float, "float", "f32", true, false},
-    {FieldType::Int64, "int64", "i64", true, true},
-    {FieldType::Uint64, "uint64", "u64", true, true},
-    {FieldType::Int32, "int32", "i32", true, true},
-    {FieldType::Fixed64, "fixed64", "u64", true, true},
-    {FieldType::Fixed32, "fixed32", "u32", true, true},
-    {FieldType::Bool, "bool", "bool", true, true},
-    {FieldType::String, "string", kString, false, true},
-    {FieldType::Bytes, "bytes", kVecBytes, false, false},
-    {FieldType::Uint32, "uint32", "u32", true, true},
-    {FieldType::Sfixed32, "sfixed32", "i32", true, true},
-    {FieldType::Sfixed64, "sfixed64", "i64", true, true},
-    {FieldType::Sint32, "sint32", "i32", true, true},
-    {FieldType::Sint64, "sint64", "i64", true, true},
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) \
+  {FieldType::Name, word, stored(FieldType::Name, rust), numeric, map_key},
+#include "field/scalar/types.def"
 };
 
 const ScalarKind* scalar_kind(std::int32_t type) {
@@ -68,13 +67,6 @@ std::string generic(std::string_view head, std::string_view argument) {
   return std::string(head) + "<" + std::string(argument) + ">";
 }
 
-std::string join(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items)
-    out += (out.empty() ? "" : ", ") + item;
-  return out;
-}
-
 // A field and its place, for the messages and paths that need its name.
 struct Site {
   const FieldPlace& place;
@@ -96,7 +88,8 @@ struct Site {
 
 // One value of a field: the attribute item that gives its type, and its Rust type.
 struct ValueCode {
-  std::string type_item;
+  TypeItem type_item = TypeItem::Word;
+  std::string type_text;
   std::string rust;
   bool numeric = false;
   bool message = false;  // a message or group, which always has presence
@@ -105,10 +98,10 @@ struct ValueCode {
 };
 
 // A message held directly by a message in its own cycle of such fields is boxed.
-Result<ValueCode> message_value(const Site& site, std::string_view kind) {
+Result<ValueCode> message_value(const Site& site, TypeItem kind) {
   VELTO_TRY(entry, site.referenced(site.field, false));
   ValueCode value;
-  value.type_item = std::string(kind);
+  value.type_item = kind;
   value.rust = relative_path(site.place.module, *entry);
   value.message = true;
   bool direct = !has_label(site.field, FieldLabel::Repeated);
@@ -121,13 +114,14 @@ Result<ValueCode> message_value(const Site& site, std::string_view kind) {
 
 Result<ValueCode> value_code(const Site& site) {
   const FieldDesc& field = site.field;
-  if (is_type(field, FieldType::Message)) return message_value(site, "message");
-  if (is_type(field, FieldType::Group)) return message_value(site, "group");
+  if (is_type(field, FieldType::Message)) return message_value(site, TypeItem::Message);
+  if (is_type(field, FieldType::Group)) return message_value(site, TypeItem::Group);
   ValueCode value;
   value.numeric = true;
   if (is_type(field, FieldType::Enum)) {
     VELTO_TRY(entry, site.referenced(field, true));
-    value.type_item = "enumeration = " + quoted(relative_path(site.place.module, *entry));
+    value.type_item = TypeItem::Enumeration;
+    value.type_text = relative_path(site.place.module, *entry);
     value.rust = "i32";
     value.enumeration = entry;
     return value;
@@ -136,11 +130,11 @@ Result<ValueCode> value_code(const Site& site) {
   if (kind == nullptr) return site.fail("unknown type number " + std::to_string(field.type));
   value.numeric = kind->numeric;
   if (is_type(field, FieldType::Bytes) && covers(site.place.options.bytes, site.full_name())) {
-    value.type_item = "bytes = \"bytes\"";
+    value.type_item = TypeItem::SharedBytes;
     value.rust = kSharedBytes;
     return value;
   }
-  value.type_item = std::string(kind->word);
+  value.type_text = std::string(kind->word);
   value.rust = kind->rust;
   return value;
 }
@@ -168,7 +162,7 @@ Result<std::string> number_default(const std::string& text) {
   return quoted(text);
 }
 
-// The `default = ...` item, or nothing.
+// The literal of the `default = ...` item, or nothing.
 Result<std::string> default_item(const Site& site, const ValueCode& value) {
   if (!site.field.default_value) return std::string();
   const std::string& text = *site.field.default_value;
@@ -184,7 +178,7 @@ Result<std::string> default_item(const Site& site, const ValueCode& value) {
     literal = number_default(text);
   }
   if (!literal.ok()) return site.fail(literal.error().message());
-  return "default = " + literal.value();
+  return std::move(literal.value());
 }
 
 // The key or value field of a map entry.
@@ -218,10 +212,12 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
   }
   bool btree = covers(site.place.options.btree_map, site.full_name());
   std::string types = std::string(key_kind->rust) + ", " + value_rust;
-  std::string words = std::string(key_kind->word) + ", " + value_word;
+  PrintedField attr;
+  attr.type = btree ? TypeItem::BTreeMap : TypeItem::HashMap;
+  attr.type_text = std::string(key_kind->word) + ", " + value_word;
+  attr.tag = static_cast<std::uint32_t>(site.field.number);
   FieldCode code;
-  code.attribute = (btree ? "btree_map = " : "map = ") + quoted(words) +
-                   ", tag = " + quoted(std::to_string(site.field.number));
+  code.attribute = field::print_attr(attr);
   code.rust_type = generic(
       btree ? "::velto::alloc::collections::BTreeMap" : "::std::collections::HashMap", types);
   return code;
@@ -246,15 +242,15 @@ bool has_presence(const FieldPlace& place, const FieldDesc& field, const ValueCo
 
 // The label item (none for a oneof member and a proto3 field without presence) and the
 // Rust type that holds the field's values.
-std::pair<std::string, std::string> labelled(const Site& site, const ValueCode& value) {
+std::pair<LabelItem, std::string> labelled(const Site& site, const ValueCode& value) {
   const FieldDesc& field = site.field;
-  if (site.place.in_oneof) return {"", value.rust};
+  if (site.place.in_oneof) return {LabelItem::None, value.rust};
   if (has_label(field, FieldLabel::Repeated)) {
-    return {"repeated", generic("::velto::alloc::vec::Vec", value.rust)};
+    return {LabelItem::Repeated, generic("::velto::alloc::vec::Vec", value.rust)};
   }
-  if (has_label(field, FieldLabel::Required)) return {"required", value.rust};
-  if (has_presence(site.place, field, value)) return {"optional", option_of(value.rust)};
-  return {"", value.rust};
+  if (has_label(field, FieldLabel::Required)) return {LabelItem::Required, value.rust};
+  if (has_presence(site.place, field, value)) return {LabelItem::Optional, option_of(value.rust)};
+  return {LabelItem::None, value.rust};
 }
 
 // Repeated numbers are packed by default in proto3 only; the field's option decides first.
@@ -280,15 +276,17 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   }
   if (const MessageDesc* entry = map_entry_of(site)) return map_code(site, *entry);
   VELTO_TRY(value, value_code(site));
-  VELTO_TRY(default_value, default_item(site, value));
+  VELTO_TRY(default_literal, default_item(site, value));
   auto [label, rust] = labelled(site, value);
-  std::vector<std::string> items{value.type_item};
-  if (!label.empty()) items.push_back(label);
-  if (value.boxed) items.emplace_back("boxed");
-  if (unpacked(site, value)) items.emplace_back("packed = \"false\"");
-  if (!default_value.empty()) items.push_back(default_value);
-  items.push_back("tag = " + quoted(std::to_string(field.number)));
-  return FieldCode{join(items), rust, value.message && !value.boxed};
+  PrintedField attr;
+  attr.type = value.type_item;
+  attr.type_text = std::move(value.type_text);
+  attr.label = label;
+  attr.boxed = value.boxed;
+  attr.unpacked = unpacked(site, value);
+  attr.default_literal = std::move(default_literal);
+  attr.tag = static_cast<std::uint32_t>(field.number);
+  return FieldCode{field::print_attr(attr), rust, value.message && !value.boxed};
 }
 
 }  // namespace velto::codegen

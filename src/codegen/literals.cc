@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "syntax/quote.h"
 #include "syntax/utf8.h"
 
 namespace velto::codegen {
@@ -11,8 +12,6 @@ using syntax::Error;
 using syntax::Result;
 
 namespace {
-
-constexpr const char* kHex = "0123456789abcdef";
 
 bool is_octal(char c) {
   return c >= '0' && c <= '7';
@@ -63,51 +62,16 @@ Result<std::string> unescape(std::string_view text) {
   return out;
 }
 
-// The escape of `c` shared by string and byte-string literals, or empty when it stands as
-// it is.
-std::string_view common_escape(char c) {
-  constexpr std::string_view kBytes("\"\\\n\r\t\0", 6);
-  constexpr std::string_view kEscapes[] = {"\\\"", "\\\\", "\\n", "\\r", "\\t", "\\0"};
-  std::size_t at = kBytes.find(c);
-  return at == std::string_view::npos ? std::string_view() : kEscapes[at];
-}
-
-bool printable_ascii(unsigned char c) {
-  return c >= 0x20 && c < 0x7f;
-}
-
 }  // namespace
 
 Result<std::string> string_literal(std::string_view text) {
   if (!syntax::valid_utf8(text)) return Error("a text default that is not UTF-8");
-  std::string out = "\"";
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (std::string_view escape = common_escape(c); !escape.empty()) {
-      out += escape;
-    } else if (byte < 0x20 || byte == 0x7f) {
-      out += std::string("\\u{") + kHex[byte >> 4] + kHex[byte & 15] + "}";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out + "\"";
+  return syntax::string_literal_text(text, syntax::HexDigits::TwoLowercase);
 }
 
 Result<std::string> byte_string_literal(std::string_view text) {
   VELTO_TRY(bytes, unescape(text));
-  std::string out = "b\"";
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (std::string_view escape = common_escape(c); !escape.empty()) {
-      out += escape;
-    } else if (printable_ascii(byte)) {
-      out.push_back(c);
-    } else {
-      out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
-    }
-  }
-  return out + "\"";
+  return syntax::byte_string_literal_text(bytes, syntax::HexDigits::TwoLowercase);
 }
 
 }  // namespace velto::codegen

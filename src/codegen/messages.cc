@@ -9,6 +9,7 @@
 #include "codegen/fields.h"
 #include "codegen/member_names.h"
 #include "codegen/names.h"
+#include "field/attr_printer.h"
 
 namespace velto::codegen {
 
@@ -170,15 +171,14 @@ class MessageWriter {
   }
 
   void write_oneof_field(std::size_t oneof) {
-    std::string tags;
-    for (std::size_t i : members_[oneof]) {
-      tags += (tags.empty() ? "" : ", ") + std::to_string(message_.fields[i].number);
-    }
+    std::vector<std::uint32_t> tags;
+    for (std::size_t i : members_[oneof])
+      tags.push_back(static_cast<std::uint32_t>(message_.fields[i].number));
     std::string path = oneof_path(oneof);
     out_.doc(message_.oneofs[oneof].comment);
     write_item_attributes(out_, context_.options, ItemKind::Field,
                           member_name(message_.oneofs[oneof].name), false);
-    out_.line("#[velto(oneof = \"" + path + "\", tags = \"" + tags + "\")]");
+    out_.line("#[velto(" + field::print_oneof_attr(path, tags) + ")]");
     out_.line("pub " + names_.oneof_fields[oneof] + ": " + option_of(path) + ",");
   }
 

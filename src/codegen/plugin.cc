@@ -27,7 +27,8 @@ void declare_support(WireWriter& response) {
 
 // The payload of the length-delimited member at hand; the error names the member.
 Result<std::string_view> request_bytes(WireReader& in, FieldKey key, std::string_view member) {
-  if (key.wire_type != WireType::Len) return Error(std::string(member) + ": not length-delimited");
+  if (key.wire_type != WireType::LengthDelimited)
+    return Error(std::string(member) + ": not length-delimited");
   Result<std::string_view> payload = in.bytes();
   if (!payload.ok()) return Error(std::string(member) + ": " + payload.error().message());
   return payload.value();

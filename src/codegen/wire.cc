@@ -64,7 +64,7 @@ Status WireReader::skip(FieldKey key) {
     }
     case WireType::Fixed64:
       return skip_fixed(8);
-    case WireType::Len: {
+    case WireType::LengthDelimited: {
       VELTO_CHECK(bytes());
       return syntax::success();
     }
@@ -119,7 +119,7 @@ void put_fixed(std::string& out, std::uint64_t value, int bytes) {
 }
 
 void put_len(std::string& out, std::uint32_t number, std::string_view payload) {
-  put_key(out, number, WireType::Len);
+  put_key(out, number, WireType::LengthDelimited);
   put_varint(out, payload.size());
   out.append(payload.data(), payload.size());
 }

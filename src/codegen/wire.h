@@ -19,7 +19,7 @@ using syntax::Status;
 enum class WireType : std::uint8_t {
   Varint = 0,
   Fixed64 = 1,
-  Len = 2,
+  LengthDelimited = 2,
   StartGroup = 3,
   EndGroup = 4,
   Fixed32 = 5,

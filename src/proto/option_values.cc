@@ -245,7 +245,7 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
                 " option \"" + std::string(option_name) + "\".";
         return false;
       }
-      out.wire = WireType::Len;
+      out.wire = WireType::LengthDelimited;
       out.raw = value.text;
       return true;
     case kMessage:
@@ -270,7 +270,7 @@ bool encode_scalar(const Pool& pool, const Field& field, const OptionStatement& 
         error = "Error while parsing option value for \"" + field.name + "\": " + text_error;
         return false;
       }
-      out.wire = field.type == kGroup ? WireType::StartGroup : WireType::Len;
+      out.wire = field.type == kGroup ? WireType::StartGroup : WireType::LengthDelimited;
       return true;
     }
     default:
@@ -286,7 +286,7 @@ void put_record(std::string& out, const Field& field, const EncodedValue& value)
     return;
   }
   put_key(out, field.number, value.wire);
-  if (value.wire == WireType::Len) put_varint(out, value.raw.size());
+  if (value.wire == WireType::LengthDelimited) put_varint(out, value.raw.size());
   out += value.raw;
 }
 
@@ -343,7 +343,7 @@ Maybe<bool> implicit_feature(const Options& options) {
 // Whether `value` is its field's zero: a number of zero bits, or an empty string or bytes.
 bool is_zero(const EncodedValue& value) {
   if (value.wire == WireType::StartGroup) return false;
-  if (value.wire == WireType::Len) return value.raw.empty();
+  if (value.wire == WireType::LengthDelimited) return value.raw.empty();
   return std::all_of(value.raw.begin(), value.raw.end(), [](char c) { return c == 0; });
 }
 
@@ -413,7 +413,8 @@ void put_fields(const Pool& pool, std::vector<FieldValue> values, std::string& o
       put_len(out, field.number, payload);
     } else {
       for (std::size_t j = i; j < end; ++j) {
-        if (message_set && !field.extendee.empty() && values[j].value.wire == WireType::Len) {
+        if (message_set && !field.extendee.empty() &&
+            values[j].value.wire == WireType::LengthDelimited) {
           put_message_set_item(out, field, values[j].value);
         } else if (!is_zero(values[j].value) || !has_implicit_presence(pool, field)) {
           put_record(out, field, values[j].value);

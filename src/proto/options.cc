@@ -257,7 +257,8 @@ class Interpreter {
       values.push_back({entry.field, entry.value});
       if (entry.child >= 0) {
         values.back().value.raw = encode(entry.child);
-        values.back().value.wire = entry.field->type == 10 ? WireType::StartGroup : WireType::Len;
+        values.back().value.wire =
+            entry.field->type == 10 ? WireType::StartGroup : WireType::LengthDelimited;
       }
     }
     std::string out;

@@ -155,10 +155,10 @@ class Reader {
     std::string_view closing = looking_at("<") ? ">" : "}";
     if (!try_consume("{") && !try_consume("<")) return expect("{");
     FieldValue url_entry{type_url, {}};
-    url_entry.value.wire = WireType::Len;
+    url_entry.value.wire = WireType::LengthDelimited;
     url_entry.value.raw = url;
     FieldValue value_entry{value, {}};
-    value_entry.value.wire = WireType::Len;
+    value_entry.value.wire = WireType::LengthDelimited;
     std::string type_name(type.substr(url.rfind('/') + 1));
     if (!read_message(*symbol->message, type_name, closing, depth + 1, value_entry.value.raw)) {
       return false;
@@ -181,7 +181,7 @@ class Reader {
                         entry.value.raw)) {
         return false;
       }
-      entry.value.wire = field.type == 10 ? WireType::StartGroup : WireType::Len;
+      entry.value.wire = field.type == 10 ? WireType::StartGroup : WireType::LengthDelimited;
     } else {
       OptionStatement value;
       if (!read_scalar(field, value)) return false;

@@ -107,9 +107,18 @@ void substitute(const TokenStream& in, const Value* values, TokenStream& out) {
 }
 
 // Appends the code point `cp` as `\u{..}`.
-void append_unicode_escape(std::string& out, std::uint32_t cp) {
+void append_unicode_escape(std::string& out, std::uint32_t cp, HexDigits digits) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
+  const char* format = digits == HexDigits::Compiler ? "\\u{%x}" : "\\u{%02x}";
+  std::snprintf(buf, sizeof buf, format, static_cast<unsigned>(cp));
+  out += buf;
+}
+
+// Appends the byte `c` as `\x..`.
+void append_byte_escape(std::string& out, unsigned char c, HexDigits digits) {
+  char buf[8];
+  const char* format = digits == HexDigits::Compiler ? "\\x%02X" : "\\x%02x";
+  std::snprintf(buf, sizeof buf, format, static_cast<unsigned>(c));
   out += buf;
 }
 
@@ -326,7 +335,7 @@ const char* short_escape(unsigned char c) {
 
 }  // namespace
 
-TokenTree string_literal(std::string_view text) {
+std::string string_literal_text(std::string_view text, HexDigits digits) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
@@ -335,7 +344,7 @@ TokenTree string_literal(std::string_view text) {
     if (c >= 0x80) {
       std::size_t len = decode_utf8(text.substr(i)).length;
       if (len == 0) {
-        append_unicode_escape(out, 0xFFFD);  // not UTF-8: the replacement character
+        append_unicode_escape(out, 0xFFFD, digits);  // not UTF-8: the replacement character
         ++i;
       } else {
         out.append(text.substr(i, len));
@@ -346,17 +355,17 @@ TokenTree string_literal(std::string_view text) {
     if (const char* escape = short_escape(c)) {
       out += escape;
     } else if (!is_ascii_printable(c)) {
-      append_unicode_escape(out, c);
+      append_unicode_escape(out, c, digits);
     } else {
       out += static_cast<char>(c);
     }
     ++i;
   }
   out += '"';
-  return TokenTree::literal(LitKind::Str, std::move(out));
+  return out;
 }
 
-TokenTree byte_string_literal(std::string_view bytes) {
+std::string byte_string_literal_text(std::string_view bytes, HexDigits digits) {
   std::string out;
   out.reserve(bytes.size() + 3);
   out += "b\"";
@@ -365,15 +374,21 @@ TokenTree byte_string_literal(std::string_view bytes) {
     if (const char* escape = short_escape(c)) {
       out += escape;
     } else if (!is_ascii_printable(c)) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
-      out += buf;
+      append_byte_escape(out, c, digits);
     } else {
       out += static_cast<char>(c);
     }
   }
   out += '"';
-  return TokenTree::literal(LitKind::ByteStr, std::move(out));
+  return out;
+}
+
+TokenTree string_literal(std::string_view text) {
+  return TokenTree::literal(LitKind::Str, string_literal_text(text, HexDigits::Compiler));
+}
+
+TokenTree byte_string_literal(std::string_view bytes) {
+  return TokenTree::literal(LitKind::ByteStr, byte_string_literal_text(bytes, HexDigits::Compiler));
 }
 
 TokenTree raw_string_literal(std::string_view text) {

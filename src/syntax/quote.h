@@ -101,8 +101,19 @@ TokenStream signed_int_literal(std::int64_t value, std::string_view suffix);
 // A non-finite value fails with "Invalid float literal {}".
 Result<TokenStream> float_literal(double value, std::string_view suffix);
 
-// A string literal holding `text` (escaped as needed) and a byte-string literal holding
-// `bytes`.
+// How a literal spells the digits of its hex escapes: as the compiler writes its own literals
+// (`\u{1}`, `\xFF`), which expansions follow, or as two lowercase digits (`\u{01}`, `\xff`),
+// as generated source files always have.
+enum class HexDigits : std::uint8_t { Compiler, TwoLowercase };
+
+// The text of a string literal holding `text`, escaped as needed (a byte that is not UTF-8 is
+// written as the replacement character), and of a byte-string literal holding `bytes`. These
+// are the one writer of Rust string literals, for expansions and generated files alike.
+std::string string_literal_text(std::string_view text, HexDigits digits);
+std::string byte_string_literal_text(std::string_view bytes, HexDigits digits);
+
+// A string literal holding `text` and a byte-string literal holding `bytes`, spelt as the
+// compiler spells them.
 TokenTree string_literal(std::string_view text);
 TokenTree byte_string_literal(std::string_view bytes);
 

@@ -8,6 +8,7 @@
 
 #include "codegen/doc.h"
 #include "codegen/generator.h"
+#include "codegen/literals.h"
 #include "codegen/names.h"
 #include "codegen/options.h"
 #include "codegen/wire.h"
@@ -128,6 +129,35 @@ TEST(CodegenDoc, CodeBlocksBecomeText) {
   EXPECT_EQ(doc_lines(" A [link\n across](https://x) lines."),
             (Lines{" A [link", " across](https://x) lines."}));
   EXPECT_EQ(doc_lines(std::string(" a\0b\x7f\xff", 6)), (Lines{" a b \xef\xbf\xbd"}));
+}
+
+// The generator's literals come from the derives' writer, with two lowercase hex digits in
+// each escape, as generated files have always written them.
+TEST(CodegenLiterals, DefaultsInTheGeneratedSpelling) {
+  struct Case {
+    std::string text;
+    const char* string;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"abc", R"("abc")", R"(b"abc")"},
+      {"a\"b\\c", R"("a\"b\\c")", R"(b"a\"b\\c")"},
+      {"\n\r\t", R"("\n\r\t")", R"(b"\n\r\t")"},
+      {std::string("\0\x01\x1f\x7f", 4), R"("\0\u{01}\u{1f}\u{7f}")", R"(b"\0\x01\x1f\x7f")"},
+      {"\xc3\xa9", "\"\xc3\xa9\"", R"(b"\xc3\xa9")"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(string_literal(c.text).value(), c.string);
+    std::string escaped;
+    for (char byte : c.text) {
+      const char* octal = "01234567";
+      auto b = static_cast<unsigned char>(byte);
+      escaped += {'\\', octal[b >> 6], octal[(b >> 3) & 7], octal[b & 7]};
+    }
+    EXPECT_EQ(byte_string_literal(escaped).value(), c.bytes);
+  }
+  EXPECT_EQ(error_of(string_literal("a\xff")), "a text default that is not UTF-8");
+  EXPECT_EQ(byte_string_literal(R"(\000\x01ab\377)").value(), R"(b"\0\x01ab\xff")");
 }
 
 TEST(CodegenOptions, ParsedAndMatched) {

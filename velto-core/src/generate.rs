@@ -138,8 +138,13 @@ mod tests {
 
     #[test]
     fn answers_plugin_requests_or_why_they_cannot_be_read() {
-        // An empty request asks for nothing: the response only declares the features.
-        assert_eq!(plugin_response(&[]), Ok(vec![0x10, 0x01]));
+        // An empty request asks for nothing: the response only declares what the generator
+        // supports: proto3 optional and editions (supported_features 3), editions 2023 (1000)
+        // to 2024 (1001).
+        assert_eq!(
+            plugin_response(&[]),
+            Ok(vec![0x10, 0x03, 0x18, 0xe8, 0x07, 0x20, 0xe9, 0x07])
+        );
         let error = plugin_response(&[0x0a]).unwrap_err();
         assert!(error.starts_with("malformed request: "), "{error}");
     }

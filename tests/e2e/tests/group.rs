@@ -134,7 +134,7 @@ fn recursion_through_groups_and_messages_is_bounded() {
 
     let three = DecodeContext::with_recursion_limit(3);
     let bytes = chain(3).encode_to_vec();
-    assert!(GroupNode::decode_with_context(&bytes[..], three.clone()).unwrap() == chain(3));
+    assert!(GroupNode::decode_with_context(&bytes[..], three).unwrap() == chain(3));
     assert!(GroupNode::decode_with_context(&chain(4).encode_to_vec()[..], three).is_err());
 }
 

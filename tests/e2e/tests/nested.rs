@@ -227,14 +227,14 @@ fn recursion_is_bounded_by_the_decode_context() {
 
     let five = DecodeContext::with_recursion_limit(5);
     let bytes = list_of(5).encode_to_vec();
-    assert!(Node::decode_with_context(&bytes[..], five.clone()).unwrap() == list_of(5));
+    assert!(Node::decode_with_context(&bytes[..], five).unwrap() == list_of(5));
     let error = Node::decode_with_context(&list_of(6).encode_to_vec()[..], five).unwrap_err();
     assert_eq!(
         error.to_string(),
         error_at("Node.next: ", 6, "recursion limit reached")
     );
     let none = DecodeContext::with_recursion_limit(0);
-    assert!(Node::decode_with_context(&[][..], none.clone()).is_ok());
+    assert!(Node::decode_with_context(&[][..], none).is_ok());
     assert!(Node::decode_with_context(&[0x0a, 0][..], none).is_err());
 }
 

@@ -5,7 +5,7 @@ use crate::DecodeError;
 /// It bounds how deeply messages and groups may nest, so that hostile input cannot
 /// exhaust the stack: each nested message or group takes one level from the budget,
 /// and entering one more level than the budget allows is a [`DecodeError`].
-#[derive(Clone, Debug)]
+#[derive(Clone, Copy, Debug)]
 pub struct DecodeContext {
     recursion_budget: u32,
 }
@@ -26,7 +26,7 @@ impl DecodeContext {
     /// The context for the fields of a nested message or group, one level deeper; an error
     /// when the recursion limit is already reached.
     #[inline]
-    pub fn enter_recursion(&self) -> Result<DecodeContext, DecodeError> {
+    pub fn enter_recursion(self) -> Result<DecodeContext, DecodeError> {
         match self.recursion_budget.checked_sub(1) {
             Some(recursion_budget) => Ok(DecodeContext { recursion_budget }),
             None => Err(DecodeError::new("recursion limit reached")),

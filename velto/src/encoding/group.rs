@@ -33,7 +33,7 @@ pub fn merge<M: Message>(
     check_wire_type(WireType::StartGroup, wire_type)?;
     let ctx = ctx.enter_recursion()?;
     merge_group_fields(tag, buf, |field_tag, field_wire_type, buf| {
-        msg.merge_field(field_tag, field_wire_type, buf, ctx.clone())
+        msg.merge_field(field_tag, field_wire_type, buf, ctx)
     })
 }
 

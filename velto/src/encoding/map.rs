@@ -1,10 +1,16 @@
-//! What the map codecs share: a map is a repeated field of entry messages, each holding the
-//! key as field 1 and the value as field 2.
+//! The codec of map fields, one for both containers (`BTreeMap`, and `HashMap` with `std`),
+//! and [`map_functions`], which writes a container's public functions over it. A map is a repeated field of entry
+//! messages, each holding the key as field 1 and the value as field 2.
 //!
 //! Every entry is written with both its key and its value, even where they equal their
 //! defaults, so that any decoder reads back the same pair whatever default it assumes.
 
 use ::bytes::{Buf, BufMut};
+use alloc::collections::BTreeMap;
+#[cfg(feature = "std")]
+use core::hash::{BuildHasher, Hash};
+#[cfg(feature = "std")]
+use std::collections::HashMap;
 
 use super::key::{decode_key, encode_key, key_len};
 use super::length_delimited::{self, decode_end, read_until};
@@ -17,16 +23,69 @@ use crate::DecodeError;
 const KEY_TAG: u32 = 1;
 const VALUE_TAG: u32 = 2;
 
-pub(crate) fn encode<'a, K: 'a, V: 'a, B: BufMut>(
-    key_encode: impl Fn(u32, &K, &mut B),
-    key_encoded_len: impl Fn(u32, &K) -> usize,
-    val_encode: impl Fn(u32, &V, &mut B),
-    val_encoded_len: impl Fn(u32, &V) -> usize,
+/// A container that a map field is held in, walked entry by entry.
+pub(crate) trait Entries {
+    /// The type of the keys.
+    type Key;
+    /// The type of the values.
+    type Value;
+
+    /// The entries in the container's own order.
+    fn entries(&self) -> impl Iterator<Item = (&Self::Key, &Self::Value)>;
+}
+
+/// A container that a decoded entry can be inserted into.
+pub(crate) trait Insert: Entries {
+    /// Inserts the entry, replacing an entry with the same key.
+    fn insert_entry(&mut self, key: Self::Key, value: Self::Value);
+}
+
+impl<K, V> Entries for BTreeMap<K, V> {
+    type Key = K;
+    type Value = V;
+
+    #[inline]
+    fn entries(&self) -> impl Iterator<Item = (&K, &V)> {
+        self.iter()
+    }
+}
+
+impl<K: Ord, V> Insert for BTreeMap<K, V> {
+    #[inline]
+    fn insert_entry(&mut self, key: K, value: V) {
+        self.insert(key, value);
+    }
+}
+
+#[cfg(feature = "std")]
+impl<K, V, S> Entries for HashMap<K, V, S> {
+    type Key = K;
+    type Value = V;
+
+    #[inline]
+    fn entries(&self) -> impl Iterator<Item = (&K, &V)> {
+        self.iter()
+    }
+}
+
+#[cfg(feature = "std")]
+impl<K: Eq + Hash, V, S: BuildHasher> Insert for HashMap<K, V, S> {
+    #[inline]
+    fn insert_entry(&mut self, key: K, value: V) {
+        self.insert(key, value);
+    }
+}
+
+pub(crate) fn encode<M: Entries, B: BufMut>(
+    key_encode: impl Fn(u32, &M::Key, &mut B),
+    key_encoded_len: impl Fn(u32, &M::Key) -> usize,
+    val_encode: impl Fn(u32, &M::Value, &mut B),
+    val_encoded_len: impl Fn(u32, &M::Value) -> usize,
     tag: u32,
-    entries: impl Iterator<Item = (&'a K, &'a V)>,
+    values: &M,
     buf: &mut B,
 ) {
-    for (key, value) in entries {
+    for (key, value) in values.entries() {
         let len = key_encoded_len(KEY_TAG, key) + val_encoded_len(VALUE_TAG, value);
         encode_key(tag, WireType::LengthDelimited, buf);
         encode_varint(len as u64, buf);
@@ -35,13 +94,14 @@ pub(crate) fn encode<'a, K: 'a, V: 'a, B: BufMut>(
     }
 }
 
-pub(crate) fn encoded_len<'a, K: 'a, V: 'a>(
-    key_encoded_len: impl Fn(u32, &K) -> usize,
-    val_encoded_len: impl Fn(u32, &V) -> usize,
+pub(crate) fn encoded_len<M: Entries>(
+    key_encoded_len: impl Fn(u32, &M::Key) -> usize,
+    val_encoded_len: impl Fn(u32, &M::Value) -> usize,
     tag: u32,
-    entries: impl Iterator<Item = (&'a K, &'a V)>,
+    values: &M,
 ) -> usize {
-    entries
+    values
+        .entries()
         .map(|(key, value)| {
             let len = key_encoded_len(KEY_TAG, key) + val_encoded_len(VALUE_TAG, value);
             key_len(tag) + length_delimited::encoded_len(len)
@@ -49,9 +109,27 @@ pub(crate) fn encoded_len<'a, K: 'a, V: 'a>(
         .sum()
 }
 
+/// Reads one entry and inserts it, replacing an entry with the same key; a missing key takes
+/// its type's default, a missing value `default_value`.
+pub(crate) fn merge<M: Insert, B: Buf>(
+    key_merge: impl Fn(WireType, &mut M::Key, &mut B, DecodeContext) -> Result<(), DecodeError>,
+    val_merge: impl Fn(WireType, &mut M::Value, &mut B, DecodeContext) -> Result<(), DecodeError>,
+    default_value: M::Value,
+    values: &mut M,
+    buf: &mut B,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError>
+where
+    M::Key: Default,
+{
+    let (key, value) = merge_entry(key_merge, val_merge, default_value, buf, ctx)?;
+    values.insert_entry(key, value);
+    Ok(())
+}
+
 /// Reads one entry message. A key or value missing from the entry takes the key type's
 /// default or `default_value`; fields other than key and value are skipped.
-pub(crate) fn merge_entry<K: Default, V, B: Buf>(
+fn merge_entry<K: Default, V, B: Buf>(
     key_merge: impl Fn(WireType, &mut K, &mut B, DecodeContext) -> Result<(), DecodeError>,
     val_merge: impl Fn(WireType, &mut V, &mut B, DecodeContext) -> Result<(), DecodeError>,
     default_value: V,
@@ -65,10 +143,114 @@ pub(crate) fn merge_entry<K: Default, V, B: Buf>(
     read_until(buf, end, |buf| {
         let (tag, wire_type) = decode_key(buf)?;
         match tag {
-            KEY_TAG => key_merge(wire_type, &mut key, buf, ctx.clone()),
-            VALUE_TAG => val_merge(wire_type, &mut value, buf, ctx.clone()),
-            _ => skip_field(wire_type, tag, buf, ctx.clone()),
+            KEY_TAG => key_merge(wire_type, &mut key, buf, ctx),
+            VALUE_TAG => val_merge(wire_type, &mut value, buf, ctx),
+            _ => skip_field(wire_type, tag, buf, ctx),
         }
     })?;
     Ok((key, value))
 }
+
+/// The public functions of the map codec for one container type, `$map` over the generics
+/// `K`, `V` and `$extra`, whose insertion needs `$insert`. Each only fixes the container type,
+/// so that a caller's `&mut &mut map` still coerces to it, and hands over to this module.
+macro_rules! map_functions {
+    ($map:ty, [$($extra:ident),*], [$($insert:tt)*]) => {
+        use ::bytes::{Buf, BufMut};
+
+        use super::map;
+        use super::wire_type::WireType;
+        use super::DecodeContext;
+        use crate::DecodeError;
+
+        /// Writes every entry of `values` as an occurrence of map field `tag`.
+        pub fn encode<K, V, $($extra,)* B: BufMut>(
+            key_encode: impl Fn(u32, &K, &mut B),
+            key_encoded_len: impl Fn(u32, &K) -> usize,
+            val_encode: impl Fn(u32, &V, &mut B),
+            val_encoded_len: impl Fn(u32, &V) -> usize,
+            tag: u32,
+            values: &$map,
+            buf: &mut B,
+        ) {
+            map::encode(key_encode, key_encoded_len, val_encode, val_encoded_len, tag, values, buf);
+        }
+
+        /// Reads one entry and inserts it, replacing an entry with the same key. A missing key
+        /// or value takes its type's default.
+        pub fn merge<K, V: Default, $($extra,)* B: Buf>(
+            key_merge: impl Fn(WireType, &mut K, &mut B, DecodeContext) -> Result<(), DecodeError>,
+            val_merge: impl Fn(WireType, &mut V, &mut B, DecodeContext) -> Result<(), DecodeError>,
+            values: &mut $map,
+            buf: &mut B,
+            ctx: DecodeContext,
+        ) -> Result<(), DecodeError>
+        where
+            K: Default,
+            $($insert)*
+        {
+            map::merge(key_merge, val_merge, V::default(), values, buf, ctx)
+        }
+
+        /// The number of bytes that [`encode`] writes.
+        pub fn encoded_len<K, V, $($extra),*>(
+            key_encoded_len: impl Fn(u32, &K) -> usize,
+            val_encoded_len: impl Fn(u32, &V) -> usize,
+            tag: u32,
+            values: &$map,
+        ) -> usize {
+            map::encoded_len(key_encoded_len, val_encoded_len, tag, values)
+        }
+
+        /// [`encode`] for a map whose value type has a default of its own (an enumeration's
+        /// first variant), as the derive calls it. Every entry is written with its value, so
+        /// the default changes nothing here; the derive passes it to every `_with_default`
+        /// form alike.
+        #[doc(hidden)]
+        #[allow(clippy::too_many_arguments)]
+        pub fn encode_with_default<K, V, $($extra,)* B: BufMut>(
+            key_encode: impl Fn(u32, &K, &mut B),
+            key_encoded_len: impl Fn(u32, &K) -> usize,
+            val_encode: impl Fn(u32, &V, &mut B),
+            val_encoded_len: impl Fn(u32, &V) -> usize,
+            _: &V,
+            tag: u32,
+            values: &$map,
+            buf: &mut B,
+        ) {
+            map::encode(key_encode, key_encoded_len, val_encode, val_encoded_len, tag, values, buf);
+        }
+
+        /// [`merge`] for a map whose value type has a default of its own: an entry without a
+        /// value takes `default`.
+        pub fn merge_with_default<K, V, $($extra,)* B: Buf>(
+            key_merge: impl Fn(WireType, &mut K, &mut B, DecodeContext) -> Result<(), DecodeError>,
+            val_merge: impl Fn(WireType, &mut V, &mut B, DecodeContext) -> Result<(), DecodeError>,
+            default: V,
+            values: &mut $map,
+            buf: &mut B,
+            ctx: DecodeContext,
+        ) -> Result<(), DecodeError>
+        where
+            K: Default,
+            $($insert)*
+        {
+            map::merge(key_merge, val_merge, default, values, buf, ctx)
+        }
+
+        /// The number of bytes that [`encode_with_default`] writes, as the derive calls it; the
+        /// default changes nothing here either.
+        #[doc(hidden)]
+        pub fn encoded_len_with_default<K, V, $($extra),*>(
+            key_encoded_len: impl Fn(u32, &K) -> usize,
+            val_encoded_len: impl Fn(u32, &V) -> usize,
+            _: &V,
+            tag: u32,
+            values: &$map,
+        ) -> usize {
+            map::encoded_len(key_encoded_len, val_encoded_len, tag, values)
+        }
+    };
+}
+
+pub(crate) use map_functions;

@@ -77,6 +77,6 @@ pub(crate) fn merge_fields<M: Message + ?Sized, B: Buf>(
         if wire_type == WireType::EndGroup {
             return Err(unmatched_end_group(tag));
         }
-        msg.merge_field(tag, wire_type, buf, ctx.clone())
+        msg.merge_field(tag, wire_type, buf, ctx)
     })
 }

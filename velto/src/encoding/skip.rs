@@ -31,7 +31,7 @@ pub fn skip_field(
         WireType::StartGroup => {
             let ctx = ctx.enter_recursion()?;
             merge_group_fields(tag, buf, |field_tag, field_wire_type, buf| {
-                skip_field(field_wire_type, field_tag, buf, ctx.clone())
+                skip_field(field_wire_type, field_tag, buf, ctx)
             })
         }
         WireType::EndGroup => Err(unmatched_end_group(tag)),

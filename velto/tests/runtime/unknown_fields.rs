@@ -35,7 +35,7 @@ fn keep_all(mut buf: impl Buf, ctx: DecodeContext) -> Result<UnknownFields, Deco
     let mut unknown = UnknownFields::default();
     while buf.has_remaining() {
         let (tag, wire_type) = encoding::decode_key(&mut buf)?;
-        unknown.merge_field(tag, wire_type, &mut buf, ctx.clone())?;
+        unknown.merge_field(tag, wire_type, &mut buf, ctx)?;
     }
     Ok(unknown)
 }

@@ -51,7 +51,7 @@ macro_rules! fixed_layout {
 
             /// A block of values converted to their bytes and written at once.
             #[inline]
-            fn put_run(values: &[$ty], buf: &mut impl BufMut) {
+            fn put_run(values: &[$ty], _payload_len: usize, buf: &mut impl BufMut) {
                 let mut block = [0u8; FIXED_BLOCK];
                 for group in values.chunks(FIXED_BLOCK / $size) {
                     let bytes = &mut block[..group.len() * $size];

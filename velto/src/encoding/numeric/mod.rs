@@ -36,8 +36,8 @@ pub(crate) trait Numeric {
     /// Appends the values of the packed run `run` up to its end or to the first value that
     /// does not lie whole in it, and answers the number of bytes read.
     fn extend_from_run(values: &mut Vec<Self::Value>, run: &[u8]) -> usize;
-    /// Writes the values of a packed run, without key or length.
-    fn put_run(values: &[Self::Value], buf: &mut impl BufMut);
+    /// Writes the values of a packed run of `payload_len` bytes, without key or length.
+    fn put_run(values: &[Self::Value], payload_len: usize, buf: &mut impl BufMut);
 }
 
 #[inline]
@@ -71,7 +71,7 @@ pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut
     }
     let payload_len = packed_payload_len::<N>(values);
     FieldHead::new(tag, WireType::LengthDelimited).put_with_len(payload_len, buf);
-    N::put_run(values, buf);
+    N::put_run(values, payload_len, buf);
 }
 
 /// Accepts both layouts, so that a field declared packed reads unpacked input and the other

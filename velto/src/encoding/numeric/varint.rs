@@ -41,8 +41,9 @@ macro_rules! varint_layout {
             }
 
             #[inline]
-            fn put_run(values: &[$ty], buf: &mut impl BufMut) {
-                varint_run::put_run(values.iter().map(|&value| $to_wire(value)), buf);
+            fn put_run(values: &[$ty], payload_len: usize, buf: &mut impl BufMut) {
+                let wires = values.iter().map(|&value| $to_wire(value));
+                varint_run::put_run(wires, payload_len, buf);
             }
         }
     };
@@ -58,11 +59,25 @@ varint_layout!(Sint32, i32, zigzag32, unzigzag32);
 varint_layout!(Sint64, i64, zigzag64, unzigzag64);
 varint_layout!(Bool, bool, u64::from, |w: u64| w != 0);
 
+/// The length below which a packed run's varints are counted one byte at a time.
+const SHORT_RUN: usize = 32;
+
 /// The number of varints in a packed run, or more if the run is malformed, but never more
 /// than its bytes: every varint ends in the one byte of it that is below 128.
 #[inline]
 fn count_varints(run: &[u8]) -> usize {
-    run.iter().filter(|&&byte| byte < 0x80).count()
+    // A short run, such as a path or a span of a source location, is counted byte by byte;
+    // a long one in byte-wide sums over blocks that cannot overflow them, which the compiler
+    // turns into vector compares.
+    if run.len() < SHORT_RUN {
+        return run.iter().filter(|&&byte| byte < 0x80).count();
+    }
+    run.chunks(usize::from(u8::MAX))
+        .map(|block| {
+            let ends = block.iter().map(|&byte| u8::from(byte < 0x80));
+            usize::from(ends.fold(0u8, u8::wrapping_add))
+        })
+        .sum()
 }
 
 /// Maps signed values to unsigned ones so that small magnitudes stay short:
@@ -86,4 +101,27 @@ fn zigzag64(value: i64) -> u64 {
 #[inline]
 fn unzigzag64(wire: u64) -> i64 {
     ((wire >> 1) as i64) ^ -((wire & 1) as i64)
+}
+
+#[cfg(test)]
+mod tests {
+    use super::count_varints;
+    use alloc::vec::Vec;
+
+    #[test]
+    fn varints_are_counted_by_their_last_bytes_across_the_counting_blocks() {
+        for len in [0, 1, 31, 32, 254, 255, 256, 510, 511, 1000] {
+            // Varints of one, two and three bytes in turn: every third byte of six ends one.
+            let run: Vec<u8> = [0x01, 0x81, 0x02, 0x81, 0x81, 0x03]
+                .iter()
+                .copied()
+                .cycle()
+                .take(len)
+                .collect();
+            let expected = run.iter().filter(|&&byte| byte < 0x80).count();
+            assert_eq!(count_varints(&run), expected, "{len} bytes");
+        }
+        assert_eq!(count_varints(&[0x7f; 300]), 300);
+        assert_eq!(count_varints(&[0x80; 300]), 0);
+    }
 }

@@ -1,0 +1,61 @@
+#include "field/attr_printer.h"
+
+namespace velto::field {
+
+namespace attr_printer {
+
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string type_item(const PrintedField& field) {
+  switch (field.type) {
+    case TypeItem::Word:
+      return field.type_text;
+    case TypeItem::SharedBytes:
+      return "bytes = \"bytes\"";
+    case TypeItem::Enumeration:
+      return "enumeration = " + quoted(field.type_text);
+    case TypeItem::Message:
+      return "message";
+    case TypeItem::Group:
+      return "group";
+    case TypeItem::HashMap:
+      return "map = " + quoted(field.type_text);
+    case TypeItem::BTreeMap:
+      return "btree_map = " + quoted(field.type_text);
+  }
+  return field.type_text;
+}
+
+const char* label_word(LabelItem label) {
+  constexpr const char* kWords[] = {"", "optional", "required", "repeated"};
+  return kWords[static_cast<int>(label)];
+}
+
+void add(std::string& out, std::string_view item) {
+  if (item.empty()) return;
+  if (!out.empty()) out += ", ";
+  out += item;
+}
+
+}  // namespace attr_printer
+
+std::string print_attr(const PrintedField& field) {
+  std::string out = attr_printer::type_item(field);
+  attr_printer::add(out, attr_printer::label_word(field.label));
+  if (field.boxed) attr_printer::add(out, "boxed");
+  if (field.unpacked) attr_printer::add(out, "packed = \"false\"");
+  if (!field.default_literal.empty()) attr_printer::add(out, "default = " + field.default_literal);
+  attr_printer::add(out, "tag = " + attr_printer::quoted(std::to_string(field.tag)));
+  return out;
+}
+
+std::string print_oneof_attr(std::string_view path, const std::vector<std::uint32_t>& tags) {
+  std::string numbers;
+  for (std::uint32_t tag : tags)
+    attr_printer::add(numbers, std::to_string(tag));
+  return "oneof = " + attr_printer::quoted(path) + ", tags = " + attr_printer::quoted(numbers);
+}
+
+}  // namespace velto::field
