@@ -50,6 +50,11 @@ extern "C" {
 #define VELTO_DERIVE_ENUMERATION 1u
 #define VELTO_DERIVE_ONEOF 2u
 
+/* Outputs that a derive generates beside the Protocol Buffers code, or'ed into the derive
+ * selector: VELTO_OUTPUT_TEXT for the text format (velto::text). The low byte is the
+ * derive; a bit that names no output is answered with an error text. */
+#define VELTO_OUTPUT_TEXT 0x100u
+
 /* The outcome of velto_expand. */
 typedef enum velto_status {
   /* The text is the generated code. */

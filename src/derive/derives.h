@@ -20,6 +20,14 @@ using syntax::Maybe;
 using syntax::Result;
 using syntax::TokenStream;
 
+// The outputs that a derive generates beside the Protocol Buffers code, as the derive crate's
+// features ask for them: the bits `VELTO_OUTPUT_...` of the C interface's derive selector.
+struct Outputs {
+  // The text format: `::velto::text::TextFormat` for a message, `::velto::text::TextEnum`
+  // for an enumeration, `print_text` and `merge_text` for a oneof.
+  bool text = false;
+};
+
 // The three workers. Given `more`, a worker diagnoses as the build with diagnostics does
 // (diagnostics.h): it reads on past the error of one field or variant, checks what only that
 // build checks, and adds every error after the first, which it answers, to `more`. Every error
@@ -28,23 +36,32 @@ using syntax::TokenStream;
 
 // `#[derive(Message)]` on a struct: the `Message`, `Default` and `Debug` implementations and
 // the accessor methods.
-Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more);
+Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more, Outputs outputs);
+inline Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more) {
+  return try_message(input, more, Outputs{});
+}
 inline Result<TokenStream> try_message(const TokenStream& input) {
-  return try_message(input, nullptr);
+  return try_message(input, nullptr, Outputs{});
 }
 
 // `#[derive(Enumeration)]` on a field-less enum: `is_valid`, `from_i32`, `Default`, `From`
 // and `TryFrom`. An enum without variants ends with a stop error (`Error::is_stop`).
-Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more);
+Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more, Outputs outputs);
+inline Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
+  return try_enumeration(input, more, Outputs{});
+}
 inline Result<TokenStream> try_enumeration(const TokenStream& input) {
-  return try_enumeration(input, nullptr);
+  return try_enumeration(input, nullptr, Outputs{});
 }
 
 // `#[derive(Oneof)]` on an enum whose variants hold one field each: `encode`, `merge`,
 // `encoded_len` and `Debug`.
-Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more);
+Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more, Outputs outputs);
+inline Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more) {
+  return try_oneof(input, more, Outputs{});
+}
 inline Result<TokenStream> try_oneof(const TokenStream& input) {
-  return try_oneof(input, nullptr);
+  return try_oneof(input, nullptr, Outputs{});
 }
 
 // What an entry function hands back: the generated code as text, or the complete panic text.
@@ -58,9 +75,10 @@ Expansion message(std::string_view source);
 Expansion enumeration(std::string_view source);
 Expansion oneof(std::string_view source);
 
-// The entry of the derive that `derive` names, one of the C interface's `VELTO_DERIVE_`
-// values. The selector is any 32-bit value a caller passed; one that names no derive is
-// answered like a failed derive, with an error text.
+// The entry of the derive that `derive` names: one of the C interface's `VELTO_DERIVE_`
+// values, with the bits of the outputs it also generates (`VELTO_OUTPUT_`). The selector is
+// any 32-bit value a caller passed; one that names no derive, or an output that the core does
+// not have, is answered like a failed derive, with an error text.
 Expansion expand(std::uint32_t derive, std::string_view source);
 
 // An error of the build with diagnostics: the input tokens it is about and its rendering,
@@ -81,7 +99,8 @@ struct Diagnosis {
   std::uint32_t token_count = 0;
 };
 
-// The derive that `derive` names on the item's source text, every error placed.
+// The derive that `derive` names (as `expand` reads it) on the item's source text, every error
+// placed.
 Diagnosis diagnose(std::uint32_t derive, std::string_view source);
 
 // Whether some attribute of an item is `#[velto(WORD)]`, its argument list being exactly that

@@ -17,12 +17,18 @@ namespace {
 
 constexpr std::string_view kUnwrapPrefix = "called `Result::unwrap()` on an `Err` value: ";
 
-using Worker = Result<TokenStream> (*)(const TokenStream&, Diagnostics*);
+using Worker = Result<TokenStream> (*)(const TokenStream&, Diagnostics*, Outputs);
 
-Expansion run(Worker worker, std::string_view source) {
+// A worker and the outputs that a derive selector names.
+struct Selected {
+  Worker worker = nullptr;
+  Outputs outputs;
+};
+
+Expansion run(Worker worker, std::string_view source, Outputs outputs = {}) {
   Result<TokenStream> lexed = syntax::lex(source);
   Result<TokenStream> generated =
-      lexed.ok() ? worker(lexed.value(), nullptr) : Result<TokenStream>(lexed.take_error());
+      lexed.ok() ? worker(lexed.value(), nullptr, outputs) : Result<TokenStream>(lexed.take_error());
   if (generated.ok()) return {true, syntax::print_compact(generated.value())};
   const syntax::Error& error = generated.error();
   if (error.is_stop()) return {false, error.message()};
@@ -30,7 +36,7 @@ Expansion run(Worker worker, std::string_view source) {
 }
 
 Worker worker_of(std::uint32_t derive) {
-  switch (derive) {
+  switch (derive & 0xffu) {
     case VELTO_DERIVE_MESSAGE:
       return try_message;
     case VELTO_DERIVE_ENUMERATION:
@@ -40,6 +46,16 @@ Worker worker_of(std::uint32_t derive) {
     default:
       return nullptr;
   }
+}
+
+// The worker of the selector's derive and its outputs; no worker when the selector names no
+// derive or an output that the core does not have.
+Selected select(std::uint32_t selector) {
+  Selected selected;
+  if ((selector & ~(0xffu | VELTO_OUTPUT_TEXT)) != 0) return selected;
+  selected.worker = worker_of(selector);
+  selected.outputs.text = (selector & VELTO_OUTPUT_TEXT) != 0;
+  return selected;
 }
 
 std::uint32_t count_tokens(const TokenStream& tokens) {
@@ -69,15 +85,17 @@ Expansion oneof(std::string_view source) {
 }
 
 Expansion expand(std::uint32_t derive, std::string_view source) {
-  entry::Worker worker = entry::worker_of(derive);
-  if (worker == nullptr) return {false, "internal error: unknown derive " + std::to_string(derive)};
-  return entry::run(worker, source);
+  entry::Selected selected = entry::select(derive);
+  if (selected.worker == nullptr) {
+    return {false, "internal error: unknown derive " + std::to_string(derive)};
+  }
+  return entry::run(selected.worker, source, selected.outputs);
 }
 
 Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
   Diagnosis diagnosis;
-  entry::Worker worker = entry::worker_of(derive);
-  if (worker == nullptr) {
+  entry::Selected selected = entry::select(derive);
+  if (selected.worker == nullptr) {
     diagnosis.errors.push_back(
         {syntax::Place{}, "internal error: unknown derive " + std::to_string(derive)});
     return diagnosis;
@@ -89,7 +107,7 @@ Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
   }
   diagnosis.token_count = entry::count_tokens(lexed.value());
   Diagnostics more;
-  Result<TokenStream> generated = worker(lexed.value(), &more);
+  Result<TokenStream> generated = selected.worker(lexed.value(), &more, selected.outputs);
   if (generated.ok()) {
     diagnosis.ok = true;
     diagnosis.code = syntax::print_compact(generated.value());

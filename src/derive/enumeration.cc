@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "derive/derives.h"
+#include "field/attrs.h"
 #include "syntax/number.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -25,6 +26,8 @@ namespace {
 
 struct EnumVariant {
   syntax::TokenTree ident;
+  // The variant's `#[velto(name = "...")]`, the value's name in the `.proto` file.
+  Maybe<std::string> name;
   TokenStream discriminant;
   // Whether the discriminant is an `i32` literal, which serves as a pattern as written.
   bool literal;
@@ -59,13 +62,27 @@ Result<EnumVariant> read_enum_variant(const syntax::DeriveInput& item,
     std::string digits = (literal->negative ? "-" : "") + literal->value;
     if (!syntax::parse_i32(digits).ok()) return outside_i32(item, variant);
   }
-  return EnumVariant{variant.ident, *variant.discriminant, static_cast<bool>(literal)};
+  return EnumVariant{variant.ident, std::nullopt, *variant.discriminant,
+                     static_cast<bool>(literal)};
+}
+
+// The `name` item among the variant's `#[velto(...)]` items; other items are not read here.
+Result<Maybe<std::string>> variant_name(const syntax::Variant& variant) {
+  VELTO_TRY(items, field::velto_attrs(variant.attrs));
+  Maybe<std::string> name;
+  for (const field::Meta& item : items) {
+    VELTO_TRY(lit, syntax::at(field::name_attr(item), field::place_of(item)));
+    if (!lit) continue;
+    if (name) return Error("duplicate name attributes").at(field::place_of(item));
+    name = lit->value;
+  }
+  return name;
 }
 
 // The variants in declaration order; with diagnostics every variant is read, whatever the
 // variants before it answered.
 Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item,
-                                                    Diagnostics* more) {
+                                                    Diagnostics* more, bool names) {
   std::vector<EnumVariant> variants;
   variants.reserve(item.variants.size());
   ItemErrors errors(more);
@@ -74,6 +91,14 @@ Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& i
     if (!read.ok()) {
       if (errors.stop_at(read.take_error().at(syntax::place_of(variant.ident)))) break;
       continue;
+    }
+    if (names) {
+      Result<Maybe<std::string>> name = variant_name(variant);
+      if (!name.ok()) {
+        if (errors.stop_at(name.take_error().at(syntax::place_of(variant.ident)))) break;
+        continue;
+      }
+      read.value().name = std::move(name.value());
     }
     variants.push_back(std::move(read.value()));
   }
@@ -138,25 +163,60 @@ Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVaria
   return arms;
 }
 
+// `::velto::text::TextEnum`: each variant's value by its name (its `name` item, else its
+// identifier as written) and back.
+Result<TokenStream> text_enum_impl(const syntax::DeriveInput& item,
+                                   const std::vector<EnumVariant>& variants) {
+  TokenStream ident = syntax::single(item.ident);
+  TokenStream names;
+  TokenStream values;
+  for (const EnumVariant& v : variants) {
+    TokenStream name = syntax::single(
+        syntax::string_literal(v.name ? *v.name : syntax::print(syntax::single(v.ident))));
+    VELTO_TRY(pattern, variant_pattern(ident, v));
+    VELTO_CHECK(syntax::fill_into(
+        VELTO_TEMPLATE("#pattern => ::core::option::Option::Some(#name),"), names,
+        {{"pattern", std::move(pattern)}, {"name", name}}));
+    VELTO_CHECK(syntax::fill_into(
+        VELTO_TEMPLATE("#name => ::core::option::Option::Some(#ident::#variant as i32),"), values,
+        {{"name", std::move(name)}, {"ident", ident}, {"variant", syntax::single(v.ident)}}));
+  }
+  VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      fn text_name(value: i32) -> ::core::option::Option<&'static str> {
+        match value { #names _ => ::core::option::Option::None, }
+      }
+      fn from_text_name(name: &str) -> ::core::option::Option<i32> {
+        match name { #values _ => ::core::option::Option::None, }
+      })"),
+                       {{"names", std::move(names)}, {"values", std::move(values)}}));
+  VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::text::TextEnum"), {}));
+  return impl_item(item, std::move(trait), std::move(body));
+}
+
 TokenStream doc_literal(const char* before, const std::string& name, const char* after) {
   return syntax::single(syntax::string_literal(before + name + after));
 }
 
 // The generated items for the parsed enum `item`.
-Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnostics* more) {
+Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnostics* more,
+                                      Outputs outputs) {
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Enumeration can not be derived for a struct");
   }
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Enumeration can not be derived for a union");
   }
-  VELTO_TRY(variants, read_enum_variants(item, more));
+  VELTO_TRY(variants, read_enum_variants(item, more, outputs.text));
   if (variants.empty()) return Error::stop("Enumeration must have at least one variant");
 
   TokenStream ident = syntax::single(item.ident);
   std::string name = syntax::print(item.ident);
   VELTO_TRY(arms, enum_arms(ident, variants));
   VELTO_TRY(checks, range_checks(ident, name, variants));
+  if (outputs.text) {
+    VELTO_TRY(text, text_enum_impl(item, variants));
+    syntax::append(checks, std::move(text));
+  }
   const syntax::Generics& g = item.generics;
   return fill(
       VELTO_TEMPLATE(R"(
@@ -203,10 +263,11 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnosti
 }  // namespace
 }  // namespace enumeration_derive
 
-Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
+Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more,
+                                    Outputs outputs) {
   using namespace enumeration_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(enumeration_items(item, more), syntax::place_of(item.ident));
+  return syntax::at(enumeration_items(item, more, outputs), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

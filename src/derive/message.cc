@@ -635,8 +635,82 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
               {{"accessors", std::move(accessors)}});
 }
 
+// The field's name in the text format: its `name` item, else its identifier without `r#`, or
+// `_` and its position for a positional field.
+std::string text_name(const MessageField& f) {
+  if (f.record.name()) return *f.record.name();
+  std::string name = syntax::print(f.access);
+  if (name.compare(0, 2, "r#") == 0) return name.substr(2);
+  if (!name.empty() && name[0] >= '0' && name[0] <= '9') return "_" + name;
+  return name;
+}
+
+// The text format's statements and match arms of the fields, in field order.
+struct TextBodies {
+  TokenStream prints;
+  TokenStream arms;
+  TokenStream variant_merges;
+};
+
+syntax::Status add_text_field(TextBodies& bodies, const MessageField& f) {
+  VELTO_TRY(place, self_place(f.access));
+  VELTO_TRY(print, f.record.fragment(field::Operation::TextPrint, place));
+  if (f.record.text_named_by_variants()) {
+    syntax::append(bodies.prints, std::move(print));
+    VELTO_TRY(mutable_place, fill(VELTO_TEMPLATE("&mut self.#field"), {{"field", f.access}}));
+    VELTO_TRY(merge, f.record.fragment(field::Operation::TextMerge, mutable_place));
+    return syntax::fill_into(VELTO_TEMPLATE(R"(
+        if let ::core::option::Option::Some(result) = #merge { return result; })"),
+                             bodies.variant_merges, {{"merge", std::move(merge)}});
+  }
+  TokenStream name = syntax::single(syntax::string_literal(text_name(f)));
+  VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("{ let name: &str = #name; #print }"),
+                                bodies.prints, {{"name", name}, {"print", std::move(print)}}));
+  VELTO_TRY(merge, f.record.fragment(field::Operation::TextMerge,
+                                     syntax::single(syntax::TokenTree::ident("value"))));
+  return syntax::fill_into(VELTO_TEMPLATE(R"(
+      #name => { let value = &mut self.#field; #merge },)"),
+                           bodies.arms,
+                           {{"name", std::move(name)}, {"field", f.access}, {"merge", std::move(merge)}});
+}
+
+// `::velto::text::TextFormat`: the fields in field order, then the unknown fields; a name that
+// no field has is an error naming the struct.
+Result<TokenStream> text_impl(const syntax::DeriveInput& item,
+                              const std::vector<const MessageField*>& order,
+                              const UnknownField* unknown) {
+  TextBodies bodies;
+  for (const MessageField* f : order)
+    VELTO_CHECK(add_text_field(bodies, *f));
+  if (unknown) {
+    VELTO_TRY(place, self_place(unknown->access));
+    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("::velto::text::unknown::print(p, &#place);"),
+                                  bodies.prints, {{"place", std::move(place)}}));
+  }
+  VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      #[allow(unused_variables)]
+      fn print_text_fields(&self, p: &mut ::velto::text::Printer) { #prints }
+      fn merge_text_field(&mut self, name: &str, p: &mut ::velto::text::Parser<'_>)
+          -> ::core::result::Result<(), ::velto::text::ParseError> {
+        match name {
+          #arms
+          _ => {
+            #variant_merges
+            ::core::result::Result::Err(p.no_field(stringify!(#ident), name))
+          }
+        }
+      })"),
+                       {{"prints", std::move(bodies.prints)},
+                        {"arms", std::move(bodies.arms)},
+                        {"variant_merges", std::move(bodies.variant_merges)},
+                        {"ident", syntax::single(item.ident)}}));
+  VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::text::TextFormat"), {}));
+  return impl_item(item, std::move(trait), std::move(body));
+}
+
 // The generated items for the parsed struct `item`.
-Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* more) {
+Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* more,
+                                  Outputs outputs) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Enum) {
     return Error("Message can not be derived for an enum");
@@ -668,16 +742,20 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* 
   syntax::append(output, std::move(generic.item));
   VELTO_TRY(parts, parts_impl(item, std::move(part_methods)));
   syntax::append(output, std::move(parts));
+  if (outputs.text) {
+    VELTO_TRY(text, text_impl(item, order, fields.unknown_field()));
+    syntax::append(output, std::move(text));
+  }
   return std::move(output);
 }
 
 }  // namespace
 }  // namespace message_derive
 
-Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more) {
+Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more, Outputs outputs) {
   using namespace message_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(message_items(item, more), syntax::place_of(item.ident));
+  return syntax::at(message_items(item, more, outputs), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

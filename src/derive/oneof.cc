@@ -263,6 +263,80 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   return impl_item(item, TokenStream{}, std::move(body));
 }
 
+// A variant's name in the text format: its `name` item, else its identifier in snake case
+// (`OneofUint32` is `oneof_uint32`), as a message field of the oneof is named.
+std::string variant_text_name(const OneofVariant& v) {
+  if (v.record.name()) return *v.record.name();
+  std::string ident = syntax::print(v.ident);
+  if (ident.compare(0, 2, "r#") == 0) ident.erase(0, 2);
+  std::string name;
+  for (std::size_t i = 0; i < ident.size(); ++i) {
+    char c = ident[i];
+    bool upper = c >= 'A' && c <= 'Z';
+    if (upper && i > 0) {
+      char before = ident[i - 1];
+      bool after_lower = (before >= 'a' && before <= 'z') || (before >= '0' && before <= '9');
+      bool before_lower = i + 1 < ident.size() && ident[i + 1] >= 'a' && ident[i + 1] <= 'z';
+      bool after_upper = before >= 'A' && before <= 'Z';
+      if (after_lower || (after_upper && before_lower)) name += '_';
+    }
+    name += upper ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return name;
+}
+
+// `print_text`, which writes the member that is set, and `merge_text`, which reads the member
+// that a name calls and answers `None` for a name that no variant has. A member read into a
+// oneof holding another starts from its default, as in `merge`.
+Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
+                                         const std::vector<OneofVariant>& variants) {
+  TokenStream ident = syntax::single(item.ident);
+  VELTO_TRY(place, fill(VELTO_TEMPLATE("*value"), {}));
+  TokenStream value = syntax::single(syntax::TokenTree::ident("value"));
+  TokenStream print_arms;
+  TokenStream merge_arms;
+  for (const OneofVariant& v : variants) {
+    TokenStream name = syntax::single(syntax::string_literal(variant_text_name(v)));
+    VELTO_TRY(print, v.record.fragment(field::Operation::TextPrint, place));
+    VELTO_CHECK(syntax::fill_into(
+        VELTO_TEMPLATE("#ident::#variant(ref value) => { let name: &str = #name; #print },"),
+        print_arms, {{"ident", ident}, {"variant", v.ident}, {"name", name}, {"print", std::move(print)}}));
+    VELTO_TRY(merge, v.record.fragment(field::Operation::TextMerge, value));
+    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
+        #name => ::core::option::Option::Some(match field {
+          ::core::option::Option::Some(#ident::#variant(ref mut value)) => { #merge },
+          _ => {
+            let mut owned_value = ::core::default::Default::default();
+            let value = &mut owned_value;
+            let result = #merge;
+            if result.is_ok() {
+              *field = ::core::option::Option::Some(#ident::#variant(owned_value));
+            }
+            result
+          },
+        }),)"),
+                                  merge_arms,
+                                  {{"name", std::move(name)},
+                                   {"ident", ident},
+                                   {"variant", v.ident},
+                                   {"merge", std::move(merge)}}));
+  }
+  VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      #[doc(hidden)]
+      pub fn print_text(&self, p: &mut ::velto::text::Printer) { match *self { #print_arms } }
+      #[doc(hidden)]
+      pub fn merge_text(field: &mut ::core::option::Option<#ident #type_generics>, name: &str,
+          p: &mut ::velto::text::Parser<'_>)
+          -> ::core::option::Option<::core::result::Result<(), ::velto::text::ParseError>> {
+        match name { #merge_arms _ => ::core::option::Option::None, }
+      })"),
+                       {{"print_arms", std::move(print_arms)},
+                        {"ident", ident},
+                        {"type_generics", item.generics.type_generics},
+                        {"merge_arms", std::move(merge_arms)}}));
+  return impl_item(item, TokenStream{}, std::move(body));
+}
+
 Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::fmt::Debug"), {}));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
@@ -274,7 +348,8 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
 }
 
 // The generated items for the parsed enum `item`.
-Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* more) {
+Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* more,
+                                Outputs outputs) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Oneof can not be derived for a struct");
@@ -299,16 +374,20 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* mo
     VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));
   }
+  if (outputs.text) {
+    VELTO_TRY(text, oneof_text_functions(item, variants));
+    syntax::append(output, std::move(text));
+  }
   return std::move(output);
 }
 
 }  // namespace
 }  // namespace oneof_derive
 
-Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more) {
+Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more, Outputs outputs) {
   using namespace oneof_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(oneof_items(item, more), syntax::place_of(item.ident));
+  return syntax::at(oneof_items(item, more, outputs), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

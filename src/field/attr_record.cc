@@ -59,6 +59,11 @@ Result<ItemKind> AttrRecord::read_item(const Meta& item) {
     VELTO_CHECK(default_lit_.set(std::move(*lit)));
     return ItemKind::Default;
   }
+  VELTO_TRY(name, name_attr(item));
+  if (name) {
+    VELTO_CHECK(name_.set(std::move(*name)));
+    return ItemKind::Name;
+  }
   return attr_record::kind_of_other(item);
 }
 

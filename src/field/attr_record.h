@@ -3,7 +3,7 @@
 // field model defines, and each kind's checks are a short validation of it.
 //
 // Reading fails on the first item, in source order, that is malformed or repeated among the
-// items that every field may carry: a type, `packed`, `tag`, a label and `default` (their
+// items that every field may carry: a type, `packed`, `tag`, a label, `default` and `name` (their
 // messages are the scalar kind's, which is asked first). The other items are sorted by what
 // they are and left to the kind that owns them: the claiming words `message` and `group`,
 // `boxed`, the map-type items, `oneof` and `tags`. Whatever is none of these is unknown.
@@ -28,6 +28,7 @@ enum class ItemKind : std::uint8_t {
   Tag,      // `tag = "5"`, `tag(5)`
   Label,    // `optional`, `required`, `repeated`
   Default,  // `default = 5`
+  Name,     // `name = "fieldName"`
   Message,  // the word `message`
   Group,    // the word `group`
   Boxed,    // the word `boxed`
@@ -57,6 +58,8 @@ class AttrRecord {
   const Maybe<std::uint32_t>& tag() const { return tag_.get(); }
   const Maybe<Label>& label() const { return label_.get(); }
   const Maybe<syntax::Lit>& default_lit() const { return default_lit_.get(); }
+  // The `name` item's value: the field's name in the `.proto` file.
+  const Maybe<syntax::Lit>& name() const { return name_.get(); }
 
  private:
   AttrRecord() = default;
@@ -70,6 +73,7 @@ class AttrRecord {
   Attr<std::uint32_t> tag_{"duplicate tag attributes"};
   Attr<Label> label_{"duplicate label attributes"};
   Attr<syntax::Lit> default_lit_{"duplicate default attributes"};
+  Attr<syntax::Lit> name_{"duplicate name attributes"};
 };
 
 }  // namespace velto::field

@@ -187,6 +187,32 @@ Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item) {
   return Error("invalid " + std::string(key) + " attribute");
 }
 
+namespace {
+
+bool is_name_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// A name as the text format reads one: a letter or `_`, then letters, digits and `_`.
+bool is_proto_identifier(std::string_view text) {
+  if (text.empty() || !is_name_start(text[0])) return false;
+  for (char c : text) {
+    if (!is_name_start(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<Maybe<Lit>> name_attr(const Meta& item) {
+  if (!item.path.is_ident("name")) return Maybe<Lit>();
+  if (is_name_value(item, Lit::Kind::Str) && is_proto_identifier(item.value.lit.value)) {
+    return Maybe<Lit>(item.value.lit);
+  }
+  return Error("invalid name attribute: " + syntax::print(item.tokens) +
+               ": a name is a letter or `_` followed by letters, digits and `_`");
+}
+
 bool word_attr(std::string_view key, const Meta& item) {
   return item.form == Meta::Form::Word && item.path.is_ident(key);
 }

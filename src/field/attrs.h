@@ -79,6 +79,11 @@ Result<Maybe<std::vector<std::uint32_t>>> tags_attr(const Meta& item);
 // nothing when the item's path is not `key`.
 Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item);
 
+// The name of a `name` item (`name = "fieldName"`), the field's or variant's name in the
+// `.proto` file, which the text format uses; nothing for any other item. A name is a letter or
+// `_` followed by letters, digits and `_`: any other value, or another form, fails.
+Result<Maybe<syntax::Lit>> name_attr(const Meta& item);
+
 // True exactly when `item` is the word item `key`.
 bool word_attr(std::string_view key, const Meta& item);
 

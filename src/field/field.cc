@@ -25,6 +25,12 @@ syntax::Error unclaimed(const AttrRecord& record, const char* no_type) {
   return Error(no_type);
 }
 
+// The value of the record's `name` item, if it has one.
+Maybe<std::string> name_of(const AttrRecord& record) {
+  if (!record.name()) return std::nullopt;
+  return record.name()->value;
+}
+
 }  // namespace
 
 // A field number outside 1 to 536870911, written or inferred, is one that the wire cannot
@@ -44,7 +50,8 @@ Result<Field> Field::in_field_number_range(Field field) {
   do {                                                                                  \
     Claim claim_ = (claim_expr);                                                        \
     if (!claim_.ok()) return claim_.take_error();                                       \
-    if (claim_.value()) return in_field_number_range(Field(std::move(claim_.value()))); \
+    if (claim_.value())                                                                 \
+      return in_field_number_range(Field(std::move(claim_.value()), name_of(record)));  \
   } while (false)
 
 Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,

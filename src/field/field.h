@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,6 +30,11 @@ class Field {
 
   // The field's tags: a oneof field's list as written, every other field's one tag.
   const std::vector<std::uint32_t>& tags() const { return tags_; }
+  // The field's name in the `.proto` file as its `name` item gives it, for the text format;
+  // nothing without one.
+  const Maybe<std::string>& name() const { return name_; }
+  // Whether the field's text names are those of its variants (a oneof field).
+  bool text_named_by_variants() const { return record_->text_named_by_variants(); }
 
   Result<TokenStream> fragment(Operation operation, const TokenStream& place) const {
     return record_->fragment(operation, place);
@@ -62,10 +68,12 @@ class Field {
   // The field, or an error when one of its tags is no field number (1 to 536870911).
   static Result<Field> in_field_number_range(Field field);
 
-  explicit Field(OwnedRecord record) : record_(std::move(record)), tags_(record_->tags()) {}
+  Field(OwnedRecord record, Maybe<std::string> name)
+      : record_(std::move(record)), tags_(record_->tags()), name_(std::move(name)) {}
 
   OwnedRecord record_;
   std::vector<std::uint32_t> tags_;
+  Maybe<std::string> name_;
 };
 
 // The block `{ DEFINITIONS NAME(&PLACE) }` through which a kind with a Debug wrapper prints

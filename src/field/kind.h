@@ -16,6 +16,16 @@
 // - `Clear`: an expression, without its `;`, that resets the storage;
 // - `Default`: an expression, the field's initial value (it takes no place);
 // - `Debug`: an expression whose value prints the field through `::core::fmt::Debug`.
+// - `TextPrint`: statements that write the field in the text format to the printer `p`
+//   (`&mut ::velto::text::Printer`) under the name `name` (a `&str`), both bound by the
+//   generated function; only what the binary encoding writes is written. A oneof field, whose
+//   variants carry their own names, does not use `name`.
+// - `TextMerge`: an expression of type `::core::result::Result<(), ::velto::text::ParseError>`
+//   that reads one occurrence of the field from the parser `p`, its name just read, into the
+//   storage, whose place is `value` as in `Merge`. A oneof field answers instead an
+//   `::core::option::Option` of that result over the name `name`: `None` when none of its
+//   variants is called so. The text operations are asked for only when the derive emits the
+//   text format.
 //
 // A new output of the kinds is a new operation: each kind answers it from the record it
 // already holds, with its own row of templates. The record also answers:
@@ -73,8 +83,17 @@ struct ExpectedType {
 
 // One field's record, as a kind built it.
 // The operations in which a record answers a fragment of code.
-enum class Operation : std::uint8_t { Encode, Merge, EncodedLen, Clear, Default, Debug };
-inline constexpr std::size_t kOperationCount = 6;
+enum class Operation : std::uint8_t {
+  Encode,
+  Merge,
+  EncodedLen,
+  Clear,
+  Default,
+  Debug,
+  TextPrint,
+  TextMerge
+};
+inline constexpr std::size_t kOperationCount = 8;
 
 class Record {
  public:
@@ -90,6 +109,9 @@ class Record {
   virtual Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const;
   // The type that the field must have: any type (`_`) unless the kind says more.
   virtual ExpectedType expected_type() const;
+  // Whether the field's text names are those of its variants (a oneof field), so that its
+  // `TextMerge` fragment is tried for any name rather than matched by one.
+  virtual bool text_named_by_variants() const { return false; }
 
  protected:
   // What the field model supplies for a kind that defines no `Default` or `Debug` fragment.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "field/codec.h"
+#include "field/text_codec.h"
 
 namespace velto::field::nested {
 
@@ -53,7 +54,8 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const AttrRecord& record
   }
   if (!word.get()) return Maybe<NestedScan>();
   std::vector<Meta> unknown =
-      record.items_except({kind.word_item, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label});
+      record.items_except(
+      {kind.word_item, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label, ItemKind::Name});
   if (!unknown.empty()) return unknown_attributes(kind.unknown_items, unknown);
   VELTO_TRY(field_tag, resolve_tag(record.tag(), inferred_tag, kind.missing_tag));
   return Maybe<NestedScan>(NestedScan{record.label(), field_tag});
@@ -119,9 +121,29 @@ constexpr const char* kFragments[4][3] = {
     {"#place = ::core::option::Option::None", "#place.clear()", "#place.clear()"},
 };
 
+// The text format's table: rows `TextPrint` and `TextMerge`, columns in the order of `Label`.
+// `#codec` is the runtime's message codec.
+constexpr const char* kTextFragments[2][3] = {
+    // TextPrint
+    {R"(
+           if let Some(ref msg) = #place { ::velto::text::field::print(p, name, msg, #codec); })",
+     "::velto::text::field::print(p, name, &#place, #codec);",
+     "::velto::text::field::print_repeated(p, name, &#place, #codec);"},
+    // TextMerge
+    {R"(
+           ::velto::text::field::merge(p,
+               #place.get_or_insert_with(::core::default::Default::default), #codec))",
+     "::velto::text::field::merge(p, #place, #codec)",
+     "::velto::text::field::merge_repeated(p, #place, #codec)"},
+};
+
 }  // namespace
 
 const Result<Template>& fragment_template(Operation operation, Label label) {
+  if (operation == Operation::TextPrint || operation == Operation::TextMerge) {
+    int row = operation == Operation::TextPrint ? 0 : 1;
+    return syntax::cached_template(kTextFragments[row][Label::Value(label)]);
+  }
   return syntax::cached_template(kFragments[static_cast<int>(operation)][Label::Value(label)]);
 }
 
@@ -143,6 +165,9 @@ std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStr
     }
     case Operation::Clear:
       return {{"place", place}};
+    case Operation::TextPrint:
+    case Operation::TextMerge:
+      return {{"place", place}, {"codec", message_text_codec()}};
     case Operation::Default:
     case Operation::Debug:
       break;
@@ -160,6 +185,8 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
     case Operation::Merge:
     case Operation::EncodedLen:
     case Operation::Clear:
+    case Operation::TextPrint:
+    case Operation::TextMerge:
       break;
   }
   return syntax::fill(fragment_template(operation, label_), bindings(operation, place));

@@ -112,6 +112,12 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
                           {{"place", place}});
     case Operation::Default:
       return model_default();
+    case Operation::TextPrint:
+      return syntax::fill(VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.print_text(p) }"),
+                          {{"place", place}});
+    case Operation::TextMerge:
+      return syntax::fill(VELTO_TEMPLATE("#ty::merge_text(#place, name, p)"),
+                          {{"ty", expression_path(ty_)}, {"place", place}});
     case Operation::Debug:
       break;
   }

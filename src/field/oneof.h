@@ -35,6 +35,8 @@ class Field final : public Record {
   // variant carries, or a variant whose tag is not listed, would lose that member.
   Result<Maybe<TagCheck>> tag_check(std::string_view message,
                                     std::string_view field) const override;
+  // The text names are the variants': the enum's `merge_text` answers which it takes.
+  bool text_named_by_variants() const override { return true; }
 
  private:
   syntax::Path ty_;

@@ -18,7 +18,9 @@ mod generate;
 
 #[cfg(feature = "codegen")]
 pub use crate::compile::compile_protos;
-pub use crate::derive::{expand, expand_diagnostics, Derive, Diagnosis, PlacedError};
+pub use crate::derive::{
+    expand, expand_diagnostics, Derive, Diagnosis, Outputs, PlacedError, Selector,
+};
 #[cfg(feature = "tools")]
 pub use crate::expand_file::{expand_file, Printout, Selection};
 #[cfg(feature = "codegen")]

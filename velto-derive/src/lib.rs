@@ -7,12 +7,16 @@
 //! runtime crate `velto`, which re-exports these derives; depend on `velto` and write
 //! `#[derive(velto::Message)]`.
 //!
+//! With the feature `text` (the feature of the same name of `velto` turns it on) the derives
+//! also implement the protobuf text format: `velto::text::TextFormat` for a message and
+//! `velto::text::TextEnum` for an enumeration.
+//!
 //! With the feature `diagnostics` (the feature of the same name of `velto` turns it on) a
 //! failed derive does not panic: every error of the item is reported, each at the attribute,
 //! word or type it is about, as the compiler reports its own.
 
 use proc_macro::TokenStream;
-use velto_core::Derive;
+use velto_core::{Derive, Outputs, Selector};
 
 /// Implements `velto::Message`, `Default` and `Debug` (unless `#[velto(skip_debug)]`) for a
 /// struct whose fields carry `#[velto(...)]` attributes, plus accessor methods where a field
@@ -39,11 +43,18 @@ pub fn oneof(input: TokenStream) -> TokenStream {
     expand(Derive::Oneof, input)
 }
 
+/// The derive with the outputs that this crate's features ask for.
+fn selector(derive: Derive) -> Selector {
+    derive.with(Outputs {
+        text: cfg!(feature = "text"),
+    })
+}
+
 /// Hands the item's text to the core and returns its code, or panics with its message, which
 /// the compiler reports as the derive's error.
 #[cfg(not(feature = "diagnostics"))]
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    match velto_core::expand(derive, &input.to_string()) {
+    match velto_core::expand(selector(derive), &input.to_string()) {
         Ok(code) => parse_code(&code),
         Err(message) => panic!("{message}"),
     }
@@ -53,7 +64,7 @@ fn expand(derive: Derive, input: TokenStream) -> TokenStream {
 /// its errors, spanned at the token of the input that the error is about.
 #[cfg(feature = "diagnostics")]
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    match velto_core::expand_diagnostics(derive, &input.to_string()) {
+    match velto_core::expand_diagnostics(selector(derive), &input.to_string()) {
         Ok(code) => parse_code(&code),
         Err(diagnosis) => diagnostics::report(&input, &diagnosis),
     }

@@ -26,6 +26,8 @@ pub use bytes;
 pub mod encoding;
 #[doc(hidden)]
 pub mod oneof_tags;
+#[cfg(feature = "text")]
+pub mod text;
 
 mod decode_error;
 mod encode_error;

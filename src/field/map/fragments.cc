@@ -7,6 +7,7 @@
 
 #include "field/codec.h"
 #include "field/map/map.h"
+#include "field/text_codec.h"
 #include "syntax/quote.h"
 
 namespace velto::field::map {
@@ -85,6 +86,25 @@ Result<TokenStream> codec_fragment(const Field& field, Operation operation,
   return syntax::fill(syntax::cached_template(text), variables(field, place));
 }
 
+// The `TextPrint` or `TextMerge` fragment of `field`: entries through the key's and the
+// value's text codecs.
+Result<TokenStream> text_fragment(const Field& field, Operation operation,
+                                  const TokenStream& place) {
+  VELTO_TRY(key_codec, text_codec(field.key_ty));
+  TokenStream value_codec = message_text_codec();
+  if (!field.value_ty.is_message()) {
+    VELTO_TRY(scalar_codec, text_codec(field.value_ty.scalar_ty()));
+    value_codec = std::move(scalar_codec);
+  }
+  const Result<syntax::Template>& text =
+      operation == Operation::TextPrint
+          ? VELTO_TEMPLATE("::velto::text::map::print(p, name, &#place, #key, #value);")
+          : VELTO_TEMPLATE("::velto::text::map::merge(p, #place, #key, #value)");
+  return syntax::fill(text, {{"place", place},
+                             {"key", std::move(key_codec)},
+                             {"value", std::move(value_codec)}});
+}
+
 }  // namespace
 
 TokenStream ident(const char* name) {
@@ -101,6 +121,9 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
       return syntax::fill(VELTO_TEMPLATE("#place.clear()"), {{"place", place}});
     case Operation::Default:
       return model_default();
+    case Operation::TextPrint:
+    case Operation::TextMerge:
+      return text_fragment(*this, operation, place);
     case Operation::Debug:
       break;
   }

@@ -59,12 +59,13 @@ Result<Maybe<EntryTexts>> entry_texts(const Meta& item) {
 
 }  // namespace
 
-// Tags were read by the record; the first item that is neither a tag nor a map-type item, or a
+// Tags and names were read by the record; the first item that is none of them nor a map-type
+// item, or a
 // map-type item of a form without key and value, makes the kind decline the whole field.
 Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Attr<MapType> map_type("duplicate map type attribute");
   for (std::size_t i = 0; i < record.items().size(); ++i) {
-    if (record.kinds()[i] == ItemKind::Tag) continue;
+    if (record.kinds()[i] == ItemKind::Tag || record.kinds()[i] == ItemKind::Name) continue;
     if (record.kinds()[i] != ItemKind::MapType) return decline();
     const Meta& item = record.items()[i];
     VELTO_TRY(texts, syntax::at(entry_texts(item), place_of(item)));
@@ -87,7 +88,7 @@ Claim new_oneof(const AttrRecord& record) {
 
 Maybe<syntax::Error> unclaimed_map_items(const AttrRecord& record) {
   if (!record.has(ItemKind::MapType)) return std::nullopt;
-  std::vector<Meta> unknown = record.items_except({ItemKind::MapType, ItemKind::Tag});
+  std::vector<Meta> unknown = record.items_except({ItemKind::MapType, ItemKind::Tag, ItemKind::Name});
   if (unknown.empty()) return std::nullopt;
   return unknown_attributes(" for map field", unknown);
 }

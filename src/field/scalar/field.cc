@@ -49,7 +49,8 @@ Result<Kind> choose_kind(const AttrRecord& record, const Ty& ty, DefaultValue de
 Result<Maybe<Field>> Field::read(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   if (!record.ty()) return Maybe<Field>();
   std::vector<Meta> unknown = record.items_except(
-      {ItemKind::Type, ItemKind::Packed, ItemKind::Tag, ItemKind::Label, ItemKind::Default});
+      {ItemKind::Type, ItemKind::Packed, ItemKind::Tag, ItemKind::Label, ItemKind::Default,
+       ItemKind::Name});
   if (!unknown.empty()) return unknown_attributes("", unknown);
   VELTO_TRY(tag, resolve_tag(record.tag(), inferred_tag, "missing tag attribute"));
   const Ty& ty = *record.ty();

@@ -27,7 +27,7 @@ constexpr const char* kVecDebug = R"(
 // them, `#reset` the expression that clears a singular field, `#owned` the default's owned
 // form; `#wrapper` is the Debug wrapper to define, `#single` and `#inner` the wrapper
 // definitions for one value (named `#wrapper` and `Inner`), `#item_type` the Rust type of one
-// value.
+// value; in the text columns, `#text_codec` is the value's codec of `::velto::text`.
 constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
     {
         R"(
@@ -42,6 +42,11 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#reset",
         "#owned",
         "#single",
+        R"(
+        if #compared != #compared_default {
+          ::velto::text::field::print(p, name, &#place, #text_codec);
+        })",
+        "::velto::text::field::merge(p, #place, #text_codec)",
     },
     {
         R"(
@@ -62,6 +67,13 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
             #inner ::core::fmt::Debug::fmt(&self.0.as_ref().map(Inner), f)
           }
         })",
+        R"(
+        if let ::core::option::Option::Some(ref value) = #place {
+          ::velto::text::field::print(p, name, value, #text_codec);
+        })",
+        R"(
+        ::velto::text::field::merge(p,
+          #place.get_or_insert_with(::core::default::Default::default), #text_codec))",
     },
     {
         "::velto::encoding::#module::encode(#tag, &#place, buf);",
@@ -70,6 +82,8 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#reset",
         "#owned",
         "#single",
+        "::velto::text::field::print(p, name, &#place, #text_codec);",
+        "::velto::text::field::merge(p, #place, #text_codec)",
     },
     {
         "::velto::encoding::#module::encode_repeated(#tag, &#place, buf);",
@@ -78,6 +92,8 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,
+        "::velto::text::field::print_repeated(p, name, &#place, #text_codec);",
+        "::velto::text::field::merge_repeated(p, #place, #text_codec)",
     },
     {
         "::velto::encoding::#module::encode_packed(#tag, &#place, buf);",
@@ -86,6 +102,8 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,
+        "::velto::text::field::print_repeated(p, name, &#place, #text_codec);",
+        "::velto::text::field::merge_repeated(p, #place, #text_codec)",
     },
 };
 

@@ -4,6 +4,7 @@
 
 #include "field/codec.h"
 #include "field/scalar/debug.h"
+#include "field/text_codec.h"
 #include "syntax/printer.h"
 
 namespace velto::field::scalar {
@@ -65,6 +66,7 @@ Result<TokenStream> Variables::fragment_value(std::string_view name) const {
   if (name == "wrapper") return wrapper_;
   if (name == "single") return debug_inner(field_.ty, wrapper_);
   if (name == "inner") return debug_inner(field_.ty, syntax::ident_stream("Inner"));
+  if (name == "text_codec") return text_codec(field_.ty);
   return Error("internal error: no scalar variable " + std::string(name));
 }
 

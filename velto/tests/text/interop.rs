@@ -1,0 +1,52 @@
+//! velto's text against protoc's for the same message: protoc decodes velto's bytes into the
+//! text that velto prints, velto reads protoc's text back into the same message, and protoc
+//! encodes velto's text into the same bytes.
+
+use velto::text::TextFormat;
+use velto::Message;
+use velto_protoc_runner::{decode_text, protoc};
+
+use crate::messages::{full, Everything, Inner};
+
+const PROTO_PATH: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/tests/text");
+
+fn protoc_text(message: &Everything) -> String {
+    decode_text(PROTO_PATH, "text.proto", "text.Everything", &message.encode_to_vec())
+}
+
+/// The messages compared: every field set, only the required one, and repeated ones alone.
+fn cases() -> Vec<Everything> {
+    let mut few = Everything::default();
+    few.ratios = vec![f64::NAN, 2.5e-300, 1e21, 1e15, 0.000123];
+    few.f_float = Some(1.25e38);
+    few.f_string = Some("\u{7f}\u{80}\u{ffff}".into());
+    few.choice = Some(crate::messages::Choice::ChoiceText("text".into()));
+    few.inners = vec![Inner::default()];
+    vec![full(), Everything::default(), few]
+}
+
+#[test]
+fn velto_prints_what_protoc_prints_from_the_same_bytes() {
+    for message in cases() {
+        assert_eq!(message.to_text(), protoc_text(&message));
+    }
+}
+
+#[test]
+fn velto_reads_protoc_text_back_into_the_same_message() {
+    for message in cases() {
+        let read = Everything::from_text(&protoc_text(&message)).unwrap();
+        // NaN is unequal to itself: compare the encodings.
+        assert_eq!(read.encode_to_vec(), message.encode_to_vec());
+    }
+}
+
+#[test]
+fn protoc_encodes_velto_text_into_the_same_bytes() {
+    for message in cases() {
+        let text = message.to_text();
+        let bytes = protoc(PROTO_PATH, "text.proto", "--encode", "text.Everything", text.as_bytes());
+        let back = Everything::decode(&bytes[..]).unwrap();
+        assert_eq!(back.encode_to_vec(), message.encode_to_vec());
+    }
+}
