@@ -81,11 +81,6 @@ impl<'a> Parser<'a> {
         self.current.error(format!("Expected {what}, found {found}."))
     }
 
-    /// An error at the next token.
-    pub(crate) fn error_here(&self, message: impl Into<String>) -> ParseError {
-        self.current.error(message)
-    }
-
     /// The name of the next field, after the separators `;` or `,` that may end the one
     /// before; `None` at `close` (consumed) or, when `close` is `None`, at the end of the text.
     pub(crate) fn next_field_name(
@@ -165,7 +160,7 @@ impl<'a> Parser<'a> {
             return Err(self.unexpected("\"{\""));
         };
         if self.depth_left == 0 {
-            return Err(self.error_here(format!(
+            return Err(self.error_before(format!(
                 "Message is too deep, the parser exceeded the configured recursion limit of {}.",
                 self.limit
             )));

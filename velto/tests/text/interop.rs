@@ -36,8 +36,9 @@ fn velto_prints_what_protoc_prints_from_the_same_bytes() {
 fn velto_reads_protoc_text_back_into_the_same_message() {
     for message in cases() {
         let read = Everything::from_text(&protoc_text(&message)).unwrap();
-        // NaN is unequal to itself: compare the encodings.
-        assert_eq!(read.encode_to_vec(), message.encode_to_vec());
+        // NaN is unequal to itself, and a hash map's encoding has no fixed order: compare
+        // the texts, which are checked against protoc's above.
+        assert_eq!(read.to_text(), message.to_text());
     }
 }
 
@@ -47,6 +48,20 @@ fn protoc_encodes_velto_text_into_the_same_bytes() {
         let text = message.to_text();
         let bytes = protoc(PROTO_PATH, "text.proto", "--encode", "text.Everything", text.as_bytes());
         let back = Everything::decode(&bytes[..]).unwrap();
-        assert_eq!(back.encode_to_vec(), message.encode_to_vec());
+        assert_eq!(back.to_text(), text);
     }
+}
+
+#[test]
+fn unknown_fields_print_as_protoc_prints_them() {
+    let bytes = full().encode_to_vec();
+    let few = crate::messages::Few::decode(&bytes[..]).unwrap();
+    let protoc_few = decode_text(PROTO_PATH, "text.proto", "text.Few", &bytes);
+    // protoc writes the fields it knows first; velto keeps the arrival order, which here is
+    // the same but for `needed`, the last field.
+    let known = "needed: 3\n";
+    assert_eq!(
+        few.to_text(),
+        format!("{known}{}", protoc_few.replace(known, ""))
+    );
 }

@@ -132,3 +132,25 @@ pub fn full() -> Everything {
         needed: 3,
     }
 }
+
+/// `Few` of `text.proto`, keeping the fields it does not know.
+#[derive(Clone, PartialEq, velto::Message)]
+pub struct Few {
+    #[velto(int32, required, tag = "29")]
+    pub needed: i32,
+    #[velto(unknown_fields)]
+    pub unknown: velto::UnknownFields,
+}
+
+/// A message nested in itself, for the recursion limit.
+#[derive(Clone, PartialEq, velto::Message)]
+pub struct Node {
+    #[velto(message, optional, boxed, tag = "1")]
+    pub child: Option<Box<Node>>,
+    #[velto(uint32, tag = "2")]
+    pub depth: u32,
+    #[velto(float, repeated, tag = "3")]
+    pub weights: Vec<f32>,
+    #[velto(bytes = "bytes", tag = "4", name = "Payload")]
+    pub r#type: velto::bytes::Bytes,
+}
