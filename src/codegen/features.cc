@@ -55,7 +55,9 @@ void lower(FieldDesc& field, const Features& features, bool map_field, bool in_m
       field.explicit_presence = presence != kImplicit;
     }
   }
-  if (is(field, FieldType::Message) && !map_field &&
+  // Map entries are length-prefixed whatever the encoding of messages around them, and so
+  // are the message values inside them.
+  if (is(field, FieldType::Message) && !map_field && !in_map_entry &&
       features.message_encoding.value_or(1) == kDelimited) {
     field.type = static_cast<std::int32_t>(FieldType::Group);
   }
