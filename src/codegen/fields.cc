@@ -253,6 +253,13 @@ std::pair<LabelItem, std::string> labelled(const Site& site, const ValueCode& va
   return {LabelItem::None, value.rust};
 }
 
+// A field of a closed enumeration says so, outside oneofs, whose derive keeps no unknown
+// fields to put a number that the enumeration does not name.
+bool closed_enumeration(const Site& site, const ValueCode& value) {
+  return value.enumeration != nullptr && value.enumeration->enumeration != nullptr &&
+         value.enumeration->enumeration->closed && !site.place.in_oneof;
+}
+
 // Repeated numbers are packed by default in proto3 only; the field's option decides first.
 bool unpacked(const Site& site, const ValueCode& value) {
   if (!value.numeric || !has_label(site.field, FieldLabel::Repeated)) return false;
@@ -284,6 +291,7 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   attr.label = label;
   attr.boxed = value.boxed;
   attr.unpacked = unpacked(site, value);
+  attr.closed = closed_enumeration(site, value);
   attr.default_literal = std::move(default_literal);
   attr.tag = static_cast<std::uint32_t>(field.number);
   return FieldCode{field::print_attr(attr), rust, value.message && !value.boxed};
