@@ -492,13 +492,15 @@ TEST(ProtoCompiler, ItsSetFeedsTheGeneratorWhichFollowsTheFeatures) {
 }
 
 // Closed enumerations: every proto2 one, an editions one of `enum_type = CLOSED` (from its
-// file, unless it says otherwise itself); their fields say `closed`, except in a oneof. Map entries
+// file, unless it says otherwise itself); their fields and maps of them say `closed`, except
+// in a oneof. Map entries
 // stay length-prefixed under a file's `message_encoding = DELIMITED`, their message values too.
 TEST(ProtoCompiler, ClosedEnumerationsAndDelimitedMapValues) {
   std::map<std::string, std::string> files = {
       {"two.proto",
        "syntax = \"proto2\";\npackage two;\nenum Old { OLD_A = 0; }\n"
-       "message T { optional Old a = 1; repeated Old b = 2; oneof o { Old c = 3; } }\n"},
+       "message T { optional Old a = 1; repeated Old b = 2; oneof o { Old c = 3; }\n"
+       "  map<int32, Old> m = 4; }\n"},
       {"three.proto",
        "syntax = \"proto3\";\npackage three;\nenum New { NEW_A = 0; }\n"
        "message U { New a = 1; }\n"},
@@ -518,7 +520,8 @@ TEST(ProtoCompiler, ClosedEnumerationsAndDelimitedMapValues) {
       {"two.proto",
        {"#[velto(enumeration = \"Old\", optional, closed, tag = \"1\")]",
         "#[velto(enumeration = \"Old\", repeated, packed = \"false\", closed, tag = \"2\")]",
-        "#[velto(enumeration = \"super::Old\", tag = \"3\")]"},
+        "#[velto(enumeration = \"super::Old\", tag = \"3\")]",
+        "#[velto(map = \"int32, enumeration(Old)\", closed, tag = \"4\")]"},
        {}},
       {"three.proto", {"#[velto(enumeration = \"New\", tag = \"1\")]"}, {"closed"}},
       {"ed.proto",

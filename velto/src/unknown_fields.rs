@@ -6,7 +6,7 @@ use alloc::vec::Vec;
 use core::fmt;
 
 use crate::encoding::wire_type::WireType;
-use crate::encoding::{encode_key, encode_varint, skip_field_into, DecodeContext};
+use crate::encoding::{encode_key, encode_varint, key_len, skip_field_into, DecodeContext};
 use crate::DecodeError;
 
 /// The unrecognised fields of a message, in the order in which they arrived, each as its
@@ -73,6 +73,21 @@ impl UnknownFields {
             start,
             end: self.bytes.len(),
         });
+    }
+
+    /// The value of the last field held, its key left out: a length-delimited field's length
+    /// and payload.
+    pub(crate) fn last_value(&self) -> &[u8] {
+        self.fields.last().map_or(&[], |field| {
+            &self.bytes[field.start + key_len(field.tag)..field.end]
+        })
+    }
+
+    /// Drops the last field held.
+    pub(crate) fn pop(&mut self) {
+        if let Some(field) = self.fields.pop() {
+            self.bytes.truncate(field.start);
+        }
     }
 
     /// Writes every field held, in arrival order, to `buf`.

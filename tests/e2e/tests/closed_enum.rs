@@ -2,6 +2,8 @@
 //! enumeration does not name goes to the unknown fields and is written again after the known
 //! fields, as libprotobuf does; without unknown fields the field holds the number, as before.
 
+use std::collections::{BTreeMap, HashMap};
+
 use velto::{Message, UnknownFields};
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq, velto::Enumeration)]
@@ -23,6 +25,16 @@ pub struct Paint {
     pub expanded: Vec<i32>,
     #[velto(enumeration = "Shade", required, closed, tag = "5")]
     pub required: i32,
+    #[velto(unknown_fields)]
+    pub unknown: UnknownFields,
+}
+
+#[derive(Clone, PartialEq, velto::Message)]
+pub struct Palette {
+    #[velto(btree_map = "int32, enumeration(Shade)", closed, tag = "1")]
+    pub ordered: BTreeMap<i32, i32>,
+    #[velto(map = "string, enumeration(Shade)", closed, tag = "2")]
+    pub named: HashMap<String, i32>,
     #[velto(unknown_fields)]
     pub unknown: UnknownFields,
 }
@@ -98,6 +110,24 @@ fn malformed_input_is_still_an_error() {
     for input in [&[0x08][..], &[0x1a, 0x02, 0x01], &[0x0a, 0x00]] {
         assert!(Paint::decode(input).is_err(), "{input:x?}");
     }
+}
+
+#[test]
+fn a_map_entry_whose_value_is_not_named_is_kept_whole() {
+    let input = [
+        0x0a, 0x04, 0x08, 0x01, 0x10, 0x05, // ordered {1: Neon}
+        0x0a, 0x04, 0x08, 0x02, 0x10, 0x09, // ordered {2: 9}, unknown
+        0x12, 0x05, 0x0a, 0x01, b'x', 0x10, 0x08, // named {"x": 8}, unknown
+        0x12, 0x03, 0x0a, 0x01, b'y', // named {"y"}, the default value
+    ];
+    let palette = Palette::decode(&input[..]).unwrap();
+    assert_eq!(palette.ordered, BTreeMap::from([(1, Shade::Neon as i32)]));
+    assert_eq!(palette.named, HashMap::from([("y".to_owned(), 0)]));
+    let kept: Vec<&[u8]> = palette.unknown.iter().map(|(_, _, bytes)| bytes).collect();
+    assert_eq!(kept, [&input[6..12], &input[12..19]]);
+    assert!(palette.encode_to_vec().ends_with(&input[6..19]));
+    // A malformed entry is an error and keeps nothing.
+    assert!(Palette::decode(&[0x0a, 0x02, 0x10][..]).is_err());
 }
 
 #[test]
