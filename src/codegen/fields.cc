@@ -190,7 +190,27 @@ Result<const FieldDesc*> entry_field(const Site& site, const MessageDesc& entry,
   return site.fail("map entry without field " + std::to_string(number));
 }
 
-Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
+// The field's name in the text format: a group's type name where the group is written as
+// groups are (its name is the type's in lowercase), else the field's name.
+std::string text_name(const FieldDesc& field, TypeItem type) {
+  if (type != TypeItem::Group) return field.name;
+  std::string_view type_name = field.type_name;
+  std::size_t dot = type_name.rfind('.');
+  if (dot != std::string_view::npos) type_name.remove_prefix(dot + 1);
+  std::string lowered(type_name);
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lowered == field.name ? std::string(type_name) : field.name;
+}
+
+// The `name` item's value: the text name where the derive would infer another, else nothing.
+std::string name_item(const FieldDesc& field, TypeItem type, const std::string& inferred_name) {
+  std::string name = text_name(field, type);
+  return name == inferred_name ? std::string() : name;
+}
+
+Result<FieldCode> map_code(const Site& site, const MessageDesc& entry,
+                           const std::string& inferred_name) {
   VELTO_TRY(key, entry_field(site, entry, 1));
   VELTO_TRY(value, entry_field(site, entry, 2));
   const ScalarKind* key_kind = scalar_kind(key->type);
@@ -218,6 +238,7 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
   attr.type = btree ? TypeItem::BTreeMap : TypeItem::HashMap;
   attr.type_text = std::string(key_kind->word) + ", " + value_word;
   attr.closed = closed;
+  attr.name = name_item(site.field, attr.type, inferred_name);
   attr.tag = static_cast<std::uint32_t>(site.field.number);
   FieldCode code;
   code.attribute = field::print_attr(attr);
@@ -275,7 +296,8 @@ std::string option_of(const std::string& rust_type) {
   return generic("::core::option::Option", rust_type);
 }
 
-Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
+Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field,
+                             const std::string& inferred_name) {
   Site site{place, field};
   if (!is_proto_ident(field.name)) return Error("invalid field name " + quoted(field.name));
   if (field.number < 1 || field.number > kMaxFieldNumber) {
@@ -284,7 +306,7 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   if (field.label < 1 || field.label > 3) {
     return site.fail("unknown label " + std::to_string(field.label));
   }
-  if (const MessageDesc* entry = map_entry_of(site)) return map_code(site, *entry);
+  if (const MessageDesc* entry = map_entry_of(site)) return map_code(site, *entry, inferred_name);
   VELTO_TRY(value, value_code(site));
   VELTO_TRY(default_literal, default_item(site, value));
   auto [label, rust] = labelled(site, value);
@@ -296,6 +318,7 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   attr.unpacked = unpacked(site, value);
   attr.closed = closed_enumeration(site, value);
   attr.default_literal = std::move(default_literal);
+  attr.name = name_item(field, attr.type, inferred_name);
   attr.tag = static_cast<std::uint32_t>(field.number);
   return FieldCode{field::print_attr(attr), rust, value.message && !value.boxed};
 }

@@ -26,7 +26,10 @@ struct FieldPlace {
   bool in_oneof;  // a member of a real oneof: a variant, without label
 };
 
-syntax::Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field);
+// `inferred_name` is the text-format name that the derive gives the Rust field or variant
+// (field/text_name.h): where the field's own differs, the attribute names it.
+syntax::Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field,
+                                     const std::string& inferred_name);
 
 // The Rust type of an optional value: `::core::option::Option<T>`.
 std::string option_of(const std::string& rust_type);

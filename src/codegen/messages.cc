@@ -10,6 +10,7 @@
 #include "codegen/member_names.h"
 #include "codegen/names.h"
 #include "field/attr_printer.h"
+#include "field/text_name.h"
 
 namespace velto::codegen {
 
@@ -126,7 +127,8 @@ class MessageWriter {
 
   Status write_field(std::size_t i) {
     const FieldDesc& field = message_.fields[i];
-    VELTO_TRY(code, field_code(place(entry_.module, false), field));
+    VELTO_TRY(code, field_code(place(entry_.module, false), field,
+                               field::inferred_field_name(names_.fields[i])));
     write_member_head(out_, context_.options, member_name(field.name), field, code);
     out_.line("pub " + names_.fields[i] + ": " + code.rust_type + ",");
     return syntax::success();
@@ -230,7 +232,8 @@ class MessageWriter {
     std::vector<std::string> variants;
     bool holds_message = false;
     for (std::size_t i : members_[oneof]) {
-      VELTO_TRY(code, field_code(place(inner_, true), message_.fields[i]));
+      VELTO_TRY(code, field_code(place(inner_, true), message_.fields[i],
+                                 field::inferred_variant_name(names_.variants[i])));
       holds_message = holds_message || code.holds_message;
       codes.push_back(std::move(code));
       variants.push_back(names_.variants[i]);

@@ -13,6 +13,7 @@
 #include "field/codec.h"
 #include "field/field.h"
 #include "field/tag_pattern.h"
+#include "field/text_name.h"
 #include "field/type_fit.h"
 #include "field/unknown_fields.h"
 #include "syntax/parser.h"
@@ -648,14 +649,10 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
               {{"accessors", std::move(accessors)}});
 }
 
-// The field's name in the text format: its `name` item, else its identifier without `r#`, or
-// `_` and its position for a positional field.
+// The field's name in the text format: its `name` item, else the one its identifier gives.
 std::string text_name(const MessageField& f) {
   if (f.record.name()) return *f.record.name();
-  std::string name = syntax::print(f.access);
-  if (name.compare(0, 2, "r#") == 0) return name.substr(2);
-  if (!name.empty() && name[0] >= '0' && name[0] <= '9') return "_" + name;
-  return name;
+  return field::inferred_field_name(syntax::print(f.access));
 }
 
 // The text format's statements and match arms of the fields, in field order.

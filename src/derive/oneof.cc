@@ -12,6 +12,7 @@
 #include "field/codec.h"
 #include "field/field.h"
 #include "field/tag_pattern.h"
+#include "field/text_name.h"
 #include "field/type_fit.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -263,26 +264,10 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   return impl_item(item, TokenStream{}, std::move(body));
 }
 
-// A variant's name in the text format: its `name` item, else its identifier in snake case
-// (`OneofUint32` is `oneof_uint32`), as a message field of the oneof is named.
+// A variant's name in the text format: its `name` item, else its identifier in snake case.
 std::string variant_text_name(const OneofVariant& v) {
   if (v.record.name()) return *v.record.name();
-  std::string ident = syntax::print(v.ident);
-  if (ident.compare(0, 2, "r#") == 0) ident.erase(0, 2);
-  std::string name;
-  for (std::size_t i = 0; i < ident.size(); ++i) {
-    char c = ident[i];
-    bool upper = c >= 'A' && c <= 'Z';
-    if (upper && i > 0) {
-      char before = ident[i - 1];
-      bool after_lower = (before >= 'a' && before <= 'z') || (before >= '0' && before <= '9');
-      bool before_lower = i + 1 < ident.size() && ident[i + 1] >= 'a' && ident[i + 1] <= 'z';
-      bool after_upper = before >= 'A' && before <= 'Z';
-      if (after_lower || (after_upper && before_lower)) name += '_';
-    }
-    name += upper ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return name;
+  return field::inferred_variant_name(syntax::print(v.ident));
 }
 
 // `print_text`, which writes the member that is set, and `merge_text`, which reads the member

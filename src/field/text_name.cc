@@ -1,0 +1,46 @@
+#include "field/text_name.h"
+
+namespace velto::field {
+
+namespace text_name {
+
+bool is_upper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+bool is_lower_or_digit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string_view without_raw(std::string_view ident) {
+  if (ident.substr(0, 2) == "r#") ident.remove_prefix(2);
+  return ident;
+}
+
+}  // namespace text_name
+
+std::string inferred_field_name(std::string_view ident) {
+  ident = text_name::without_raw(ident);
+  if (!ident.empty() && ident[0] >= '0' && ident[0] <= '9') return "_" + std::string(ident);
+  return std::string(ident);
+}
+
+std::string inferred_variant_name(std::string_view ident) {
+  ident = text_name::without_raw(ident);
+  std::string name;
+  for (std::size_t i = 0; i < ident.size(); ++i) {
+    const char c = ident[i];
+    if (text_name::is_upper(c) && i > 0) {
+      // A word starts at a capital after a lowercase letter or a digit, and at the last
+      // capital of a run that a lowercase letter follows (`HTTPServer`).
+      const bool after_lower = text_name::is_lower_or_digit(ident[i - 1]);
+      const bool ends_run = text_name::is_upper(ident[i - 1]) && i + 1 < ident.size() &&
+                            ident[i + 1] >= 'a' && ident[i + 1] <= 'z';
+      if (after_lower || ends_run) name += '_';
+    }
+    name += text_name::is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return name;
+}
+
+}  // namespace velto::field

@@ -1,0 +1,19 @@
+// The names that the text format gives a field or a oneof variant when no `name` item says
+// otherwise: the derives write them, and the generator compares the `.proto` name against
+// them to know when a `name` item is needed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velto::field {
+
+// A struct field's name from its identifier as written: without `r#` (`r#type` is `type`),
+// and `_` before a position (`0` is `_0`).
+std::string inferred_field_name(std::string_view ident);
+
+// A oneof variant's name from its identifier: in snake case, as the message field it stands
+// for would be named (`OneofUint32` is `oneof_uint32`, `HTTPServer` is `http_server`).
+std::string inferred_variant_name(std::string_view ident);
+
+}  // namespace velto::field
