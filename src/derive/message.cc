@@ -10,6 +10,7 @@
 #include "derive/derives.h"
 #include "derive/diagnostics.h"
 #include "derive/parts.h"
+#include "derive/text_bounds.h"
 #include "field/codec.h"
 #include "field/field.h"
 #include "field/tag_pattern.h"
@@ -715,7 +716,7 @@ Result<TokenStream> text_impl(const syntax::DeriveInput& item,
                         {"variant_merges", std::move(bodies.variant_merges)},
                         {"ident", syntax::single(item.ident)}}));
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::text::TextFormat"), {}));
-  return impl_item(item, std::move(trait), std::move(body));
+  return impl_item(text_bounded(item), std::move(trait), std::move(body));
 }
 
 // The generated items for the parsed struct `item`.

@@ -9,6 +9,7 @@
 
 #include "derive/derives.h"
 #include "derive/parts.h"
+#include "derive/text_bounds.h"
 #include "field/codec.h"
 #include "field/field.h"
 #include "field/tag_pattern.h"
@@ -319,7 +320,7 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
                         {"ident", ident},
                         {"type_generics", item.generics.type_generics},
                         {"merge_arms", std::move(merge_arms)}}));
-  return impl_item(item, TokenStream{}, std::move(body));
+  return impl_item(text_bounded(item), TokenStream{}, std::move(body));
 }
 
 Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {

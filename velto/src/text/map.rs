@@ -39,7 +39,8 @@ pub fn merge<K, V, M, KC, VC>(
 where
     K: Default,
     V: Default,
-    M: Extend<(K, V)>,
+    // Owned iteration names the key and value types that `Extend` alone leaves open.
+    M: Extend<(K, V)> + IntoIterator<Item = (K, V)>,
     KC: Codec<K>,
     VC: Codec<V>,
 {
