@@ -1,5 +1,6 @@
 //! The message types that the runner names in its requests, each found by its full name.
 
+use velto::text::TextFormat;
 use velto::Message;
 
 use crate::messages::{
@@ -8,9 +9,9 @@ use crate::messages::{
 };
 
 /// What every test message offers the formats.
-pub trait TestMessage: Message + Default {}
+pub trait TestMessage: Message + Default + TextFormat {}
 
-impl<M: Message + Default> TestMessage for M {}
+impl<M: Message + Default + TextFormat> TestMessage for M {}
 
 /// Work to do with a message type once its name is resolved.
 pub trait Handler {

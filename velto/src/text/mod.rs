@@ -56,15 +56,17 @@ pub struct PrintOptions {
     indent: usize,
     initial_level: usize,
     single_line: bool,
+    unknown_fields: bool,
 }
 
 impl Default for PrintOptions {
-    /// One field a line, nested messages indented by two spaces.
+    /// One field a line, nested messages indented by two spaces, unknown fields written.
     fn default() -> Self {
         PrintOptions {
             indent: 2,
             initial_level: 0,
             single_line: false,
+            unknown_fields: true,
         }
     }
 }
@@ -90,6 +92,13 @@ impl PrintOptions {
     /// Writes everything on one line, fields separated by one space: `a: 1 b { c: 2 }`.
     pub fn single_line(mut self, single_line: bool) -> Self {
         self.single_line = single_line;
+        self
+    }
+
+    /// Whether the unknown fields of messages that keep them are written (they are by
+    /// default).
+    pub fn unknown_fields(mut self, write: bool) -> Self {
+        self.unknown_fields = write;
         self
     }
 }

@@ -14,6 +14,7 @@ pub struct Printer {
     level: usize,
     indent: usize,
     single_line: bool,
+    unknown_fields: bool,
 }
 
 impl Printer {
@@ -23,6 +24,7 @@ impl Printer {
             level: options.initial_level,
             indent: options.indent,
             single_line: options.single_line,
+            unknown_fields: options.unknown_fields,
         }
     }
 
@@ -73,6 +75,11 @@ impl Printer {
         self.start_line();
         self.out.push('}');
         self.end_line();
+    }
+
+    /// Whether unknown fields are written.
+    pub(crate) fn writes_unknown_fields(&self) -> bool {
+        self.unknown_fields
     }
 
     /// The text being written, for a value to append to.

@@ -21,8 +21,11 @@ enum Value<'a> {
     Group(Vec<(u32, Value<'a>)>),
 }
 
-/// Writes every field of `fields`, in arrival order.
+/// Writes every field of `fields`, in arrival order, unless the options leave them out.
 pub fn print(p: &mut Printer, fields: &UnknownFields) {
+    if !p.writes_unknown_fields() {
+        return;
+    }
     for (_, _, bytes) in fields.iter() {
         // The runtime kept the field whole, so it reads back; a field that somehow does not is
         // left out rather than written half.

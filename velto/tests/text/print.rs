@@ -46,3 +46,12 @@ fn a_name_item_names_the_field_and_values_are_written_only_where_set() {
     assert_eq!(node.to_text(), "Payload: \"\\000z\"\n");
     assert_eq!(Node::default().to_text(), "");
 }
+
+#[test]
+fn unknown_fields_are_left_out_when_asked() {
+    use velto::Message;
+    let bytes = crate::messages::full().encode_to_vec();
+    let few = crate::messages::Few::decode(&bytes[..]).unwrap();
+    let hidden = PrintOptions::new().unknown_fields(false);
+    assert_eq!(few.to_text_with(&hidden), "needed: 3\n");
+}
