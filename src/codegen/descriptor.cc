@@ -319,6 +319,12 @@ Status message_member(WireReader& in, FieldKey key, MessageReading& reading) {
       return read_options(in, key, message, message_option);
     case 8:
       return read_element(in, key, "oneof_decl", message.oneofs, read_oneof);
+    case 10: {
+      std::string name;
+      VELTO_CHECK(named("reserved_name", read_string(in, key, name)));
+      message.reserved_names.push_back(std::move(name));
+      return syntax::success();
+    }
     default:
       return in.skip(key);
   }

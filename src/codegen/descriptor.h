@@ -99,6 +99,7 @@ struct MessageDesc {
   std::vector<EnumDesc> enums;
   std::vector<OneofDesc> oneofs;
   std::vector<std::string> extensions;  // names of the extensions declared inside
+  std::vector<std::string> reserved_names;
   bool map_entry = false;
   bool deprecated = false;
   std::string comment;

@@ -106,6 +106,9 @@ class MessageWriter {
       all[i] = i;
     allow_deprecated_uses(all);
     out_.line("#[derive(Clone, PartialEq, ::velto::Message)]");
+    if (!message_.reserved_names.empty()) {
+      out_.line("#[velto(" + field::print_reserved_names(message_.reserved_names) + ")]");
+    }
     bool unknown_fields = context_.options.unknown_fields;
     if (message_.fields.empty() && !unknown_fields) {
       out_.line("pub struct " + entry_.ident + " {}");

@@ -116,7 +116,7 @@ syntax::Status ItemErrors::status() {
 
 void check_item_words(const std::vector<syntax::Attribute>& attrs,
                       const std::vector<std::string_view>& words, std::string_view what,
-                      ItemErrors& errors) {
+                      ItemErrors& errors, const std::vector<std::string_view>& value_keys) {
   for (const syntax::Attribute& attr : attrs) {
     Result<std::vector<Meta>> items = field::velto_attrs({attr});
     if (!items.ok()) {
@@ -124,6 +124,11 @@ void check_item_words(const std::vector<syntax::Attribute>& attrs,
       continue;
     }
     for (const Meta& item : items.value()) {
+      if (item.form == Meta::Form::NameValue &&
+          std::any_of(value_keys.begin(), value_keys.end(),
+                      [&](std::string_view key) { return item.path.is_ident(key); })) {
+        continue;
+      }
       syntax::Maybe<std::string> word = diagnostics::single_word(item);
       const bool listed = word && std::find(words.begin(), words.end(), *word) != words.end();
       if (listed && item.form == Meta::Form::Word) continue;

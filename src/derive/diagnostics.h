@@ -45,10 +45,11 @@ class ItemErrors {
 
 // Each item of the item's own `#[velto(...)]` attributes that is not one of the words `words`:
 // a word not understood as its hint (see `add_word_hints`), any other item as "unknown
-// attribute(s){what}: #[velto(ITEM)]".
+// attribute(s){what}: #[velto(ITEM)]". A name-value item whose name is one of `value_keys`
+// passes too.
 void check_item_words(const std::vector<syntax::Attribute>& attrs,
                       const std::vector<std::string_view>& words, std::string_view what,
-                      ItemErrors& errors);
+                      ItemErrors& errors, const std::vector<std::string_view>& value_keys = {});
 
 // For every item among `attrs` whose path is one identifier that no field kind knows, the
 // error "unknown attribute `WORD`" at it, followed by "; did you mean `CLOSE`?" when a word of

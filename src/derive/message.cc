@@ -674,23 +674,65 @@ syntax::Status add_text_field(TextBodies& bodies, const MessageField& f) {
         if let ::core::option::Option::Some(result) = #merge { return result; })"),
                              bodies.variant_merges, {{"merge", std::move(merge)}});
   }
-  TokenStream name = syntax::single(syntax::string_literal(text_name(f)));
+  const std::string written = text_name(f);
+  TokenStream name = syntax::single(syntax::string_literal(written));
   VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("{ let name: &str = #name; #print }"),
-                                bodies.prints, {{"name", name}, {"print", std::move(print)}}));
+                                bodies.prints, {{"name", std::move(name)}, {"print", std::move(print)}}));
   VELTO_TRY(merge, f.record.fragment(field::Operation::TextMerge,
                                      syntax::single(syntax::TokenTree::ident("value"))));
   return syntax::fill_into(VELTO_TEMPLATE(R"(
-      #name => { let value = &mut self.#field; #merge },)"),
+      #names => { let value = &mut self.#field; #merge },)"),
                            bodies.arms,
-                           {{"name", std::move(name)}, {"field", f.access}, {"merge", std::move(merge)}});
+                           {{"names", f.record.text_name_pattern(written)},
+                            {"field", f.access},
+                            {"merge", std::move(merge)}});
 }
 
-// `::velto::text::TextFormat`: the fields in field order, then the unknown fields; a name that
-// no field has is an error naming the struct.
+// The names of `#[velto(reserved_names = "a, b")]` on the struct: fields that the message
+// once had, which the text format reads and drops.
+Result<std::vector<std::string>> reserved_names(const std::vector<syntax::Attribute>& attrs) {
+  std::vector<std::string> names;
+  for (const syntax::Attribute& attr : attrs) {
+    if (attr.meta.form != syntax::Meta::Form::List || !attr.meta.path.is_ident("velto")) continue;
+    VELTO_TRY(items, field::velto_attrs({attr}));
+    for (const field::Meta& meta : items) {
+      if (!meta.path.is_ident("reserved_names")) continue;
+      if (meta.form != syntax::Meta::Form::NameValue || meta.value.kind != syntax::Expr::Kind::Lit ||
+          meta.value.lit.kind != syntax::Lit::Kind::Str) {
+        return Error("invalid reserved_names attribute: " + syntax::print(meta.tokens));
+      }
+      std::string_view list = meta.value.lit.value;
+      while (!list.empty()) {
+        std::size_t comma = list.find(',');
+        std::string_view name = field::trim(list.substr(0, comma));
+        if (!name.empty()) names.emplace_back(name);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+      }
+    }
+  }
+  return names;
+}
+
+// `"a" | "b" => p.skip_value(),`: the reserved names' arm, or nothing without any.
+Result<TokenStream> reserved_arm(const syntax::DeriveInput& item) {
+  VELTO_TRY(names, reserved_names(item.attrs));
+  if (names.empty()) return TokenStream{};
+  TokenStream pattern;
+  for (const std::string& name : names) {
+    if (!pattern.empty()) pattern.push_back(syntax::TokenTree::punct('|'));
+    pattern.push_back(syntax::string_literal(name));
+  }
+  return fill(VELTO_TEMPLATE("#names => p.skip_value(),"), {{"names", std::move(pattern)}});
+}
+
+// `::velto::text::TextFormat`: the fields in field order, then the unknown fields; a reserved
+// name is read and dropped, and a name that no field has is an error naming the struct.
 Result<TokenStream> text_impl(const syntax::DeriveInput& item,
                               const std::vector<const MessageField*>& order,
                               const UnknownField* unknown) {
   TextBodies bodies;
+  VELTO_TRY(reserved, reserved_arm(item));
+  syntax::append(bodies.arms, std::move(reserved));
   for (const MessageField* f : order)
     VELTO_CHECK(add_text_field(bodies, *f));
   if (unknown) {
@@ -730,7 +772,9 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* 
     return Error("Message can not be derived for a union");
   }
   ItemErrors errors(more);
-  if (more) check_item_words(item.attrs, {"skip_debug"}, " for message", errors);
+  if (more) {
+    check_item_words(item.attrs, {"skip_debug"}, " for message", errors, {"reserved_names"});
+  }
   VELTO_TRY(fields, read_message_fields(item, errors));
   std::vector<const MessageField*> order = field_order(fields.declared);
   VELTO_CHECK(check_unique_field_tags(item, order));

@@ -282,14 +282,15 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
   TokenStream print_arms;
   TokenStream merge_arms;
   for (const OneofVariant& v : variants) {
-    TokenStream name = syntax::single(syntax::string_literal(variant_text_name(v)));
+    const std::string written = variant_text_name(v);
+    TokenStream name = syntax::single(syntax::string_literal(written));
     VELTO_TRY(print, v.record.fragment(field::Operation::TextPrint, place));
     VELTO_CHECK(syntax::fill_into(
         VELTO_TEMPLATE("#ident::#variant(ref value) => { let name: &str = #name; #print },"),
         print_arms, {{"ident", ident}, {"variant", v.ident}, {"name", name}, {"print", std::move(print)}}));
     VELTO_TRY(merge, v.record.fragment(field::Operation::TextMerge, value));
     VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
-        #name => ::core::option::Option::Some(match field {
+        #names => ::core::option::Option::Some(match field {
           ::core::option::Option::Some(#ident::#variant(ref mut value)) => { #merge },
           _ => {
             let mut owned_value = ::core::default::Default::default();
@@ -302,7 +303,7 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
           },
         }),)"),
                                   merge_arms,
-                                  {{"name", std::move(name)},
+                                  {{"names", v.record.text_name_pattern(written)},
                                    {"ident", ident},
                                    {"variant", v.ident},
                                    {"merge", std::move(merge)}}));

@@ -53,6 +53,13 @@ std::string print_attr(const PrintedField& field) {
   return out;
 }
 
+std::string print_reserved_names(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names)
+    attr_printer::add(list, name);
+  return "reserved_names = " + attr_printer::quoted(list);
+}
+
 std::string print_oneof_attr(std::string_view path, const std::vector<std::uint32_t>& tags) {
   std::string numbers;
   for (std::uint32_t tag : tags)

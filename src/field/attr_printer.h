@@ -43,6 +43,10 @@ struct PrintedField {
 // `default`, `name`, the tag.
 std::string print_attr(const PrintedField& field);
 
+// The item of a message's reserved field names, which the text format reads and drops:
+// `reserved_names = "a, b"`.
+std::string print_reserved_names(const std::vector<std::string>& names);
+
 // The items of a oneof field: `oneof = "path", tags = "1, 2"`.
 std::string print_oneof_attr(std::string_view path, const std::vector<std::uint32_t>& tags);
 

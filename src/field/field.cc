@@ -78,6 +78,17 @@ Result<Field> Field::new_oneof(const std::vector<syntax::Attribute>& attrs) {
 
 #undef VELTO_ASK_KIND
 
+TokenStream Field::text_name_pattern(const std::string& name) const {
+  TokenStream pattern = syntax::single(syntax::string_literal(name));
+  std::string lowered = name;
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (!record_->text_reads_lowercase() || lowered == name) return pattern;
+  pattern.push_back(syntax::TokenTree::punct('|'));
+  pattern.push_back(syntax::string_literal(lowered));
+  return pattern;
+}
+
 Result<TokenStream> wrapped_debug(TokenStream definitions, const TokenStream& name,
                                   const TokenStream& place) {
   return syntax::fill(VELTO_TEMPLATE("{ #definitions #name(&#place) }"),

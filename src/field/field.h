@@ -35,6 +35,9 @@ class Field {
   const Maybe<std::string>& name() const { return name_; }
   // Whether the field's text names are those of its variants (a oneof field).
   bool text_named_by_variants() const { return record_->text_named_by_variants(); }
+  // The string patterns that select the field called `name` in the text format: `name`, and
+  // `name` in lowercase too for a group.
+  TokenStream text_name_pattern(const std::string& name) const;
 
   Result<TokenStream> fragment(Operation operation, const TokenStream& place) const {
     return record_->fragment(operation, place);

@@ -118,6 +118,9 @@ class Record {
   // Whether the field's text names are those of its variants (a oneof field), so that its
   // `TextMerge` fragment is tried for any name rather than matched by one.
   virtual bool text_named_by_variants() const { return false; }
+  // Whether the text format also reads the field by its name in lowercase: a group, whose
+  // name is its type's and whose field in the `.proto` file is that name in lowercase.
+  virtual bool text_reads_lowercase() const { return false; }
 
  protected:
   // What the field model supplies for a kind that defines no `Default` or `Debug` fragment.

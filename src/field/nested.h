@@ -55,6 +55,7 @@ class Field final : public Record {
   // `Default` and `Debug` are the field model's; the other four come from the table.
   Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
+  bool text_reads_lowercase() const override { return kind_->word == kGroup.word; }
 
   // The template variables with which `operation` fills its row of the table for `place`.
   std::vector<syntax::Binding> bindings(Operation operation, const TokenStream& place) const;

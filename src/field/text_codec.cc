@@ -5,9 +5,10 @@
 
 namespace velto::field {
 
-syntax::Result<syntax::TokenStream> text_codec(const scalar::Ty& ty) {
+syntax::Result<syntax::TokenStream> text_codec(const scalar::Ty& ty, bool closed) {
   if (ty.value() != scalar::Ty::Enumeration) return runtime::path({"text", "Scalar"});
-  return syntax::fill(VELTO_TEMPLATE("::velto::text::Enumeration::<#path>::new()"),
+  return syntax::fill(closed ? VELTO_TEMPLATE("::velto::text::Enumeration::<#path>::closed()")
+                             : VELTO_TEMPLATE("::velto::text::Enumeration::<#path>::new()"),
                       {{"path", ty.enum_path().to_tokens()}});
 }
 

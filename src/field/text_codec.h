@@ -9,9 +9,10 @@
 
 namespace velto::field {
 
-// `::velto::text::Enumeration::<PATH>::new()` for an enumeration, whose values print by name;
+// `::velto::text::Enumeration::<PATH>::new()` for an enumeration, whose values print by name
+// (`closed()` for a `closed` one, which reads no number that names no value);
 // `::velto::text::Scalar` for every other scalar type.
-syntax::Result<syntax::TokenStream> text_codec(const scalar::Ty& ty);
+syntax::Result<syntax::TokenStream> text_codec(const scalar::Ty& ty, bool closed = false);
 
 // `::velto::text::MessageCodec`, for nested messages and groups.
 syntax::TokenStream message_text_codec();

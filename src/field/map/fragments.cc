@@ -93,7 +93,7 @@ Result<TokenStream> text_fragment(const Field& field, Operation operation,
   VELTO_TRY(key_codec, text_codec(field.key_ty));
   TokenStream value_codec = message_text_codec();
   if (!field.value_ty.is_message()) {
-    VELTO_TRY(scalar_codec, text_codec(field.value_ty.scalar_ty()));
+    VELTO_TRY(scalar_codec, text_codec(field.value_ty.scalar_ty(), field.closed));
     value_codec = std::move(scalar_codec);
   }
   const Result<syntax::Template>& text =

@@ -66,7 +66,7 @@ Result<TokenStream> Variables::fragment_value(std::string_view name) const {
   if (name == "wrapper") return wrapper_;
   if (name == "single") return debug_inner(field_.ty, wrapper_);
   if (name == "inner") return debug_inner(field_.ty, syntax::ident_stream("Inner"));
-  if (name == "text_codec") return text_codec(field_.ty);
+  if (name == "text_codec") return text_codec(field_.ty, field_.closed);
   return Error("internal error: no scalar variable " + std::string(name));
 }
 

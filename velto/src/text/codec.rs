@@ -57,13 +57,28 @@ pub trait TextEnum {
 }
 
 /// The codec of an enumeration value held as `i32`: written by its variant's name, or as the
-/// number when no variant has it; read by name or by number.
-pub struct Enumeration<E>(PhantomData<fn() -> E>);
+/// number when no variant has it; read by name or by number, and for a closed enumeration
+/// only by the number of a variant.
+pub struct Enumeration<E> {
+    closed: bool,
+    enumeration: PhantomData<fn() -> E>,
+}
 
 impl<E> Enumeration<E> {
-    /// The codec of `E`'s values.
+    /// The codec of `E`'s values, an open enumeration's: any number is read.
     pub const fn new() -> Self {
-        Enumeration(PhantomData)
+        Enumeration {
+            closed: false,
+            enumeration: PhantomData,
+        }
+    }
+
+    /// The codec of a closed enumeration's values: a number that no variant has is an error.
+    pub const fn closed() -> Self {
+        Enumeration {
+            closed: true,
+            enumeration: PhantomData,
+        }
     }
 }
 
@@ -89,7 +104,14 @@ impl<E: TextEnum> Codec<i32> for Enumeration<E> {
 
     fn merge_value(&self, p: &mut Parser<'_>, value: &mut i32) -> Result<(), ParseError> {
         if !p.at_identifier() {
-            *value = i32::parse(p)?;
+            let number = i32::parse(p)?;
+            if self.closed && E::text_name(number).is_none() {
+                return Err(p.error_before(format!(
+                    "Unknown enumeration value of \"{number}\" for field \"{}\".",
+                    p.field_name()
+                )));
+            }
+            *value = number;
             return Ok(());
         }
         let token = p.identifier()?;

@@ -230,9 +230,12 @@ impl<'a> Parser<'a> {
         let token = self.current;
         let value = match token.kind {
             Kind::Float => float_value(token.text),
-            Kind::Integer => integer_value(token.text)
-                .map(|v| v as f64)
-                .or_else(|| float_value(token.text)),
+            // Decimal digits only: protobuf reads no hexadecimal or octal number into a float.
+            Kind::Integer if !token.text.starts_with('0') || token.text == "0" => {
+                integer_value(token.text)
+                    .map(|v| v as f64)
+                    .or_else(|| float_value(token.text))
+            }
             Kind::Identifier => special_float(token.text),
             _ => None,
         };
@@ -255,6 +258,45 @@ impl<'a> Parser<'a> {
             unescape::append(inner, &mut bytes).map_err(|message| token.error(message))?;
         }
         Ok(bytes)
+    }
+
+    /// Reads and drops the value of the field whose name was just read: a scalar after `:`, a
+    /// message (its `:` optional), or a list of either. A message that keeps no field by such a
+    /// name, a reserved one, reads it so.
+    #[doc(hidden)]
+    pub fn skip_value(&mut self) -> Result<(), ParseError> {
+        let colon = self.try_symbol(':')?;
+        let opens_message = self.current.is_symbol('{') || self.current.is_symbol('<');
+        if !colon && !opens_message && !self.current.is_symbol('[') {
+            return Err(self.unexpected("\":\""));
+        }
+        self.list(Self::skip_one)
+    }
+
+    /// Reads and drops one value: a message with everything in it, or a scalar.
+    fn skip_one(&mut self) -> Result<(), ParseError> {
+        if !(self.current.is_symbol('{') || self.current.is_symbol('<')) {
+            return self.skip_scalar();
+        }
+        let close = self.open_message()?;
+        while self.next_field_name(Some(close))?.is_some() {
+            self.skip_value()?;
+            self.end_field()?;
+        }
+        self.close_message();
+        Ok(())
+    }
+
+    fn skip_scalar(&mut self) -> Result<(), ParseError> {
+        if self.current.kind == Kind::String {
+            return self.string_bytes().map(drop);
+        }
+        let negative = self.minus()?;
+        match self.current.kind {
+            Kind::Integer | Kind::Float | Kind::Identifier => self.bump().map(drop),
+            _ if negative => Err(self.unexpected("a number")),
+            _ => Err(self.unexpected("a value")),
+        }
     }
 
     /// Whether the next token is an identifier.

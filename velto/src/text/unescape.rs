@@ -1,7 +1,7 @@
 //! The escapes of quoted strings in the text format: `\a \b \f \n \r \t \v \\ \? \' \"`, octal
 //! `\N`, `\NN`, `\NNN`, hexadecimal `\xH`, `\xHH`, and the code points `\uHHHH` and
-//! `\UHHHHHHHH`, written as UTF-8 (a surrogate pair written as two `\u` escapes is one code
-//! point).
+//! `\UHHHHHHHH`, written as UTF-8. A surrogate (`\ud800` to `\udfff`) is no code point, alone
+//! or in a pair, and is refused as protobuf's parser refuses it.
 
 use alloc::vec::Vec;
 
@@ -53,21 +53,16 @@ pub(crate) fn append(text: &str, out: &mut Vec<u8>) -> Result<(), &'static str> 
             }
             b'u' | b'U' => {
                 let width = if escape == b'u' { 4 } else { 8 };
-                let (mut code, used) = digits(&bytes[i..], 16, width);
+                let (code, used) = digits(&bytes[i..], 16, width);
                 if used != width {
                     return Err("Expected four hex digits for \\u escape sequence.");
                 }
                 i += used;
-                if (0xd800..0xdc00).contains(&code) {
-                    if let Some(low) = trailing_surrogate(&bytes[i..]) {
-                        code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
-                        i += 6;
-                    }
-                }
-                if code > 0x10ffff {
-                    return Err("Expected eight hex digits up to 10ffff for \\U escape sequence");
-                }
-                push_utf8(code, out);
+                let Some(c) = char::from_u32(code) else {
+                    return Err("Invalid Unicode code point in escape sequence: a surrogate or past 10ffff.");
+                };
+                let mut utf8 = [0; 4];
+                out.extend_from_slice(c.encode_utf8(&mut utf8).as_bytes());
             }
             _ => return Err("Invalid escape sequence in string literal."),
         }
@@ -87,33 +82,4 @@ fn digits(bytes: &[u8], radix: u32, max: usize) -> (u32, usize) {
         used += 1;
     }
     (value, used)
-}
-
-/// The low surrogate of a `\uDC00`..`\uDFFF` escape at the start of `bytes`.
-fn trailing_surrogate(bytes: &[u8]) -> Option<u32> {
-    if bytes.len() < 6 || bytes[0] != b'\\' || bytes[1] != b'u' {
-        return None;
-    }
-    let (code, used) = digits(&bytes[2..], 16, 4);
-    (used == 4 && (0xdc00..0xe000).contains(&code)).then_some(code)
-}
-
-/// Writes `code` as UTF-8; a lone surrogate is written in the same three-byte form, which only
-/// a `bytes` field can hold.
-fn push_utf8(code: u32, out: &mut Vec<u8>) {
-    match code {
-        0..=0x7f => out.push(code as u8),
-        0x80..=0x7ff => out.extend([0xc0 | (code >> 6) as u8, 0x80 | (code & 0x3f) as u8]),
-        0x800..=0xffff => out.extend([
-            0xe0 | (code >> 12) as u8,
-            0x80 | ((code >> 6) & 0x3f) as u8,
-            0x80 | (code & 0x3f) as u8,
-        ]),
-        _ => out.extend([
-            0xf0 | (code >> 18) as u8,
-            0x80 | ((code >> 12) & 0x3f) as u8,
-            0x80 | ((code >> 6) & 0x3f) as u8,
-            0x80 | (code & 0x3f) as u8,
-        ]),
-    }
 }

@@ -20,16 +20,16 @@ fn every_form_of_the_format_reads() {
         ),
         // Concatenated strings with every escape.
         (
-            r#"f_string: "a\n\r\t\v\f\b\a\\\?\'\"" 'b\101\x42\u00e9\U0001F600\ud83d\ude00' f_bytes: "\0\377\xff\7""#,
-            "f_string: \"a\\n\\r\\t\\013\\014\\010\\007\\\\?\\'\\\"bAB\\303\\251\\360\\237\\230\\200\\360\\237\\230\\200\"\nf_bytes: \"\\000\\377\\377\\007\"\nneeded: 0\n",
+            r#"f_string: "a\n\r\t\v\f\b\a\\\?\'\"" 'b\101\x42\u00e9\U0001F600' f_bytes: "\0\377\xff\7""#,
+            "f_string: \"a\\n\\r\\t\\013\\014\\010\\007\\\\?\\'\\\"bAB\\303\\251\\360\\237\\230\\200\"\nf_bytes: \"\\000\\377\\377\\007\"\nneeded: 0\n",
         ),
         // Hexadecimal and octal integers, signs, integers for floats, special floats in any
         // case, `f` suffixes, booleans and enumerations by number.
         (
             "f_int32: -0x80000000 f_uint32: 0xFFFFFFFF f_int64: 0777 f_uint64: 0 \
-             f_double: -Infinity f_float: 1.5f ratios: [NaN, inf, -INF, 10, .5, 1e3, 0x10] \
+             f_double: -Infinity f_float: 1.5f ratios: [NaN, inf, -INF, 10, .5, 1e3, 0] \
              f_bool: t f_sint32: -0 f_color: 2 f_fixed32: 010",
-            "f_double: -inf\nf_float: 1.5\nf_int32: -2147483648\nf_int64: 511\nf_uint32: 4294967295\nf_uint64: 0\nf_sint32: 0\nf_fixed32: 8\nf_bool: true\nf_color: COLOR_BLUE\nratios: nan\nratios: inf\nratios: -inf\nratios: 10\nratios: 0.5\nratios: 1000\nratios: 16\nneeded: 0\n",
+            "f_double: -inf\nf_float: 1.5\nf_int32: -2147483648\nf_int64: 511\nf_uint32: 4294967295\nf_uint64: 0\nf_sint32: 0\nf_fixed32: 8\nf_bool: true\nf_color: COLOR_BLUE\nratios: nan\nratios: inf\nratios: -inf\nratios: 10\nratios: 0.5\nratios: 1000\nratios: 0\nneeded: 0\n",
         ),
         // Maps by entries, in any order of key and value, a later key replacing an earlier;
         // groups by their name; a oneof member, the last one read winning.
@@ -64,6 +64,13 @@ fn errors_give_line_and_column() {
         ("f_int32: 1.5", (1, 10), "Expected integer for a 32-bit signed field, found \"1.5\"."),
         ("f_string: \"\\q\"", (1, 11), "Invalid escape sequence in string literal."),
         ("f_string: \"open", (1, 11), "Unexpected end of string."),
+        (
+            "f_string: '\\ud83d\\ude00'",
+            (1, 11),
+            "Invalid Unicode code point in escape sequence: a surrogate or past 10ffff.",
+        ),
+        ("f_double: 0x10", (1, 11), "Expected a number, found \"0x10\"."),
+        ("f_float: -012", (1, 11), "Expected a number, found \"012\"."),
         ("f_string: \"\\377\"", (1, 11), "String field \"f_string\" holds text that is not valid UTF-8."),
         ("f_color: PURPLE", (1, 10), "Unknown enumeration value of \"PURPLE\" for field \"f_color\"."),
         ("f_bool: 2", (1, 9), "Integer out of range for a boolean field."),

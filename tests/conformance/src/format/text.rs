@@ -1,6 +1,6 @@
 //! The text format, through `velto::text::TextFormat`.
 
-use velto::text::{PrintOptions, TextFormat};
+use velto::text::PrintOptions;
 
 use super::Printer;
 use crate::protocol::{ConformanceRequest, Outcome};
