@@ -52,8 +52,9 @@ extern "C" {
 
 /* Outputs that a derive generates beside the Protocol Buffers code, or'ed into the derive
  * selector: VELTO_OUTPUT_TEXT for the text format (velto::text). The low byte is the
- * derive; a bit that names no output is answered with an error text. */
-#define VELTO_OUTPUT_TEXT 0x100u
+ * derive; a bit that names no output is answered with an error text. (0x100 is kept for the
+ * JSON mapping.) */
+#define VELTO_OUTPUT_TEXT 0x200u
 
 /* The outcome of velto_expand. */
 typedef enum velto_status {

@@ -150,7 +150,7 @@ void write_enum(RustWriter& out, const Options& options, const TypeEntry& entry)
     if (desc.values[i].deprecated) out.line("#[deprecated]");
     // The text format names a value by its `.proto` name.
     if (desc.values[i].name != entry.variants[i]) {
-      out.line("#[velto(name = \"" + desc.values[i].name + "\")]");
+      out.line("#[velto(proto_name = \"" + desc.values[i].name + "\")]");
     }
     out.line(entry.variants[i] + " = " + std::to_string(desc.values[i].number) + ",");
   }

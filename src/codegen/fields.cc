@@ -190,23 +190,10 @@ Result<const FieldDesc*> entry_field(const Site& site, const MessageDesc& entry,
   return site.fail("map entry without field " + std::to_string(number));
 }
 
-// The field's name in the text format: a group's type name where the group is written as
-// groups are (its name is the type's in lowercase), else the field's name.
-std::string text_name(const FieldDesc& field, TypeItem type) {
-  if (type != TypeItem::Group) return field.name;
-  std::string_view type_name = field.type_name;
-  std::size_t dot = type_name.rfind('.');
-  if (dot != std::string_view::npos) type_name.remove_prefix(dot + 1);
-  std::string lowered(type_name);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lowered == field.name ? std::string(type_name) : field.name;
-}
-
-// The `name` item's value: the text name where the derive would infer another, else nothing.
-std::string name_item(const FieldDesc& field, TypeItem type, const std::string& inferred_name) {
-  std::string name = text_name(field, type);
-  return name == inferred_name ? std::string() : name;
+// The `proto_name` item's value: the field's `.proto` name where the derive would infer
+// another, else nothing.
+std::string name_item(const FieldDesc& field, const std::string& inferred_name) {
+  return field.name == inferred_name ? std::string() : field.name;
 }
 
 Result<FieldCode> map_code(const Site& site, const MessageDesc& entry,
@@ -238,7 +225,7 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry,
   attr.type = btree ? TypeItem::BTreeMap : TypeItem::HashMap;
   attr.type_text = std::string(key_kind->word) + ", " + value_word;
   attr.closed = closed;
-  attr.name = name_item(site.field, attr.type, inferred_name);
+  attr.name = name_item(site.field, inferred_name);
   attr.tag = static_cast<std::uint32_t>(site.field.number);
   FieldCode code;
   code.attribute = field::print_attr(attr);
@@ -318,7 +305,7 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field,
   attr.unpacked = unpacked(site, value);
   attr.closed = closed_enumeration(site, value);
   attr.default_literal = std::move(default_literal);
-  attr.name = name_item(field, attr.type, inferred_name);
+  attr.name = name_item(field, inferred_name);
   attr.tag = static_cast<std::uint32_t>(field.number);
   return FieldCode{field::print_attr(attr), rust, value.message && !value.boxed};
 }

@@ -26,8 +26,8 @@ struct FieldPlace {
   bool in_oneof;  // a member of a real oneof: a variant, without label
 };
 
-// `inferred_name` is the text-format name that the derive gives the Rust field or variant
-// (field/text_name.h): where the field's own differs, the attribute names it.
+// `inferred_name` is the `.proto` name that the derive infers from the Rust field or variant
+// (field/text_name.h): where the field's own differs, a `proto_name` item names it.
 syntax::Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field,
                                      const std::string& inferred_name);
 

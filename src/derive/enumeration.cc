@@ -26,7 +26,7 @@ namespace {
 
 struct EnumVariant {
   syntax::TokenTree ident;
-  // The variant's `#[velto(name = "...")]`, the value's name in the `.proto` file.
+  // The variant's `#[velto(proto_name = "...")]`, the value's name in the `.proto` file.
   Maybe<std::string> name;
   TokenStream discriminant;
   // Whether the discriminant is an `i32` literal, which serves as a pattern as written.
@@ -66,15 +66,16 @@ Result<EnumVariant> read_enum_variant(const syntax::DeriveInput& item,
                      static_cast<bool>(literal)};
 }
 
-// The `name` item among the variant's `#[velto(...)]` items; other items are not read here.
+// The `proto_name` item among the variant's `#[velto(...)]` items; other items are not read
+// here.
 Result<Maybe<std::string>> variant_name(const syntax::Variant& variant) {
   VELTO_TRY(items, field::velto_attrs(variant.attrs));
   Maybe<std::string> name;
   for (const field::Meta& item : items) {
-    VELTO_TRY(lit, syntax::at(field::name_attr(item), field::place_of(item)));
-    if (!lit) continue;
-    if (name) return Error("duplicate name attributes").at(field::place_of(item));
-    name = lit->value;
+    VELTO_TRY(text, syntax::at(field::string_attr("proto_name", item), field::place_of(item)));
+    if (!text) continue;
+    if (name) return Error("duplicate proto_name attributes").at(field::place_of(item));
+    name = std::move(text);
   }
   return name;
 }
@@ -163,7 +164,7 @@ Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVaria
   return arms;
 }
 
-// `::velto::text::TextEnum`: each variant's value by its name (its `name` item, else its
+// `::velto::text::TextEnum`: each variant's value by its name (its `proto_name` item, else its
 // identifier as written) and back.
 Result<TokenStream> text_enum_impl(const syntax::DeriveInput& item,
                                    const std::vector<EnumVariant>& variants) {

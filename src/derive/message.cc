@@ -37,6 +37,8 @@ struct MessageField {
   TokenStream access;
   field::Field record;
   std::uint32_t smallest_tag;
+  // The last identifier of the field's type, which names a group in the text format.
+  std::string type_name;
 };
 
 // Where an error about the field stands when nothing nearer is known: its first `velto`
@@ -115,7 +117,8 @@ Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemEr
     const std::vector<std::uint32_t>& tags = read.value()->tags();
     inferred_tag = max_tag(tags) + 1;
     std::uint32_t smallest = min_tag(tags);
-    fields.declared.push_back({std::move(access), std::move(*read.value()), smallest});
+    fields.declared.push_back({std::move(access), std::move(*read.value()), smallest,
+                               field::last_type_ident(decl.ty)});
   }
   VELTO_CHECK(errors.status());
   return fields;
@@ -650,9 +653,11 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
               {{"accessors", std::move(accessors)}});
 }
 
-// The field's name in the text format: its `name` item, else the one its identifier gives.
+// The field's name in the text format: a group's type name; else its `proto_name` item, else
+// the one its identifier gives.
 std::string text_name(const MessageField& f) {
-  if (f.record.name()) return *f.record.name();
+  if (f.record.text_named_by_type() && !f.type_name.empty()) return f.type_name;
+  if (f.record.proto_name()) return *f.record.proto_name();
   return field::inferred_field_name(syntax::print(f.access));
 }
 

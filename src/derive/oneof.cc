@@ -33,6 +33,8 @@ struct OneofVariant {
   TokenStream ident;
   field::Field record;
   std::uint32_t tag;
+  // The last identifier of the variant's type, which names a group in the text format.
+  std::string type_name;
 };
 
 std::size_t field_count(const syntax::Variant& variant) {
@@ -63,7 +65,8 @@ Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput&
       continue;
     }
     std::uint32_t tag = record.value().tags().front();
-    variants.push_back({syntax::single(variant.ident), std::move(record.value()), tag});
+    variants.push_back({syntax::single(variant.ident), std::move(record.value()), tag,
+                        field::last_type_ident(variant.fields[0].ty)});
   }
   VELTO_CHECK(errors.status());
   return variants;
@@ -265,9 +268,11 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   return impl_item(item, TokenStream{}, std::move(body));
 }
 
-// A variant's name in the text format: its `name` item, else its identifier in snake case.
+// A variant's name in the text format: a group's type name; else its `proto_name` item, else
+// its identifier in snake case.
 std::string variant_text_name(const OneofVariant& v) {
-  if (v.record.name()) return *v.record.name();
+  if (v.record.text_named_by_type() && !v.type_name.empty()) return v.type_name;
+  if (v.record.proto_name()) return *v.record.proto_name();
   return field::inferred_variant_name(syntax::print(v.ident));
 }
 

@@ -48,7 +48,9 @@ std::string print_attr(const PrintedField& field) {
   if (field.unpacked) attr_printer::add(out, "packed = \"false\"");
   if (field.closed) attr_printer::add(out, "closed");
   if (!field.default_literal.empty()) attr_printer::add(out, "default = " + field.default_literal);
-  if (!field.name.empty()) attr_printer::add(out, "name = " + attr_printer::quoted(field.name));
+  if (!field.name.empty()) {
+    attr_printer::add(out, "proto_name = " + attr_printer::quoted(field.name));
+  }
   attr_printer::add(out, "tag = " + attr_printer::quoted(std::to_string(field.tag)));
   return out;
 }

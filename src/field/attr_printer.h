@@ -35,12 +35,12 @@ struct PrintedField {
   bool unpacked = false;        // `packed = "false"`
   bool closed = false;          // `closed`: of a closed enumeration
   std::string default_literal;  // the Rust literal of `default = ...`; empty for none
-  std::string name;             // the `.proto` name of `name = "..."`; empty for none
+  std::string name;             // the `.proto` name of `proto_name = "..."`; empty for none
   std::uint32_t tag = 0;
 };
 
 // The items inside `#[velto(...)]`: the type, the label, `boxed`, `packed`, `closed`,
-// `default`, `name`, the tag.
+// `default`, `proto_name`, the tag.
 std::string print_attr(const PrintedField& field);
 
 // The item of a message's reserved field names, which the text format reads and drops:

@@ -64,10 +64,10 @@ Result<ItemKind> AttrRecord::read_item(const Meta& item) {
     VELTO_CHECK(default_lit_.set(std::move(*lit)));
     return ItemKind::Default;
   }
-  VELTO_TRY(name, name_attr(item));
-  if (name) {
-    VELTO_CHECK(name_.set(std::move(*name)));
-    return ItemKind::Name;
+  VELTO_TRY(proto_name, string_attr("proto_name", item));
+  if (proto_name) {
+    VELTO_CHECK(proto_name_.set(std::move(*proto_name)));
+    return ItemKind::ProtoName;
   }
   return attr_record::kind_of_other(item);
 }

@@ -4,7 +4,7 @@
 //
 // Reading fails on the first item, in source order, that is malformed or repeated among the
 // items that every field may carry: a type, `packed`, `closed`, `tag`, a label, `default` and
-// `name` (their messages are the scalar kind's, which is asked first). The other items are
+// `proto_name` (their messages are the scalar kind's, which is asked first). The other items are
 // sorted by what they are and left to the kind that owns them: the claiming words `message`
 // and `group`, `boxed`, the map-type items, `oneof` and `tags`. Whatever is none of these is
 // unknown.
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "field/attrs.h"
@@ -30,7 +31,7 @@ enum class ItemKind : std::uint8_t {
   Tag,      // `tag = "5"`, `tag(5)`
   Label,    // `optional`, `required`, `repeated`
   Default,  // `default = 5`
-  Name,     // `name = "fieldName"`
+  ProtoName,  // `proto_name = "..."`: the field's `.proto` name
   Message,  // the word `message`
   Group,    // the word `group`
   Boxed,    // the word `boxed`
@@ -61,8 +62,8 @@ class AttrRecord {
   const Maybe<std::uint32_t>& tag() const { return tag_.get(); }
   const Maybe<Label>& label() const { return label_.get(); }
   const Maybe<syntax::Lit>& default_lit() const { return default_lit_.get(); }
-  // The `name` item's value: the field's name in the `.proto` file.
-  const Maybe<syntax::Lit>& name() const { return name_.get(); }
+  // The `proto_name` item's value: the field's name in the `.proto` file.
+  const Maybe<std::string>& proto_name() const { return proto_name_.get(); }
 
  private:
   AttrRecord() = default;
@@ -77,7 +78,7 @@ class AttrRecord {
   Attr<std::uint32_t> tag_{"duplicate tag attributes"};
   Attr<Label> label_{"duplicate label attributes"};
   Attr<syntax::Lit> default_lit_{"duplicate default attributes"};
-  Attr<syntax::Lit> name_{"duplicate name attributes"};
+  Attr<std::string> proto_name_{"duplicate proto_name attributes"};
 };
 
 }  // namespace velto::field

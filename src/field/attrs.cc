@@ -3,6 +3,7 @@
 #include "syntax/number.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
+#include "syntax/quote.h"
 
 namespace velto::field {
 
@@ -67,6 +68,10 @@ std::string debug_form(const std::vector<std::uint32_t>& tags) {
 
 std::string debug_form(const syntax::Path& path) {
   return syntax::print(path.to_tokens());
+}
+
+std::string debug_form(const std::string& name) {
+  return syntax::print(syntax::string_literal(name));
 }
 
 Error duplicate_error(std::string_view message, const std::string& first,
@@ -187,30 +192,10 @@ Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item) {
   return Error("invalid " + std::string(key) + " attribute");
 }
 
-namespace {
-
-bool is_name_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-// A name as the text format reads one: a letter or `_`, then letters, digits and `_`.
-bool is_proto_identifier(std::string_view text) {
-  if (text.empty() || !is_name_start(text[0])) return false;
-  for (char c : text) {
-    if (!is_name_start(c) && !(c >= '0' && c <= '9')) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-Result<Maybe<Lit>> name_attr(const Meta& item) {
-  if (!item.path.is_ident("name")) return Maybe<Lit>();
-  if (is_name_value(item, Lit::Kind::Str) && is_proto_identifier(item.value.lit.value)) {
-    return Maybe<Lit>(item.value.lit);
-  }
-  return Error("invalid name attribute: " + syntax::print(item.tokens) +
-               ": a name is a letter or `_` followed by letters, digits and `_`");
+Result<Maybe<std::string>> string_attr(std::string_view key, const Meta& item) {
+  if (!item.path.is_ident(key)) return Maybe<std::string>();
+  if (is_name_value(item, Lit::Kind::Str)) return Maybe<std::string>(item.value.lit.value);
+  return Error("invalid " + std::string(key) + " attribute");
 }
 
 bool word_attr(std::string_view key, const Meta& item) {

@@ -50,6 +50,8 @@ std::string debug_form(bool flag);
 std::string debug_form(Label label);
 std::string debug_form(const std::vector<std::uint32_t>& tags);
 std::string debug_form(const syntax::Path& path);
+// A name in double quotes.
+std::string debug_form(const std::string& name);
 // A literal as written, with its minus sign when it has one.
 std::string debug_form(const syntax::Lit& lit);
 
@@ -79,10 +81,9 @@ Result<Maybe<std::vector<std::uint32_t>>> tags_attr(const Meta& item);
 // nothing when the item's path is not `key`.
 Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item);
 
-// The name of a `name` item (`name = "fieldName"`), the field's or variant's name in the
-// `.proto` file, which the text format uses; nothing for any other item. A name is a letter or
-// `_` followed by letters, digits and `_`: any other value, or another form, fails.
-Result<Maybe<syntax::Lit>> name_attr(const Meta& item);
+// The text of a string item `key = "..."`; nothing when the item's path is not `key`, and
+// "invalid {key} attribute" for another form.
+Result<Maybe<std::string>> string_attr(std::string_view key, const Meta& item);
 
 // True exactly when `item` is the word item `key`.
 bool word_attr(std::string_view key, const Meta& item);

@@ -25,10 +25,9 @@ syntax::Error unclaimed(const AttrRecord& record, const char* no_type) {
   return Error(no_type);
 }
 
-// The value of the record's `name` item, if it has one.
+// The value of the record's `proto_name` item, if it has one.
 Maybe<std::string> name_of(const AttrRecord& record) {
-  if (!record.name()) return std::nullopt;
-  return record.name()->value;
+  return record.proto_name();
 }
 
 }  // namespace

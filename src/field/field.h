@@ -30,9 +30,11 @@ class Field {
 
   // The field's tags: a oneof field's list as written, every other field's one tag.
   const std::vector<std::uint32_t>& tags() const { return tags_; }
-  // The field's name in the `.proto` file as its `name` item gives it, for the text format;
-  // nothing without one.
-  const Maybe<std::string>& name() const { return name_; }
+  // The field's name in the `.proto` file as its `proto_name` item gives it; nothing without
+  // one.
+  const Maybe<std::string>& proto_name() const { return name_; }
+  // Whether the text format writes the field by its type's name: a group.
+  bool text_named_by_type() const { return record_->text_reads_lowercase(); }
   // Whether the field's text names are those of its variants (a oneof field).
   bool text_named_by_variants() const { return record_->text_named_by_variants(); }
   // The string patterns that select the field called `name` in the text format: `name`, and

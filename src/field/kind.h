@@ -118,8 +118,8 @@ class Record {
   // Whether the field's text names are those of its variants (a oneof field), so that its
   // `TextMerge` fragment is tried for any name rather than matched by one.
   virtual bool text_named_by_variants() const { return false; }
-  // Whether the text format also reads the field by its name in lowercase: a group, whose
-  // name is its type's and whose field in the `.proto` file is that name in lowercase.
+  // Whether the text format names the field by its type's name and also reads it by that
+  // name in lowercase: a group, whose field in the `.proto` file is so named.
   virtual bool text_reads_lowercase() const { return false; }
 
  protected:

@@ -1,5 +1,7 @@
 #include "field/text_name.h"
 
+#include "syntax/printer.h"
+
 namespace velto::field {
 
 namespace text_name {
@@ -41,6 +43,14 @@ std::string inferred_variant_name(std::string_view ident) {
     name += text_name::is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return name;
+}
+
+std::string last_type_ident(const std::vector<syntax::TokenTree>& ty) {
+  std::string last;
+  for (const syntax::TokenTree& token : ty) {
+    if (token.is_ident()) last = syntax::print(syntax::TokenStream{token});
+  }
+  return std::string(text_name::without_raw(last));
 }
 
 }  // namespace velto::field

@@ -5,6 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "syntax/token.h"
 
 namespace velto::field {
 
@@ -15,5 +18,9 @@ std::string inferred_field_name(std::string_view ident);
 // A oneof variant's name from its identifier: in snake case, as the message field it stands
 // for would be named (`OneofUint32` is `oneof_uint32`, `HTTPServer` is `http_server`).
 std::string inferred_variant_name(std::string_view ident);
+
+// The last identifier of a type as written, the name of the type that a group field holds:
+// `Option<Box<inner::Data>>` is `Data`; empty for a type without one.
+std::string last_type_ident(const std::vector<syntax::TokenTree>& ty);
 
 }  // namespace velto::field

@@ -25,8 +25,8 @@ const char* name_of(ItemKind kind) {
       return "Label";
     case ItemKind::Default:
       return "Default";
-    case ItemKind::Name:
-      return "Name";
+    case ItemKind::ProtoName:
+      return "ProtoName";
     case ItemKind::Message:
       return "Message";
     case ItemKind::Group:
@@ -71,14 +71,10 @@ TEST(AttrRecord, SortsEachItemByWhatItIs) {
        "MapType MapType MapType Unknown"},
       {"oneof = \"K\", oneof, tags = \"1, 2\", tags(3)", "Oneof Oneof Tags Tags"},
       {"repeeted, skip_debug", "Unknown Unknown"},
-      {"name = \"fieldName7\", string", "Name Type"},
-      {"name = \"a\", name = \"b\"", "error: duplicate name attributes: \"a\" and \"b\""},
-      {"name = \"two words\"",
-       "error: invalid name attribute: name = \"two words\": a name is a letter or `_` followed "
-       "by letters, digits and `_`"},
-      {"name(x)",
-       "error: invalid name attribute: name(x): a name is a letter or `_` followed by letters, "
-       "digits and `_`"},
+      {"proto_name = \"fieldName7\", string", "ProtoName Type"},
+      {"proto_name = \"a\", proto_name = \"b\"",
+       "error: duplicate proto_name attributes: \"a\" and \"b\""},
+      {"proto_name(x)", "error: invalid proto_name attribute"},
       {"", ""},
   };
   for (const Case& c : cases) {

@@ -24,7 +24,7 @@ pub struct Outputs {
 }
 
 /// The value of `VELTO_OUTPUT_TEXT`.
-const OUTPUT_TEXT: u32 = 0x100;
+const OUTPUT_TEXT: u32 = 0x200;
 
 /// A derive with the outputs it also generates, as the C interface's derive selector carries
 /// them.

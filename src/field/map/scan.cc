@@ -66,7 +66,7 @@ Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Attr<MapType> map_type("duplicate map type attribute");
   for (std::size_t i = 0; i < record.items().size(); ++i) {
     const ItemKind kind = record.kinds()[i];
-    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::Name) continue;
+    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::ProtoName) continue;
     if (record.kinds()[i] != ItemKind::MapType) return decline();
     const Meta& item = record.items()[i];
     VELTO_TRY(texts, syntax::at(entry_texts(item), place_of(item)));
@@ -97,7 +97,7 @@ Claim new_oneof(const AttrRecord& record) {
 Maybe<syntax::Error> unclaimed_map_items(const AttrRecord& record) {
   if (!record.has(ItemKind::MapType)) return std::nullopt;
   std::vector<Meta> unknown = record.items_except(
-      {ItemKind::MapType, ItemKind::Tag, ItemKind::Closed, ItemKind::Name});
+      {ItemKind::MapType, ItemKind::Tag, ItemKind::Closed, ItemKind::ProtoName});
   if (unknown.empty()) return std::nullopt;
   return unknown_attributes(" for map field", unknown);
 }

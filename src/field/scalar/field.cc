@@ -50,7 +50,7 @@ Result<Maybe<Field>> Field::read(const AttrRecord& record, Maybe<std::uint32_t> 
   if (!record.ty()) return Maybe<Field>();
   std::vector<Meta> unknown =
       record.items_except({ItemKind::Type, ItemKind::Packed, ItemKind::Closed, ItemKind::Tag,
-                           ItemKind::Label, ItemKind::Default, ItemKind::Name});
+                           ItemKind::Label, ItemKind::Default, ItemKind::ProtoName});
   if (!unknown.empty()) return unknown_attributes("", unknown);
   VELTO_TRY(tag, resolve_tag(record.tag(), inferred_tag, "missing tag attribute"));
   const Ty& ty = *record.ty();

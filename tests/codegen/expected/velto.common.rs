@@ -53,9 +53,9 @@ pub struct Node {
     pub children: ::velto::alloc::vec::Vec<Node>,
     #[velto(message, required, boxed, tag = "3")]
     pub leaf: ::velto::alloc::boxed::Box<Leaf>,
-    #[velto(group, optional, boxed, name = "Meta", tag = "4")]
+    #[velto(group, optional, boxed, tag = "4")]
     pub meta: ::core::option::Option<::velto::alloc::boxed::Box<node::Meta>>,
-    #[velto(group, repeated, name = "Entry", tag = "7")]
+    #[velto(group, repeated, tag = "7")]
     pub entry: ::velto::alloc::vec::Vec<node::Entry>,
 }
 
@@ -93,12 +93,12 @@ pub struct Leaf {
 #[repr(i32)]
 pub enum Color {
     /// No colour chosen.
-    #[velto(name = "COLOR_UNSPECIFIED")]
+    #[velto(proto_name = "COLOR_UNSPECIFIED")]
     Unspecified = 0,
-    #[velto(name = "COLOR_RED")]
+    #[velto(proto_name = "COLOR_RED")]
     Red = 1,
     /// The prefix stays where the rest would start with a digit.
-    #[velto(name = "COLOR_3D")]
+    #[velto(proto_name = "COLOR_3D")]
     Color3d = 2,
 }
 

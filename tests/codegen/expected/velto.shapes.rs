@@ -52,7 +52,7 @@ pub mod drawing {
     pub struct Layer {
         #[velto(string, tag = "1")]
         pub r#type: ::velto::alloc::string::String,
-        #[velto(bool, name = "self", tag = "2")]
+        #[velto(bool, proto_name = "self", tag = "2")]
         pub self_: bool,
         #[velto(int64, tag = "3")]
         pub r#async: i64,
@@ -67,11 +67,11 @@ pub mod drawing {
         #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
         #[repr(i32)]
         pub enum Kind {
-            #[velto(name = "KIND_UNSPECIFIED")]
+            #[velto(proto_name = "KIND_UNSPECIFIED")]
             Unspecified = 0,
-            #[velto(name = "KIND_BACKGROUND")]
+            #[velto(proto_name = "KIND_BACKGROUND")]
             Background = 1,
-            #[velto(name = "FOREGROUND")]
+            #[velto(proto_name = "FOREGROUND")]
             Foreground = 2,
         }
     }
@@ -110,9 +110,9 @@ pub mod shape {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum ShapeKind {
-        #[velto(name = "SHAPE_KIND_CIRCLE")]
+        #[velto(proto_name = "SHAPE_KIND_CIRCLE")]
         Circle = 0,
-        #[velto(name = "SHAPE_KIND_SQUARE_BOX")]
+        #[velto(proto_name = "SHAPE_KIND_SQUARE_BOX")]
         SquareBox = 1,
     }
 

@@ -14,8 +14,8 @@ pub struct Origin {
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
 #[repr(i32)]
 pub enum Axis {
-    #[velto(name = "AXIS_X")]
+    #[velto(proto_name = "AXIS_X")]
     X = 0,
-    #[velto(name = "AXIS_Y")]
+    #[velto(proto_name = "AXIS_Y")]
     Y = 1,
 }

@@ -231,9 +231,9 @@ pub mod extension_range_options {
     #[repr(i32)]
     pub enum VerificationState {
         /// All the extensions of the range must be declared.
-        #[velto(name = "DECLARATION")]
+        #[velto(proto_name = "DECLARATION")]
         Declaration = 0,
-        #[velto(name = "UNVERIFIED")]
+        #[velto(proto_name = "UNVERIFIED")]
         Unverified = 1,
     }
 }
@@ -320,54 +320,54 @@ pub mod field_descriptor_proto {
     pub enum Type {
         /// 0 is reserved for errors.
         /// Order is weird for historical reasons.
-        #[velto(name = "TYPE_DOUBLE")]
+        #[velto(proto_name = "TYPE_DOUBLE")]
         Double = 1,
-        #[velto(name = "TYPE_FLOAT")]
+        #[velto(proto_name = "TYPE_FLOAT")]
         Float = 2,
         /// Not ZigZag encoded.  Negative numbers take 10 bytes.  Use TYPE_SINT64 if
         /// negative values are likely.
-        #[velto(name = "TYPE_INT64")]
+        #[velto(proto_name = "TYPE_INT64")]
         Int64 = 3,
-        #[velto(name = "TYPE_UINT64")]
+        #[velto(proto_name = "TYPE_UINT64")]
         Uint64 = 4,
         /// Not ZigZag encoded.  Negative numbers take 10 bytes.  Use TYPE_SINT32 if
         /// negative values are likely.
-        #[velto(name = "TYPE_INT32")]
+        #[velto(proto_name = "TYPE_INT32")]
         Int32 = 5,
-        #[velto(name = "TYPE_FIXED64")]
+        #[velto(proto_name = "TYPE_FIXED64")]
         Fixed64 = 6,
-        #[velto(name = "TYPE_FIXED32")]
+        #[velto(proto_name = "TYPE_FIXED32")]
         Fixed32 = 7,
-        #[velto(name = "TYPE_BOOL")]
+        #[velto(proto_name = "TYPE_BOOL")]
         Bool = 8,
-        #[velto(name = "TYPE_STRING")]
+        #[velto(proto_name = "TYPE_STRING")]
         String = 9,
         /// Tag-delimited aggregate.
         /// Group type is deprecated and not supported after google.protobuf. However, Proto3
         /// implementations should still be able to parse the group wire format and
         /// treat group fields as unknown fields.  In Editions, the group wire format
         /// can be enabled via the `message_encoding` feature.
-        #[velto(name = "TYPE_GROUP")]
+        #[velto(proto_name = "TYPE_GROUP")]
         Group = 10,
         /// Length-delimited aggregate.
-        #[velto(name = "TYPE_MESSAGE")]
+        #[velto(proto_name = "TYPE_MESSAGE")]
         Message = 11,
         /// New in version 2.
-        #[velto(name = "TYPE_BYTES")]
+        #[velto(proto_name = "TYPE_BYTES")]
         Bytes = 12,
-        #[velto(name = "TYPE_UINT32")]
+        #[velto(proto_name = "TYPE_UINT32")]
         Uint32 = 13,
-        #[velto(name = "TYPE_ENUM")]
+        #[velto(proto_name = "TYPE_ENUM")]
         Enum = 14,
-        #[velto(name = "TYPE_SFIXED32")]
+        #[velto(proto_name = "TYPE_SFIXED32")]
         Sfixed32 = 15,
-        #[velto(name = "TYPE_SFIXED64")]
+        #[velto(proto_name = "TYPE_SFIXED64")]
         Sfixed64 = 16,
         /// Uses ZigZag encoding.
-        #[velto(name = "TYPE_SINT32")]
+        #[velto(proto_name = "TYPE_SINT32")]
         Sint32 = 17,
         /// Uses ZigZag encoding.
-        #[velto(name = "TYPE_SINT64")]
+        #[velto(proto_name = "TYPE_SINT64")]
         Sint64 = 18,
     }
 
@@ -375,14 +375,14 @@ pub mod field_descriptor_proto {
     #[repr(i32)]
     pub enum Label {
         /// 0 is reserved for errors
-        #[velto(name = "LABEL_OPTIONAL")]
+        #[velto(proto_name = "LABEL_OPTIONAL")]
         Optional = 1,
-        #[velto(name = "LABEL_REPEATED")]
+        #[velto(proto_name = "LABEL_REPEATED")]
         Repeated = 3,
         /// The required label is only allowed in google.protobuf.  In proto3 and Editions
         /// it's explicitly prohibited.  In Editions, the `field_presence` feature
         /// can be used to get this behavior.
-        #[velto(name = "LABEL_REQUIRED")]
+        #[velto(proto_name = "LABEL_REQUIRED")]
         Required = 2,
     }
 }
@@ -483,6 +483,7 @@ impl ::velto_types::Name for EnumValueDescriptorProto {
 
 /// Describes a service.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(reserved_names = "stream")]
 pub struct ServiceDescriptorProto {
     #[velto(string, optional, tag = "1")]
     pub name: ::core::option::Option<::velto::alloc::string::String>,
@@ -530,6 +531,7 @@ impl ::velto_types::Name for MethodDescriptorProto {
 }
 
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(reserved_names = "php_generic_services")]
 pub struct FileOptions {
     /// Sets the Java package where classes generated from this .proto will be
     /// placed.  By default, the proto package is used, but this is often
@@ -662,15 +664,15 @@ pub mod file_options {
     #[repr(i32)]
     pub enum OptimizeMode {
         /// Generate complete code for parsing, serialization,
-        #[velto(name = "SPEED")]
+        #[velto(proto_name = "SPEED")]
         Speed = 1,
         /// etc.
         ///
         /// Use ReflectionOps to implement these methods.
-        #[velto(name = "CODE_SIZE")]
+        #[velto(proto_name = "CODE_SIZE")]
         CodeSize = 2,
         /// Generate code using MessageLite and the lite runtime.
-        #[velto(name = "LITE_RUNTIME")]
+        #[velto(proto_name = "LITE_RUNTIME")]
         LiteRuntime = 3,
     }
 }
@@ -925,7 +927,7 @@ pub mod field_options {
     #[repr(i32)]
     pub enum CType {
         /// Default mode.
-        #[velto(name = "STRING")]
+        #[velto(proto_name = "STRING")]
         String = 0,
         /// The option \[ctype=CORD] may be applied to a non-repeated field of type
         /// "bytes". It indicates that in C++, the data should be stored in a Cord
@@ -933,9 +935,9 @@ pub mod field_options {
         /// fragmentation. It may also allow better performance when parsing from a
         /// Cord, or when parsing with aliasing enabled, as the parsed Cord may then
         /// alias the original buffer.
-        #[velto(name = "CORD")]
+        #[velto(proto_name = "CORD")]
         Cord = 1,
-        #[velto(name = "STRING_PIECE")]
+        #[velto(proto_name = "STRING_PIECE")]
         StringPiece = 2,
     }
 
@@ -944,13 +946,13 @@ pub mod field_options {
     #[repr(i32)]
     pub enum JSType {
         /// Use the default type.
-        #[velto(name = "JS_NORMAL")]
+        #[velto(proto_name = "JS_NORMAL")]
         JsNormal = 0,
         /// Use JavaScript strings.
-        #[velto(name = "JS_STRING")]
+        #[velto(proto_name = "JS_STRING")]
         JsString = 1,
         /// Use JavaScript numbers.
-        #[velto(name = "JS_NUMBER")]
+        #[velto(proto_name = "JS_NUMBER")]
         JsNumber = 2,
     }
 
@@ -959,11 +961,11 @@ pub mod field_options {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum OptionRetention {
-        #[velto(name = "RETENTION_UNKNOWN")]
+        #[velto(proto_name = "RETENTION_UNKNOWN")]
         RetentionUnknown = 0,
-        #[velto(name = "RETENTION_RUNTIME")]
+        #[velto(proto_name = "RETENTION_RUNTIME")]
         RetentionRuntime = 1,
-        #[velto(name = "RETENTION_SOURCE")]
+        #[velto(proto_name = "RETENTION_SOURCE")]
         RetentionSource = 2,
     }
 
@@ -974,25 +976,25 @@ pub mod field_options {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum OptionTargetType {
-        #[velto(name = "TARGET_TYPE_UNKNOWN")]
+        #[velto(proto_name = "TARGET_TYPE_UNKNOWN")]
         TargetTypeUnknown = 0,
-        #[velto(name = "TARGET_TYPE_FILE")]
+        #[velto(proto_name = "TARGET_TYPE_FILE")]
         TargetTypeFile = 1,
-        #[velto(name = "TARGET_TYPE_EXTENSION_RANGE")]
+        #[velto(proto_name = "TARGET_TYPE_EXTENSION_RANGE")]
         TargetTypeExtensionRange = 2,
-        #[velto(name = "TARGET_TYPE_MESSAGE")]
+        #[velto(proto_name = "TARGET_TYPE_MESSAGE")]
         TargetTypeMessage = 3,
-        #[velto(name = "TARGET_TYPE_FIELD")]
+        #[velto(proto_name = "TARGET_TYPE_FIELD")]
         TargetTypeField = 4,
-        #[velto(name = "TARGET_TYPE_ONEOF")]
+        #[velto(proto_name = "TARGET_TYPE_ONEOF")]
         TargetTypeOneof = 5,
-        #[velto(name = "TARGET_TYPE_ENUM")]
+        #[velto(proto_name = "TARGET_TYPE_ENUM")]
         TargetTypeEnum = 6,
-        #[velto(name = "TARGET_TYPE_ENUM_ENTRY")]
+        #[velto(proto_name = "TARGET_TYPE_ENUM_ENTRY")]
         TargetTypeEnumEntry = 7,
-        #[velto(name = "TARGET_TYPE_SERVICE")]
+        #[velto(proto_name = "TARGET_TYPE_SERVICE")]
         TargetTypeService = 8,
-        #[velto(name = "TARGET_TYPE_METHOD")]
+        #[velto(proto_name = "TARGET_TYPE_METHOD")]
         TargetTypeMethod = 9,
     }
 }
@@ -1157,13 +1159,13 @@ pub mod method_options {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum IdempotencyLevel {
-        #[velto(name = "IDEMPOTENCY_UNKNOWN")]
+        #[velto(proto_name = "IDEMPOTENCY_UNKNOWN")]
         IdempotencyUnknown = 0,
         /// implies idempotent
-        #[velto(name = "NO_SIDE_EFFECTS")]
+        #[velto(proto_name = "NO_SIDE_EFFECTS")]
         NoSideEffects = 1,
         /// idempotent, but may have side effects
-        #[velto(name = "IDEMPOTENT")]
+        #[velto(proto_name = "IDEMPOTENT")]
         Idempotent = 2,
     }
 }
@@ -1281,21 +1283,21 @@ pub mod feature_set {
         #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
         #[repr(i32)]
         pub enum DefaultSymbolVisibility {
-            #[velto(name = "DEFAULT_SYMBOL_VISIBILITY_UNKNOWN")]
+            #[velto(proto_name = "DEFAULT_SYMBOL_VISIBILITY_UNKNOWN")]
             Unknown = 0,
             /// Default pre-EDITION_2024, all UNSET visibility are export.
-            #[velto(name = "EXPORT_ALL")]
+            #[velto(proto_name = "EXPORT_ALL")]
             ExportAll = 1,
             /// All top-level symbols default to export, nested default to local.
-            #[velto(name = "EXPORT_TOP_LEVEL")]
+            #[velto(proto_name = "EXPORT_TOP_LEVEL")]
             ExportTopLevel = 2,
             /// All symbols default to local.
-            #[velto(name = "LOCAL_ALL")]
+            #[velto(proto_name = "LOCAL_ALL")]
             LocalAll = 3,
             /// All symbols local by default. Nested types cannot be exported.
             /// With special case caveat for message { enum {} reserved 1 to max; }
             /// This is the recommended setting for new protos.
-            #[velto(name = "STRICT")]
+            #[velto(proto_name = "STRICT")]
             Strict = 4,
         }
     }
@@ -1317,17 +1319,17 @@ pub mod feature_set {
         #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
         #[repr(i32)]
         pub enum EnforceProtoLimits {
-            #[velto(name = "PROTO_LIMITS_UNKNOWN")]
+            #[velto(proto_name = "PROTO_LIMITS_UNKNOWN")]
             ProtoLimitsUnknown = 0,
             /// Default pre-EDITION_2026: there are no limit enforcement at the protoc
             /// level. Practical limits still exist, but they will tend to fail while
             /// compiling protoc-generated code, and these limits tend to be language
             /// or toolchain specific.
-            #[velto(name = "LEGACY_NO_EXPLICIT_LIMITS")]
+            #[velto(proto_name = "LEGACY_NO_EXPLICIT_LIMITS")]
             LegacyNoExplicitLimits = 1,
             /// A set of limits enforced by Edition 2026 by default. For a detailed
             /// list of all the limits please consult the Edition 2026 documentation.
-            #[velto(name = "PROTO_LIMITS2026")]
+            #[velto(proto_name = "PROTO_LIMITS2026")]
             ProtoLimits2026 = 2,
         }
     }
@@ -1335,81 +1337,81 @@ pub mod feature_set {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum FieldPresence {
-        #[velto(name = "FIELD_PRESENCE_UNKNOWN")]
+        #[velto(proto_name = "FIELD_PRESENCE_UNKNOWN")]
         Unknown = 0,
-        #[velto(name = "EXPLICIT")]
+        #[velto(proto_name = "EXPLICIT")]
         Explicit = 1,
-        #[velto(name = "IMPLICIT")]
+        #[velto(proto_name = "IMPLICIT")]
         Implicit = 2,
-        #[velto(name = "LEGACY_REQUIRED")]
+        #[velto(proto_name = "LEGACY_REQUIRED")]
         LegacyRequired = 3,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum EnumType {
-        #[velto(name = "ENUM_TYPE_UNKNOWN")]
+        #[velto(proto_name = "ENUM_TYPE_UNKNOWN")]
         Unknown = 0,
-        #[velto(name = "OPEN")]
+        #[velto(proto_name = "OPEN")]
         Open = 1,
-        #[velto(name = "CLOSED")]
+        #[velto(proto_name = "CLOSED")]
         Closed = 2,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum RepeatedFieldEncoding {
-        #[velto(name = "REPEATED_FIELD_ENCODING_UNKNOWN")]
+        #[velto(proto_name = "REPEATED_FIELD_ENCODING_UNKNOWN")]
         Unknown = 0,
-        #[velto(name = "PACKED")]
+        #[velto(proto_name = "PACKED")]
         Packed = 1,
-        #[velto(name = "EXPANDED")]
+        #[velto(proto_name = "EXPANDED")]
         Expanded = 2,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum Utf8Validation {
-        #[velto(name = "UTF8_VALIDATION_UNKNOWN")]
+        #[velto(proto_name = "UTF8_VALIDATION_UNKNOWN")]
         Unknown = 0,
-        #[velto(name = "VERIFY")]
+        #[velto(proto_name = "VERIFY")]
         Verify = 2,
-        #[velto(name = "NONE")]
+        #[velto(proto_name = "NONE")]
         None = 3,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum MessageEncoding {
-        #[velto(name = "MESSAGE_ENCODING_UNKNOWN")]
+        #[velto(proto_name = "MESSAGE_ENCODING_UNKNOWN")]
         Unknown = 0,
-        #[velto(name = "LENGTH_PREFIXED")]
+        #[velto(proto_name = "LENGTH_PREFIXED")]
         LengthPrefixed = 1,
-        #[velto(name = "DELIMITED")]
+        #[velto(proto_name = "DELIMITED")]
         Delimited = 2,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum JsonFormat {
-        #[velto(name = "JSON_FORMAT_UNKNOWN")]
+        #[velto(proto_name = "JSON_FORMAT_UNKNOWN")]
         Unknown = 0,
-        #[velto(name = "ALLOW")]
+        #[velto(proto_name = "ALLOW")]
         Allow = 1,
-        #[velto(name = "LEGACY_BEST_EFFORT")]
+        #[velto(proto_name = "LEGACY_BEST_EFFORT")]
         LegacyBestEffort = 2,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum EnforceNamingStyle {
-        #[velto(name = "ENFORCE_NAMING_STYLE_UNKNOWN")]
+        #[velto(proto_name = "ENFORCE_NAMING_STYLE_UNKNOWN")]
         Unknown = 0,
-        #[velto(name = "STYLE2024")]
+        #[velto(proto_name = "STYLE2024")]
         Style2024 = 1,
-        #[velto(name = "STYLE_LEGACY")]
+        #[velto(proto_name = "STYLE_LEGACY")]
         StyleLegacy = 2,
-        #[velto(name = "STYLE2026")]
+        #[velto(proto_name = "STYLE2026")]
         Style2026 = 3,
     }
 }
@@ -1447,6 +1449,7 @@ pub mod feature_set_defaults {
     /// the defaults at the closest matching edition ordered at or before it should
     /// be used.  This field must be in strict ascending order by edition.
     #[derive(Clone, PartialEq, ::velto::Message)]
+    #[velto(reserved_names = "features")]
     pub struct FeatureSetEditionDefault {
         #[velto(enumeration = "super::Edition", optional, closed, tag = "3")]
         pub edition: ::core::option::Option<i32>,
@@ -1702,13 +1705,13 @@ pub mod generated_code_info {
         #[repr(i32)]
         pub enum Semantic {
             /// There is no effect or the effect is indescribable.
-            #[velto(name = "NONE")]
+            #[velto(proto_name = "NONE")]
             None = 0,
             /// The element is set or otherwise mutated.
-            #[velto(name = "SET")]
+            #[velto(proto_name = "SET")]
             Set = 1,
             /// An alias to the element is returned.
-            #[velto(name = "ALIAS")]
+            #[velto(proto_name = "ALIAS")]
             Alias = 2,
         }
     }
@@ -1720,48 +1723,48 @@ pub mod generated_code_info {
 #[repr(i32)]
 pub enum Edition {
     /// A placeholder for an unknown edition value.
-    #[velto(name = "EDITION_UNKNOWN")]
+    #[velto(proto_name = "EDITION_UNKNOWN")]
     Unknown = 0,
     /// A placeholder edition for specifying default behaviors *before* a feature
     /// was first introduced.  This is effectively an "infinite past".
-    #[velto(name = "EDITION_LEGACY")]
+    #[velto(proto_name = "EDITION_LEGACY")]
     Legacy = 900,
     /// Legacy syntax "editions".  These pre-date editions, but behave much like
     /// distinct editions.  These can't be used to specify the edition of proto
     /// files, but feature definitions must supply proto2/proto3 defaults for
     /// backwards compatibility.
-    #[velto(name = "EDITION_PROTO2")]
+    #[velto(proto_name = "EDITION_PROTO2")]
     Proto2 = 998,
-    #[velto(name = "EDITION_PROTO3")]
+    #[velto(proto_name = "EDITION_PROTO3")]
     Proto3 = 999,
     /// Editions that have been released.  The specific values are arbitrary and
     /// should not be depended on, but they will always be time-ordered for easy
     /// comparison.
-    #[velto(name = "EDITION_2023")]
+    #[velto(proto_name = "EDITION_2023")]
     Edition2023 = 1000,
-    #[velto(name = "EDITION_2024")]
+    #[velto(proto_name = "EDITION_2024")]
     Edition2024 = 1001,
-    #[velto(name = "EDITION_2026")]
+    #[velto(proto_name = "EDITION_2026")]
     Edition2026 = 1002,
     /// A placeholder edition for developing and testing unscheduled features.
-    #[velto(name = "EDITION_UNSTABLE")]
+    #[velto(proto_name = "EDITION_UNSTABLE")]
     Unstable = 9999,
     /// Placeholder editions for testing feature resolution.  These should not be
     /// used or relied on outside of tests.
-    #[velto(name = "EDITION_1_TEST_ONLY")]
+    #[velto(proto_name = "EDITION_1_TEST_ONLY")]
     Edition1TestOnly = 1,
-    #[velto(name = "EDITION_2_TEST_ONLY")]
+    #[velto(proto_name = "EDITION_2_TEST_ONLY")]
     Edition2TestOnly = 2,
-    #[velto(name = "EDITION_99997_TEST_ONLY")]
+    #[velto(proto_name = "EDITION_99997_TEST_ONLY")]
     Edition99997TestOnly = 99997,
-    #[velto(name = "EDITION_99998_TEST_ONLY")]
+    #[velto(proto_name = "EDITION_99998_TEST_ONLY")]
     Edition99998TestOnly = 99998,
-    #[velto(name = "EDITION_99999_TEST_ONLY")]
+    #[velto(proto_name = "EDITION_99999_TEST_ONLY")]
     Edition99999TestOnly = 99999,
     /// Placeholder for specifying unbounded edition support.  This should only
     /// ever be used by plugins that can expect to never require any changes to
     /// support a new edition.
-    #[velto(name = "EDITION_MAX")]
+    #[velto(proto_name = "EDITION_MAX")]
     Max = 2147483647,
 }
 
@@ -1774,10 +1777,10 @@ pub enum Edition {
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
 #[repr(i32)]
 pub enum SymbolVisibility {
-    #[velto(name = "VISIBILITY_UNSET")]
+    #[velto(proto_name = "VISIBILITY_UNSET")]
     VisibilityUnset = 0,
-    #[velto(name = "VISIBILITY_LOCAL")]
+    #[velto(proto_name = "VISIBILITY_LOCAL")]
     VisibilityLocal = 1,
-    #[velto(name = "VISIBILITY_EXPORT")]
+    #[velto(proto_name = "VISIBILITY_EXPORT")]
     VisibilityExport = 2,
 }

@@ -179,61 +179,61 @@ pub mod field {
     #[repr(i32)]
     pub enum Kind {
         /// Field type unknown.
-        #[velto(name = "TYPE_UNKNOWN")]
+        #[velto(proto_name = "TYPE_UNKNOWN")]
         TypeUnknown = 0,
         /// Field type double.
-        #[velto(name = "TYPE_DOUBLE")]
+        #[velto(proto_name = "TYPE_DOUBLE")]
         TypeDouble = 1,
         /// Field type float.
-        #[velto(name = "TYPE_FLOAT")]
+        #[velto(proto_name = "TYPE_FLOAT")]
         TypeFloat = 2,
         /// Field type int64.
-        #[velto(name = "TYPE_INT64")]
+        #[velto(proto_name = "TYPE_INT64")]
         TypeInt64 = 3,
         /// Field type uint64.
-        #[velto(name = "TYPE_UINT64")]
+        #[velto(proto_name = "TYPE_UINT64")]
         TypeUint64 = 4,
         /// Field type int32.
-        #[velto(name = "TYPE_INT32")]
+        #[velto(proto_name = "TYPE_INT32")]
         TypeInt32 = 5,
         /// Field type fixed64.
-        #[velto(name = "TYPE_FIXED64")]
+        #[velto(proto_name = "TYPE_FIXED64")]
         TypeFixed64 = 6,
         /// Field type fixed32.
-        #[velto(name = "TYPE_FIXED32")]
+        #[velto(proto_name = "TYPE_FIXED32")]
         TypeFixed32 = 7,
         /// Field type bool.
-        #[velto(name = "TYPE_BOOL")]
+        #[velto(proto_name = "TYPE_BOOL")]
         TypeBool = 8,
         /// Field type string.
-        #[velto(name = "TYPE_STRING")]
+        #[velto(proto_name = "TYPE_STRING")]
         TypeString = 9,
         /// Field type group. Proto2 syntax only, and deprecated.
-        #[velto(name = "TYPE_GROUP")]
+        #[velto(proto_name = "TYPE_GROUP")]
         TypeGroup = 10,
         /// Field type message.
-        #[velto(name = "TYPE_MESSAGE")]
+        #[velto(proto_name = "TYPE_MESSAGE")]
         TypeMessage = 11,
         /// Field type bytes.
-        #[velto(name = "TYPE_BYTES")]
+        #[velto(proto_name = "TYPE_BYTES")]
         TypeBytes = 12,
         /// Field type uint32.
-        #[velto(name = "TYPE_UINT32")]
+        #[velto(proto_name = "TYPE_UINT32")]
         TypeUint32 = 13,
         /// Field type enum.
-        #[velto(name = "TYPE_ENUM")]
+        #[velto(proto_name = "TYPE_ENUM")]
         TypeEnum = 14,
         /// Field type sfixed32.
-        #[velto(name = "TYPE_SFIXED32")]
+        #[velto(proto_name = "TYPE_SFIXED32")]
         TypeSfixed32 = 15,
         /// Field type sfixed64.
-        #[velto(name = "TYPE_SFIXED64")]
+        #[velto(proto_name = "TYPE_SFIXED64")]
         TypeSfixed64 = 16,
         /// Field type sint32.
-        #[velto(name = "TYPE_SINT32")]
+        #[velto(proto_name = "TYPE_SINT32")]
         TypeSint32 = 17,
         /// Field type sint64.
-        #[velto(name = "TYPE_SINT64")]
+        #[velto(proto_name = "TYPE_SINT64")]
         TypeSint64 = 18,
     }
 
@@ -242,16 +242,16 @@ pub mod field {
     #[repr(i32)]
     pub enum Cardinality {
         /// For fields with unknown cardinality.
-        #[velto(name = "CARDINALITY_UNKNOWN")]
+        #[velto(proto_name = "CARDINALITY_UNKNOWN")]
         Unknown = 0,
         /// For optional fields.
-        #[velto(name = "CARDINALITY_OPTIONAL")]
+        #[velto(proto_name = "CARDINALITY_OPTIONAL")]
         Optional = 1,
         /// For required fields. Proto2 syntax only.
-        #[velto(name = "CARDINALITY_REQUIRED")]
+        #[velto(proto_name = "CARDINALITY_REQUIRED")]
         Required = 2,
         /// For repeated fields.
-        #[velto(name = "CARDINALITY_REPEATED")]
+        #[velto(proto_name = "CARDINALITY_REPEATED")]
         Repeated = 3,
     }
 }
@@ -345,13 +345,13 @@ impl ::velto_types::Name for Option {
 #[repr(i32)]
 pub enum Syntax {
     /// Syntax `proto2`.
-    #[velto(name = "SYNTAX_PROTO2")]
+    #[velto(proto_name = "SYNTAX_PROTO2")]
     Proto2 = 0,
     /// Syntax `proto3`.
-    #[velto(name = "SYNTAX_PROTO3")]
+    #[velto(proto_name = "SYNTAX_PROTO3")]
     Proto3 = 1,
     /// Syntax `editions`.
-    #[velto(name = "SYNTAX_EDITIONS")]
+    #[velto(proto_name = "SYNTAX_EDITIONS")]
     Editions = 2,
 }
 
@@ -1011,7 +1011,7 @@ impl ::velto_types::Name for ListValue {
 #[repr(i32)]
 pub enum NullValue {
     /// Null value.
-    #[velto(name = "NULL_VALUE")]
+    #[velto(proto_name = "NULL_VALUE")]
     NullValue = 0,
 }
 

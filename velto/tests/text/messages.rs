@@ -4,11 +4,11 @@ use std::collections::{BTreeMap, HashMap};
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq, velto::Enumeration)]
 pub enum Color {
-    #[velto(name = "COLOR_RED")]
+    #[velto(proto_name = "COLOR_RED")]
     Red = 0,
-    #[velto(name = "COLOR_GREEN")]
+    #[velto(proto_name = "COLOR_GREEN")]
     Green = 1,
-    #[velto(name = "COLOR_BLUE")]
+    #[velto(proto_name = "COLOR_BLUE")]
     Blue = 2,
 }
 
@@ -84,7 +84,7 @@ pub struct Everything {
     pub by_id: BTreeMap<i64, Inner>,
     #[velto(map = "bool, enumeration(Color)")]
     pub flags: HashMap<bool, i32>,
-    #[velto(group, optional, name = "Data")]
+    #[velto(group, optional)]
     pub data: Option<Data>,
     #[velto(oneof = "Choice", tags = "27, 28")]
     pub choice: Option<Choice>,
@@ -151,6 +151,6 @@ pub struct Node {
     pub depth: u32,
     #[velto(float, repeated, tag = "3")]
     pub weights: Vec<f32>,
-    #[velto(bytes = "bytes", tag = "4", name = "Payload")]
+    #[velto(bytes = "bytes", tag = "4", proto_name = "Payload")]
     pub r#type: velto::bytes::Bytes,
 }

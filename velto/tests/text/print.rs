@@ -38,7 +38,7 @@ fn layouts_follow_the_options() {
 }
 
 #[test]
-fn a_name_item_names_the_field_and_values_are_written_only_where_set() {
+fn a_proto_name_item_names_the_field_and_values_are_written_only_where_set() {
     let node = Node {
         r#type: velto::bytes::Bytes::from_static(b"\x00z"),
         ..Node::default()
