@@ -653,12 +653,12 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
               {{"accessors", std::move(accessors)}});
 }
 
-// The field's name in the text format: a group's type name; else its `proto_name` item, else
-// the one its identifier gives.
+// The field's name in the text format: its `proto_name` item, else the one its identifier
+// gives; a group's type name where that name is the type's in lowercase.
 std::string text_name(const MessageField& f) {
-  if (f.record.text_named_by_type() && !f.type_name.empty()) return f.type_name;
-  if (f.record.proto_name()) return *f.record.proto_name();
-  return field::inferred_field_name(syntax::print(f.access));
+  std::string name = f.record.proto_name() ? *f.record.proto_name()
+                                           : field::inferred_field_name(syntax::print(f.access));
+  return field::text_field_name(std::move(name), f.record.text_named_by_type(), f.type_name);
 }
 
 // The text format's statements and match arms of the fields, in field order.

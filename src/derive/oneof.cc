@@ -268,12 +268,12 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   return impl_item(item, TokenStream{}, std::move(body));
 }
 
-// A variant's name in the text format: a group's type name; else its `proto_name` item, else
-// its identifier in snake case.
+// A variant's name in the text format: its `proto_name` item, else its identifier in snake
+// case; a group's type name where that name is the type's in lowercase.
 std::string variant_text_name(const OneofVariant& v) {
-  if (v.record.text_named_by_type() && !v.type_name.empty()) return v.type_name;
-  if (v.record.proto_name()) return *v.record.proto_name();
-  return field::inferred_variant_name(syntax::print(v.ident));
+  std::string name = v.record.proto_name() ? *v.record.proto_name()
+                                           : field::inferred_variant_name(syntax::print(v.ident));
+  return field::text_field_name(std::move(name), v.record.text_named_by_type(), v.type_name);
 }
 
 // `print_text`, which writes the member that is set, and `merge_text`, which reads the member

@@ -45,6 +45,16 @@ std::string inferred_variant_name(std::string_view ident) {
   return name;
 }
 
+std::string text_field_name(std::string field_name, bool group, const std::string& type_name) {
+  if (!group || type_name.size() != field_name.size()) return field_name;
+  for (std::size_t i = 0; i < type_name.size(); ++i) {
+    char c = type_name[i];
+    if (text_name::is_upper(c)) c = static_cast<char>(c - 'A' + 'a');
+    if (c != field_name[i]) return field_name;
+  }
+  return type_name;
+}
+
 std::string last_type_ident(const std::vector<syntax::TokenTree>& ty) {
   std::string last;
   for (const syntax::TokenTree& token : ty) {

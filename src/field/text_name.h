@@ -19,6 +19,11 @@ std::string inferred_field_name(std::string_view ident);
 // for would be named (`OneofUint32` is `oneof_uint32`, `HTTPServer` is `http_server`).
 std::string inferred_variant_name(std::string_view ident);
 
+// The name by which the text format writes a field called `field_name` (its `.proto` name):
+// for a group (`group` true) whose name is its type's name in lowercase, the type's name
+// (`Data` for `data`), as protobuf writes groups; else `field_name`.
+std::string text_field_name(std::string field_name, bool group, const std::string& type_name);
+
 // The last identifier of a type as written, the name of the type that a group field holds:
 // `Option<Box<inner::Data>>` is `Data`; empty for a type without one.
 std::string last_type_ident(const std::vector<syntax::TokenTree>& ty);
