@@ -27,8 +27,8 @@ struct Selected {
 
 Expansion run(Worker worker, std::string_view source, Outputs outputs = {}) {
   Result<TokenStream> lexed = syntax::lex(source);
-  Result<TokenStream> generated =
-      lexed.ok() ? worker(lexed.value(), nullptr, outputs) : Result<TokenStream>(lexed.take_error());
+  Result<TokenStream> generated = lexed.ok() ? worker(lexed.value(), nullptr, outputs)
+                                             : Result<TokenStream>(lexed.take_error());
   if (generated.ok()) return {true, syntax::print_compact(generated.value())};
   const syntax::Error& error = generated.error();
   if (error.is_stop()) return {false, error.message()};
