@@ -175,9 +175,9 @@ Result<TokenStream> text_enum_impl(const syntax::DeriveInput& item,
     TokenStream name = syntax::single(
         syntax::string_literal(v.name ? *v.name : syntax::print(syntax::single(v.ident))));
     VELTO_TRY(pattern, variant_pattern(ident, v));
-    VELTO_CHECK(syntax::fill_into(
-        VELTO_TEMPLATE("#pattern => ::core::option::Option::Some(#name),"), names,
-        {{"pattern", std::move(pattern)}, {"name", name}}));
+    VELTO_CHECK(
+        syntax::fill_into(VELTO_TEMPLATE("#pattern => ::core::option::Option::Some(#name),"), names,
+                          {{"pattern", std::move(pattern)}, {"name", name}}));
     VELTO_CHECK(syntax::fill_into(
         VELTO_TEMPLATE("#name => ::core::option::Option::Some(#ident::#variant as i32),"), values,
         {{"name", std::move(name)}, {"ident", ident}, {"variant", syntax::single(v.ident)}}));
@@ -264,8 +264,7 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnosti
 }  // namespace
 }  // namespace enumeration_derive
 
-Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more,
-                                    Outputs outputs) {
+Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more, Outputs outputs) {
   using namespace enumeration_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
   return syntax::at(enumeration_items(item, more, outputs), syntax::place_of(item.ident));

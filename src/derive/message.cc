@@ -117,8 +117,8 @@ Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemEr
     const std::vector<std::uint32_t>& tags = read.value()->tags();
     inferred_tag = max_tag(tags) + 1;
     std::uint32_t smallest = min_tag(tags);
-    fields.declared.push_back({std::move(access), std::move(*read.value()), smallest,
-                               field::last_type_ident(decl.ty)});
+    fields.declared.push_back(
+        {std::move(access), std::move(*read.value()), smallest, field::last_type_ident(decl.ty)});
   }
   VELTO_CHECK(errors.status());
   return fields;
@@ -681,8 +681,8 @@ syntax::Status add_text_field(TextBodies& bodies, const MessageField& f) {
   }
   const std::string written = text_name(f);
   TokenStream name = syntax::single(syntax::string_literal(written));
-  VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("{ let name: &str = #name; #print }"),
-                                bodies.prints, {{"name", std::move(name)}, {"print", std::move(print)}}));
+  VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("{ let name: &str = #name; #print }"), bodies.prints,
+                                {{"name", std::move(name)}, {"print", std::move(print)}}));
   VELTO_TRY(merge, f.record.fragment(field::Operation::TextMerge,
                                      syntax::single(syntax::TokenTree::ident("value"))));
   return syntax::fill_into(VELTO_TEMPLATE(R"(
@@ -702,7 +702,8 @@ Result<std::vector<std::string>> reserved_names(const std::vector<syntax::Attrib
     VELTO_TRY(items, field::velto_attrs({attr}));
     for (const field::Meta& meta : items) {
       if (!meta.path.is_ident("reserved_names")) continue;
-      if (meta.form != syntax::Meta::Form::NameValue || meta.value.kind != syntax::Expr::Kind::Lit ||
+      if (meta.form != syntax::Meta::Form::NameValue ||
+          meta.value.kind != syntax::Expr::Kind::Lit ||
           meta.value.lit.kind != syntax::Lit::Kind::Str) {
         return Error("invalid reserved_names attribute: " + syntax::print(meta.tokens));
       }

@@ -292,7 +292,8 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
     VELTO_TRY(print, v.record.fragment(field::Operation::TextPrint, place));
     VELTO_CHECK(syntax::fill_into(
         VELTO_TEMPLATE("#ident::#variant(ref value) => { let name: &str = #name; #print },"),
-        print_arms, {{"ident", ident}, {"variant", v.ident}, {"name", name}, {"print", std::move(print)}}));
+        print_arms,
+        {{"ident", ident}, {"variant", v.ident}, {"name", name}, {"print", std::move(print)}}));
     VELTO_TRY(merge, v.record.fragment(field::Operation::TextMerge, value));
     VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
         #names => ::core::option::Option::Some(match field {

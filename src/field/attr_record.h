@@ -25,20 +25,20 @@ namespace velto::field {
 
 // What one item of a field is.
 enum class ItemKind : std::uint8_t {
-  Type,     // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
-  Packed,   // `packed`, `packed = false`
-  Closed,   // `closed`, `closed = false`
-  Tag,      // `tag = "5"`, `tag(5)`
-  Label,    // `optional`, `required`, `repeated`
-  Default,  // `default = 5`
+  Type,       // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
+  Packed,     // `packed`, `packed = false`
+  Closed,     // `closed`, `closed = false`
+  Tag,        // `tag = "5"`, `tag(5)`
+  Label,      // `optional`, `required`, `repeated`
+  Default,    // `default = 5`
   ProtoName,  // `proto_name = "..."`: the field's `.proto` name
-  Message,  // the word `message`
-  Group,    // the word `group`
-  Boxed,    // the word `boxed`
-  MapType,  // an item whose path is `map`, `hash_map` or `btree_map`
-  Oneof,    // an item whose path is `oneof`
-  Tags,     // an item whose path is `tags`
-  Unknown,  // anything else
+  Message,    // the word `message`
+  Group,      // the word `group`
+  Boxed,      // the word `boxed`
+  MapType,    // an item whose path is `map`, `hash_map` or `btree_map`
+  Oneof,      // an item whose path is `oneof`
+  Tags,       // an item whose path is `tags`
+  Unknown,    // anything else
 };
 
 class AttrRecord {

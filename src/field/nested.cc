@@ -53,8 +53,7 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const AttrRecord& record
     VELTO_CHECK(syntax::at(std::move(repeated), place_of(record.items()[i])));
   }
   if (!word.get()) return Maybe<NestedScan>();
-  std::vector<Meta> unknown =
-      record.items_except(
+  std::vector<Meta> unknown = record.items_except(
       {kind.word_item, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label, ItemKind::ProtoName});
   if (!unknown.empty()) return unknown_attributes(kind.unknown_items, unknown);
   VELTO_TRY(field_tag, resolve_tag(record.tag(), inferred_tag, kind.missing_tag));

@@ -100,9 +100,8 @@ Result<TokenStream> text_fragment(const Field& field, Operation operation,
       operation == Operation::TextPrint
           ? VELTO_TEMPLATE("::velto::text::map::print(p, name, &#place, #key, #value);")
           : VELTO_TEMPLATE("::velto::text::map::merge(p, #place, #key, #value)");
-  return syntax::fill(text, {{"place", place},
-                             {"key", std::move(key_codec)},
-                             {"value", std::move(value_codec)}});
+  return syntax::fill(
+      text, {{"place", place}, {"key", std::move(key_codec)}, {"value", std::move(value_codec)}});
 }
 
 }  // namespace
