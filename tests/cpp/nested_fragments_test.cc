@@ -98,9 +98,8 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 }
 
 TEST(NestedFragments, EveryTemplateUsesExactlyTheVariablesItIsFilledWith) {
-  const Operation operations[] = {Operation::Encode,    Operation::Merge,
-                                  Operation::EncodedLen, Operation::Clear,
-                                  Operation::TextPrint, Operation::TextMerge};
+  const Operation operations[] = {Operation::Encode, Operation::Merge,     Operation::EncodedLen,
+                                  Operation::Clear,  Operation::TextPrint, Operation::TextMerge};
   const nested::Kind kind = {"message", ItemKind::Message, "", "", "", "", true};
   const nested::Field record(kind, Label::Optional, 1);
   for (Operation operation : operations) {

@@ -9,7 +9,7 @@ use alloc::string::String;
 use alloc::vec::Vec;
 use core::marker::PhantomData;
 
-use super::{format as text_format, merge_message_body, Parser, ParseError, Printer, TextFormat};
+use super::{format as text_format, merge_message_body, ParseError, Parser, Printer, TextFormat};
 
 /// How values of `T` are written after a field's name and read back.
 pub trait Codec<T> {
@@ -243,7 +243,10 @@ impl TextScalar for bool {
         match token.text {
             "true" | "True" | "t" => Ok(true),
             "false" | "False" | "f" => Ok(false),
-            other => Err(token.error(format!("Invalid value for boolean field \"{}\". Value: \"{other}\".", p.field_name()))),
+            other => Err(token.error(format!(
+                "Invalid value for boolean field \"{}\". Value: \"{other}\".",
+                p.field_name()
+            ))),
         }
     }
 }

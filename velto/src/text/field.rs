@@ -4,7 +4,7 @@
 use alloc::vec::Vec;
 
 use super::codec::{separator, Codec};
-use super::{Parser, ParseError, Printer};
+use super::{ParseError, Parser, Printer};
 
 /// Writes the field `name` holding `value`.
 #[inline]
@@ -23,7 +23,11 @@ pub fn print_repeated<T, C: Codec<T>>(p: &mut Printer, name: &str, values: &[T],
 /// Reads the separator and one value, after the field's name, into `value`; a message is
 /// merged into the one held.
 #[inline]
-pub fn merge<T, C: Codec<T>>(p: &mut Parser<'_>, value: &mut T, codec: C) -> Result<(), ParseError> {
+pub fn merge<T, C: Codec<T>>(
+    p: &mut Parser<'_>,
+    value: &mut T,
+    codec: C,
+) -> Result<(), ParseError> {
     separator(p, C::MESSAGE)?;
     codec.merge_value(p, value)
 }

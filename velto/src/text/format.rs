@@ -75,7 +75,12 @@ fn write_g(scientific: &str, (short, long): (usize, usize), out: &mut String) {
             out.push('.');
             out.push_str(&digits[1..]);
         }
-        let _ = write!(out, "e{}{:02}", if exponent < 0 { '-' } else { '+' }, exponent.unsigned_abs());
+        let _ = write!(
+            out,
+            "e{}{:02}",
+            if exponent < 0 { '-' } else { '+' },
+            exponent.unsigned_abs()
+        );
     } else if exponent < 0 {
         out.push_str("0.");
         for _ in 0..(-exponent - 1) {

@@ -7,7 +7,7 @@ use alloc::vec::Vec;
 
 use super::codec::{separator, Codec};
 use super::parser::FieldName;
-use super::{Parser, ParseError, Printer};
+use super::{ParseError, Parser, Printer};
 
 /// Writes one entry `name { key: K value: V }` for each entry of `map`, ordered by key.
 pub fn print<'m, K, V, M, KC, VC>(p: &mut Printer, name: &str, map: &'m M, key: KC, value: VC)

@@ -40,8 +40,8 @@ pub mod map;
 mod parser;
 mod printer;
 mod tokenizer;
-pub mod unknown;
 mod unescape;
+pub mod unknown;
 
 pub use codec::{Codec, Enumeration, MessageCodec, Scalar, TextEnum, TextScalar};
 pub use error::ParseError;

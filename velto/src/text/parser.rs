@@ -78,7 +78,8 @@ impl<'a> Parser<'a> {
         } else {
             format!("\"{}\"", self.current.text)
         };
-        self.current.error(format!("Expected {what}, found {found}."))
+        self.current
+            .error(format!("Expected {what}, found {found}."))
     }
 
     /// The name of the next field, after the separators `;` or `,` that may end the one
@@ -131,8 +132,9 @@ impl<'a> Parser<'a> {
     /// message answers for a name that none of its fields has.
     #[doc(hidden)]
     pub fn no_field(&self, message: &str, name: &str) -> ParseError {
-        self.last
-            .error(format!("Message type \"{message}\" has no field named \"{name}\"."))
+        self.last.error(format!(
+            "Message type \"{message}\" has no field named \"{name}\"."
+        ))
     }
 
     /// Moves past a `;` or `,` that ends a field.

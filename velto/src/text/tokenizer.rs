@@ -33,7 +33,9 @@ pub(crate) struct Token<'a> {
 impl Token<'_> {
     /// Whether the token is the symbol `symbol`.
     pub fn is_symbol(&self, symbol: char) -> bool {
-        self.kind == Kind::Symbol && self.text.len() == symbol.len_utf8() && self.text.starts_with(symbol)
+        self.kind == Kind::Symbol
+            && self.text.len() == symbol.len_utf8()
+            && self.text.starts_with(symbol)
     }
 
     /// An error at the token.
@@ -118,7 +120,9 @@ impl<'a> Tokenizer<'a> {
                 loop {
                     match self.peek_byte(0) {
                         None => return error("Unexpected end of string."),
-                        Some(b'\n') => return error("String literals cannot cross line boundaries."),
+                        Some(b'\n') => {
+                            return error("String literals cannot cross line boundaries.")
+                        }
                         Some(b'\\') => {
                             self.advance();
                             if self.peek_byte(0).is_some_and(|b| b != b'\n') {
@@ -162,7 +166,11 @@ impl<'a> Tokenizer<'a> {
             self.advance();
             self.advance();
             if !self.peek_byte(0).is_some_and(|b| b.is_ascii_hexdigit()) {
-                return Err(ParseError::new(line, column, "\"0x\" must be followed by hex digits."));
+                return Err(ParseError::new(
+                    line,
+                    column,
+                    "\"0x\" must be followed by hex digits.",
+                ));
             }
             self.advance_while(|b| b.is_ascii_hexdigit());
         } else {
@@ -183,7 +191,11 @@ impl<'a> Tokenizer<'a> {
                     self.advance();
                 }
                 if !self.peek_byte(0).is_some_and(|b| b.is_ascii_digit()) {
-                    return Err(ParseError::new(line, column, "\"e\" must be followed by exponent."));
+                    return Err(ParseError::new(
+                        line,
+                        column,
+                        "\"e\" must be followed by exponent.",
+                    ));
                 }
                 self.advance_while(|b| b.is_ascii_digit());
             }
@@ -191,12 +203,30 @@ impl<'a> Tokenizer<'a> {
                 float = true;
                 self.advance();
             }
-            if octal && !float && self.text.as_bytes()[..self.offset].iter().rev().take_while(|b| b.is_ascii_digit()).any(|&b| b > b'7') {
-                return Err(ParseError::new(line, column, "Numbers starting with leading zero must be in octal."));
+            if octal
+                && !float
+                && self.text.as_bytes()[..self.offset]
+                    .iter()
+                    .rev()
+                    .take_while(|b| b.is_ascii_digit())
+                    .any(|&b| b > b'7')
+            {
+                return Err(ParseError::new(
+                    line,
+                    column,
+                    "Numbers starting with leading zero must be in octal.",
+                ));
             }
         }
-        if self.peek_byte(0).is_some_and(|b| is_letter(b) || b.is_ascii_digit() || b == b'.') {
-            return Err(ParseError::new(line, column, "Need space between number and identifier."));
+        if self
+            .peek_byte(0)
+            .is_some_and(|b| is_letter(b) || b.is_ascii_digit() || b == b'.')
+        {
+            return Err(ParseError::new(
+                line,
+                column,
+                "Need space between number and identifier.",
+            ));
         }
         Ok(if float { Kind::Float } else { Kind::Integer })
     }

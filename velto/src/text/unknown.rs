@@ -124,7 +124,9 @@ fn read_into<'a>(
     let mut fields = Vec::new();
     while !bytes.is_empty() {
         let key = varint(bytes)?;
-        let number = u32::try_from(key >> 3).ok().filter(|n| (1..=536_870_911).contains(n))?;
+        let number = u32::try_from(key >> 3)
+            .ok()
+            .filter(|n| (1..=536_870_911).contains(n))?;
         let value = match key & 7 {
             0 => Value::Varint(varint(bytes)?),
             1 => Value::Fixed64(u64::from_le_bytes(take(bytes, 8)?.try_into().ok()?)),

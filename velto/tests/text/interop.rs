@@ -11,7 +11,12 @@ use crate::messages::{full, Everything, Inner};
 const PROTO_PATH: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/tests/text");
 
 fn protoc_text(message: &Everything) -> String {
-    decode_text(PROTO_PATH, "text.proto", "text.Everything", &message.encode_to_vec())
+    decode_text(
+        PROTO_PATH,
+        "text.proto",
+        "text.Everything",
+        &message.encode_to_vec(),
+    )
 }
 
 /// The messages compared: every field set, only the required one, and repeated ones alone.
@@ -46,7 +51,13 @@ fn velto_reads_protoc_text_back_into_the_same_message() {
 fn protoc_encodes_velto_text_into_the_same_bytes() {
     for message in cases() {
         let text = message.to_text();
-        let bytes = protoc(PROTO_PATH, "text.proto", "--encode", "text.Everything", text.as_bytes());
+        let bytes = protoc(
+            PROTO_PATH,
+            "text.proto",
+            "--encode",
+            "text.Everything",
+            text.as_bytes(),
+        );
         let back = Everything::decode(&bytes[..]).unwrap();
         assert_eq!(back.to_text(), text);
     }

@@ -116,11 +116,31 @@ pub fn full() -> Everything {
             notes: vec!["x".into(), "".into()],
         }),
         numbers: vec![1, -1, 0, i32::MAX],
-        ratios: vec![0.0, -0.0, 1e-7, 123456789.125, f64::INFINITY, f64::NEG_INFINITY],
+        ratios: vec![
+            0.0,
+            -0.0,
+            1e-7,
+            123456789.125,
+            f64::INFINITY,
+            f64::NEG_INFINITY,
+        ],
         colors: vec![0, 2, 1],
-        inners: vec![Inner::default(), Inner { a: Some(-1), notes: vec![] }],
+        inners: vec![
+            Inner::default(),
+            Inner {
+                a: Some(-1),
+                notes: vec![],
+            },
+        ],
         counts: [("b".to_string(), 2), ("a".to_string(), 1)].into(),
-        by_id: [(-3, Inner { a: Some(3), notes: vec![] })].into(),
+        by_id: [(
+            -3,
+            Inner {
+                a: Some(3),
+                notes: vec![],
+            },
+        )]
+        .into(),
         flags: [(true, 1), (false, 2)].into(),
         data: Some(Data {
             label: Some("grouped".into()),

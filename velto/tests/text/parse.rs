@@ -49,42 +49,121 @@ fn every_form_of_the_format_reads() {
 fn a_message_read_twice_is_merged() {
     let mut node = Node::from_text("child { depth: 1 }").unwrap();
     node.merge_text("child { weights: 2 } depth: 3").unwrap();
-    assert_eq!(node.to_text(), "child {\n  depth: 1\n  weights: 2\n}\ndepth: 3\n");
+    assert_eq!(
+        node.to_text(),
+        "child {\n  depth: 1\n  weights: 2\n}\ndepth: 3\n"
+    );
 }
 
 /// Texts that do not read, with the line, the column and the message of the error.
 #[test]
 fn errors_give_line_and_column() {
     let cases: &[(&str, (u32, u32), &str)] = &[
-        ("needed: 1\n  nope: 2", (2, 3), "Message type \"Everything\" has no field named \"nope\"."),
-        ("inner { b: 1 }", (1, 9), "Message type \"Inner\" has no field named \"b\"."),
+        (
+            "needed: 1\n  nope: 2",
+            (2, 3),
+            "Message type \"Everything\" has no field named \"nope\".",
+        ),
+        (
+            "inner { b: 1 }",
+            (1, 9),
+            "Message type \"Inner\" has no field named \"b\".",
+        ),
         ("needed 1", (1, 8), "Expected \":\", found \"1\"."),
-        ("f_int32: 2147483648", (1, 10), "Integer out of range for a 32-bit signed field."),
-        ("f_uint32: -1", (1, 12), "Expected an unsigned integer for a 32-bit unsigned field."),
-        ("f_int32: 1.5", (1, 10), "Expected integer for a 32-bit signed field, found \"1.5\"."),
-        ("f_string: \"\\q\"", (1, 11), "Invalid escape sequence in string literal."),
+        (
+            "f_int32: 2147483648",
+            (1, 10),
+            "Integer out of range for a 32-bit signed field.",
+        ),
+        (
+            "f_uint32: -1",
+            (1, 12),
+            "Expected an unsigned integer for a 32-bit unsigned field.",
+        ),
+        (
+            "f_int32: 1.5",
+            (1, 10),
+            "Expected integer for a 32-bit signed field, found \"1.5\".",
+        ),
+        (
+            "f_string: \"\\q\"",
+            (1, 11),
+            "Invalid escape sequence in string literal.",
+        ),
         ("f_string: \"open", (1, 11), "Unexpected end of string."),
         (
             "f_string: '\\ud83d\\ude00'",
             (1, 11),
             "Invalid Unicode code point in escape sequence: a surrogate or past 10ffff.",
         ),
-        ("f_double: 0x10", (1, 11), "Expected a number, found \"0x10\"."),
-        ("f_float: -012", (1, 11), "Expected a number, found \"012\"."),
-        ("f_string: \"\\377\"", (1, 11), "String field \"f_string\" holds text that is not valid UTF-8."),
-        ("f_color: PURPLE", (1, 10), "Unknown enumeration value of \"PURPLE\" for field \"f_color\"."),
-        ("f_bool: 2", (1, 9), "Integer out of range for a boolean field."),
-        ("f_int32: 08", (1, 10), "Numbers starting with leading zero must be in octal."),
-        ("f_int32: 1x", (1, 10), "Need space between number and identifier."),
-        ("inner { a: 1", (1, 13), "Expected \"}\", found end of input."),
-        ("inner { a: 1 >", (1, 14), "Expected identifier, found \">\"."),
-        ("numbers: [1 2]", (1, 13), "Expected \",\" or \"]\", found \"2\"."),
-        ("[pkg.ext]: 1", (1, 9), "Expected a field name, found the type URL or extension \"[pkg.ext]\"."),
-        ("counts { other: 1 }", (1, 10), "Map entry has no field named \"other\"; it has \"key\" and \"value\"."),
+        (
+            "f_double: 0x10",
+            (1, 11),
+            "Expected a number, found \"0x10\".",
+        ),
+        (
+            "f_float: -012",
+            (1, 11),
+            "Expected a number, found \"012\".",
+        ),
+        (
+            "f_string: \"\\377\"",
+            (1, 11),
+            "String field \"f_string\" holds text that is not valid UTF-8.",
+        ),
+        (
+            "f_color: PURPLE",
+            (1, 10),
+            "Unknown enumeration value of \"PURPLE\" for field \"f_color\".",
+        ),
+        (
+            "f_bool: 2",
+            (1, 9),
+            "Integer out of range for a boolean field.",
+        ),
+        (
+            "f_int32: 08",
+            (1, 10),
+            "Numbers starting with leading zero must be in octal.",
+        ),
+        (
+            "f_int32: 1x",
+            (1, 10),
+            "Need space between number and identifier.",
+        ),
+        (
+            "inner { a: 1",
+            (1, 13),
+            "Expected \"}\", found end of input.",
+        ),
+        (
+            "inner { a: 1 >",
+            (1, 14),
+            "Expected identifier, found \">\".",
+        ),
+        (
+            "numbers: [1 2]",
+            (1, 13),
+            "Expected \",\" or \"]\", found \"2\".",
+        ),
+        (
+            "[pkg.ext]: 1",
+            (1, 9),
+            "Expected a field name, found the type URL or extension \"[pkg.ext]\".",
+        ),
+        (
+            "counts { other: 1 }",
+            (1, 10),
+            "Map entry has no field named \"other\"; it has \"key\" and \"value\".",
+        ),
     ];
     for (text, (line, column), message) in cases {
         let error = Everything::from_text(text).unwrap_err();
-        assert_eq!((error.line(), error.column(), error.message()), (*line, *column, *message), "{text}");
+        assert_eq!(
+            (error.line(), error.column(), error.message()),
+            (*line, *column, *message),
+            "{text}"
+        );
     }
 }
 
