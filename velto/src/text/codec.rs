@@ -82,6 +82,13 @@ impl<E> Enumeration<E> {
     }
 }
 
+impl<E> Default for Enumeration<E> {
+    /// The codec of an open enumeration's values.
+    fn default() -> Self {
+        Self::new()
+    }
+}
+
 impl<E> Clone for Enumeration<E> {
     fn clone(&self) -> Self {
         *self

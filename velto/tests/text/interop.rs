@@ -21,12 +21,14 @@ fn protoc_text(message: &Everything) -> String {
 
 /// The messages compared: every field set, only the required one, and repeated ones alone.
 fn cases() -> Vec<Everything> {
-    let mut few = Everything::default();
-    few.ratios = vec![f64::NAN, 2.5e-300, 1e21, 1e15, 0.000123];
-    few.f_float = Some(1.25e38);
-    few.f_string = Some("\u{7f}\u{80}\u{ffff}".into());
-    few.choice = Some(crate::messages::Choice::ChoiceText("text".into()));
-    few.inners = vec![Inner::default()];
+    let few = Everything {
+        ratios: vec![f64::NAN, 2.5e-300, 1e21, 1e15, 0.000123],
+        f_float: Some(1.25e38),
+        f_string: Some("\u{7f}\u{80}\u{ffff}".into()),
+        choice: Some(crate::messages::Choice::ChoiceText("text".into())),
+        inners: vec![Inner::default()],
+        ..Everything::default()
+    };
     vec![full(), Everything::default(), few]
 }
 
