@@ -91,30 +91,34 @@ struct OneofArms {
   TokenStream debug;
 };
 
-// The arm of a variant: merged in place when the oneof holds it, else into a new value that
+// A variant's member is merged in place when the oneof holds it, else into a new value that
 // replaces the oneof's only when it decodes (a statement, not a closure, which would cost the
-// compiler a body per variant).
+// compiler a body per variant): the `match` that does it, for the variant's `merge`
+// expression (binary or text) on `value`.
+Result<TokenStream> member_merge(const TokenStream& ident, const OneofVariant& v,
+                                 TokenStream merge) {
+  return fill(VELTO_TEMPLATE(R"(
+      match field {
+        ::core::option::Option::Some(#ident::#variant(ref mut value)) => { #merge },
+        _ => {
+          let mut owned_value = ::core::default::Default::default();
+          let value = &mut owned_value;
+          let result = #merge;
+          if result.is_ok() {
+            *field = ::core::option::Option::Some(#ident::#variant(owned_value));
+          }
+          result
+        },
+      })"),
+              {{"ident", ident}, {"variant", v.ident}, {"merge", std::move(merge)}});
+}
+
+// The arm of a variant, selected by its tag.
 Result<TokenStream> oneof_merge_arm(const TokenStream& ident, const OneofVariant& v) {
   VELTO_TRY(merge, v.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
-  return fill(VELTO_TEMPLATE(R"(
-      #tag => {
-        match field {
-          ::core::option::Option::Some(#ident::#variant(ref mut value)) => { #merge },
-          _ => {
-            let mut owned_value = ::core::default::Default::default();
-            let value = &mut owned_value;
-            let result = #merge;
-            if result.is_ok() {
-              *field = ::core::option::Option::Some(#ident::#variant(owned_value));
-            }
-            result
-          },
-        }
-      },)"),
-              {{"tag", syntax::single(field::tag_literal(v.tag))},
-               {"ident", ident},
-               {"variant", v.ident},
-               {"merge", std::move(merge)}});
+  VELTO_TRY(member, member_merge(ident, v, std::move(merge)));
+  return fill(VELTO_TEMPLATE("#tag => { #member },"),
+              {{"tag", syntax::single(field::tag_literal(v.tag))}, {"member", std::move(member)}});
 }
 
 Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVariant>& variants,
@@ -295,24 +299,10 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
         print_arms,
         {{"ident", ident}, {"variant", v.ident}, {"name", name}, {"print", std::move(print)}}));
     VELTO_TRY(merge, v.record.fragment(field::Operation::TextMerge, value));
-    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
-        #names => ::core::option::Option::Some(match field {
-          ::core::option::Option::Some(#ident::#variant(ref mut value)) => { #merge },
-          _ => {
-            let mut owned_value = ::core::default::Default::default();
-            let value = &mut owned_value;
-            let result = #merge;
-            if result.is_ok() {
-              *field = ::core::option::Option::Some(#ident::#variant(owned_value));
-            }
-            result
-          },
-        }),)"),
-                                  merge_arms,
-                                  {{"names", v.record.text_name_pattern(written)},
-                                   {"ident", ident},
-                                   {"variant", v.ident},
-                                   {"merge", std::move(merge)}}));
+    VELTO_TRY(member, member_merge(ident, v, std::move(merge)));
+    VELTO_CHECK(syntax::fill_into(
+        VELTO_TEMPLATE("#names => ::core::option::Option::Some(#member),"), merge_arms,
+        {{"names", v.record.text_name_pattern(written)}, {"member", std::move(member)}}));
   }
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #[doc(hidden)]
