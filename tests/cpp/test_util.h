@@ -64,6 +64,21 @@ inline bool same_tokens(const syntax::TokenStream& a, const syntax::TokenStream&
   return true;
 }
 
+// Whether `needle` occurs in `haystack`, at its top level or inside any group, token for token
+// (whatever the spacing of puncts).
+inline bool contains_tokens(const syntax::TokenStream& haystack,
+                            const syntax::TokenStream& needle) {
+  for (std::size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
+    syntax::TokenStream window(haystack.begin() + static_cast<std::ptrdiff_t>(i),
+                               haystack.begin() + static_cast<std::ptrdiff_t>(i + needle.size()));
+    if (same_tokens(window, needle)) return true;
+  }
+  for (const syntax::TokenTree& t : haystack) {
+    if (t.is_group() && contains_tokens(t.stream, needle)) return true;
+  }
+  return false;
+}
+
 // Expects `actual` to hold the tokens of the Rust text `expected`, printing both otherwise.
 inline void expect_tokens(const syntax::TokenStream& actual, std::string_view expected) {
   syntax::TokenStream want = tokens(expected);

@@ -17,18 +17,7 @@ TokenStream expand(Result<TokenStream> (*worker)(const TokenStream&), const char
   return out.ok() ? out.value() : TokenStream{};
 }
 
-// Whether `needle` occurs in `haystack`, at its top level or inside any group, token for token
-// (whatever the spacing of puncts).
-bool contains_tokens(const TokenStream& haystack, const TokenStream& needle) {
-  for (std::size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
-    TokenStream window(haystack.begin() + i, haystack.begin() + i + needle.size());
-    if (test::same_tokens(window, needle)) return true;
-  }
-  for (const syntax::TokenTree& t : haystack) {
-    if (t.is_group() && contains_tokens(t.stream, needle)) return true;
-  }
-  return false;
-}
+using test::contains_tokens;
 
 TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
   const char* item = R"(
