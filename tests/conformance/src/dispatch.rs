@@ -96,10 +96,8 @@ mod tests {
         // A payload that does not decode is skipped too when the answer would be JSON.
         let cases = [
             (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Json),
-            (Payload::Protobuf(vec![0x08]), WireFormat::TextFormat),
             (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Jspb),
             (Payload::Json("{}".to_owned()), WireFormat::Protobuf),
-            (Payload::Text(String::new()), WireFormat::Protobuf),
             (Payload::Jspb("[]".to_owned()), WireFormat::Protobuf),
         ];
         for (payload, format) in cases {
@@ -108,6 +106,34 @@ mod tests {
                 matches!(outcome(&answer), Outcome::Skipped(_)),
                 "{payload:?} to {format:?}"
             );
+        }
+    }
+
+    #[test]
+    fn the_text_format_is_read_and_written() {
+        let proto3 = MESSAGE_TYPES[1];
+        let cases = [
+            (
+                Payload::Text("optional_int32: 1".to_owned()),
+                WireFormat::Protobuf,
+                Outcome::ProtobufPayload(vec![0x08, 0x01]),
+            ),
+            (
+                Payload::Protobuf(vec![0x08, 0x01]),
+                WireFormat::TextFormat,
+                Outcome::TextPayload("optional_int32: 1\n".to_owned()),
+            ),
+            (
+                Payload::Text("optional_int32: x".to_owned()),
+                WireFormat::Protobuf,
+                Outcome::ParseError(
+                    "1:17: Expected integer for a 32-bit signed field, found \"x\".".to_owned(),
+                ),
+            ),
+        ];
+        for (payload, format, expected) in cases {
+            let answer = answer(&request(payload.clone(), format, proto3));
+            assert_eq!(outcome(&answer), expected, "{payload:?} to {format:?}");
         }
     }
 
