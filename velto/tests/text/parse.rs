@@ -183,3 +183,29 @@ fn nesting_past_the_recursion_limit_is_an_error() {
         "1:8: Expected integer for a 32-bit unsigned field, found \"x\"."
     );
 }
+
+/// Every prefix of a valid text, and the text with bytes changed at pseudo-random places,
+/// reads or fails with an error, and never panics: the reader handles text from anywhere.
+#[test]
+fn mangled_texts_are_errors_never_panics() {
+    let text =
+        crate::messages::full().to_text() + "counts [{key: 'a\\x41\\u00e9' value: -0x1}] # end";
+    for end in 0..=text.len() {
+        if text.is_char_boundary(end) {
+            let _ = Everything::from_text(&text[..end]);
+        }
+    }
+    let replacements = b"{}<>[]:;,#'\"\\-.0xe9fF \n";
+    let mut state: u64 = 0x2545_f491_4f6c_dd1d;
+    for _ in 0..20_000 {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        let mut bytes = text.clone().into_bytes();
+        let at = (state % bytes.len() as u64) as usize;
+        bytes[at] = replacements[(state >> 32) as usize % replacements.len()];
+        if let Ok(mangled) = String::from_utf8(bytes) {
+            let _ = Everything::from_text(&mangled);
+        }
+    }
+}
