@@ -105,7 +105,8 @@ TEST(TextFormatDerive, EnumerationsAndOneofsNameTheirValuesAndMembers) {
         #[velto(message, tag = "2", proto_name = "NestedMsg")] Nested(Inner),
       })");
   for (const char* piece : {
-           "Choice::OneofUint32(ref value) =>", "let name: &str = \"oneof_uint32\";",
+           "Choice::OneofUint32(ref value) =>",
+           "let name: &str = \"oneof_uint32\";",
            "\"oneof_uint32\" => ::core::option::Option::Some",
            "\"NestedMsg\" => ::core::option::Option::Some",
        }) {
@@ -121,8 +122,10 @@ TEST(TextNames, AreInferredFromIdentifiersAndGroupTypes) {
     const char* ident;
     const char* variant;
   };
-  const Case variants[] = {{"OneofUint32", "oneof_uint32"}, {"HTTPServer", "http_server"},
-                           {"A", "a"},                      {"r#Type", "type"},
+  const Case variants[] = {{"OneofUint32", "oneof_uint32"},
+                           {"HTTPServer", "http_server"},
+                           {"A", "a"},
+                           {"r#Type", "type"},
                            {"Field0Name5", "field0_name5"}};
   for (const Case& c : variants)
     EXPECT_EQ(field::inferred_variant_name(c.ident), c.variant) << c.ident;
