@@ -109,6 +109,7 @@ mod tests {
         }
     }
 
+    #[cfg(feature = "text")]
     #[test]
     fn the_text_format_is_read_and_written() {
         let proto3 = MESSAGE_TYPES[1];

@@ -1,6 +1,5 @@
 //! The message types that the runner names in its requests, each found by its full name.
 
-use velto::text::TextFormat;
 use velto::Message;
 
 use crate::messages::{
@@ -9,9 +8,21 @@ use crate::messages::{
 };
 
 /// What every test message offers the formats.
-pub trait TestMessage: Message + Default + TextFormat {}
+pub trait TestMessage: Message + Default + TextOutput {}
 
-impl<M: Message + Default + TextFormat> TestMessage for M {}
+impl<M: Message + Default + TextOutput> TestMessage for M {}
+
+/// The text format's trait with the feature `text`.
+#[cfg(feature = "text")]
+pub trait TextOutput: velto::text::TextFormat {}
+#[cfg(feature = "text")]
+impl<M: velto::text::TextFormat> TextOutput for M {}
+
+/// Nothing without the feature `text`.
+#[cfg(not(feature = "text"))]
+pub trait TextOutput {}
+#[cfg(not(feature = "text"))]
+impl<M> TextOutput for M {}
 
 /// Work to do with a message type once its name is resolved.
 pub trait Handler {

@@ -27,7 +27,7 @@ cargo_target_dir() {
 }
 
 runner_dir=$(tests/conformance/v33/fetch-runner.sh)
-cargo build -q -p velto-conformance
+cargo build -q -p velto-conformance --features text
 testee=$(cargo_target_dir)/debug/velto-conformance
 out=$(cargo_target_dir)/conformance-v33
 mkdir -p "$out"
