@@ -20,48 +20,50 @@ using syntax::Maybe;
 using syntax::Result;
 using syntax::TokenStream;
 
-// The outputs that a derive generates beside the Protocol Buffers code, as the derive crate's
-// features ask for them: the bits `VELTO_OUTPUT_...` of the C interface's derive selector.
+// What a derive generates beyond the binary format, as the flags that the C interface's callers
+// add to the derive selector ask (`VELTO_OUTPUT_TEXT`).
 struct Outputs {
   // The text format: `::velto::text::TextFormat` for a message, `::velto::text::TextEnum`
   // for an enumeration, `print_text` and `merge_text` for a oneof.
   bool text = false;
 };
 
-// The three workers. Given `more`, a worker diagnoses as the build with diagnostics does
-// (diagnostics.h): it reads on past the error of one field or variant, checks what only that
-// build checks, and adds every error after the first, which it answers, to `more`. Every error
-// it answers or adds is placed at the token it is about, the item's name when it is about the
-// item as a whole.
+// The three workers, generating `outputs` besides the binary format. Given `more`, a worker
+// diagnoses as the build with diagnostics does (diagnostics.h): it reads on past the error of one
+// field or variant, checks what only that build checks, and adds every error after the first, which
+// it answers, to `more`. Every error it answers or adds is placed at the token it is about, the
+// item's name when it is about the item as a whole.
 
 // `#[derive(Message)]` on a struct: the `Message`, `Default` and `Debug` implementations and
 // the accessor methods.
-Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more, Outputs outputs);
+Result<TokenStream> try_message(const TokenStream& input, const Outputs& outputs,
+                                Diagnostics* more);
 inline Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more) {
-  return try_message(input, more, Outputs{});
+  return try_message(input, Outputs{}, more);
 }
 inline Result<TokenStream> try_message(const TokenStream& input) {
-  return try_message(input, nullptr, Outputs{});
+  return try_message(input, Outputs{}, nullptr);
 }
 
 // `#[derive(Enumeration)]` on a field-less enum: `is_valid`, `from_i32`, `Default`, `From`
 // and `TryFrom`. An enum without variants ends with a stop error (`Error::is_stop`).
-Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more, Outputs outputs);
+Result<TokenStream> try_enumeration(const TokenStream& input, const Outputs& outputs,
+                                    Diagnostics* more);
 inline Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
-  return try_enumeration(input, more, Outputs{});
+  return try_enumeration(input, Outputs{}, more);
 }
 inline Result<TokenStream> try_enumeration(const TokenStream& input) {
-  return try_enumeration(input, nullptr, Outputs{});
+  return try_enumeration(input, Outputs{}, nullptr);
 }
 
 // `#[derive(Oneof)]` on an enum whose variants hold one field each: `encode`, `merge`,
 // `encoded_len` and `Debug`.
-Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more, Outputs outputs);
+Result<TokenStream> try_oneof(const TokenStream& input, const Outputs& outputs, Diagnostics* more);
 inline Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more) {
-  return try_oneof(input, more, Outputs{});
+  return try_oneof(input, Outputs{}, more);
 }
 inline Result<TokenStream> try_oneof(const TokenStream& input) {
-  return try_oneof(input, nullptr, Outputs{});
+  return try_oneof(input, Outputs{}, nullptr);
 }
 
 // What an entry function hands back: the generated code as text, or the complete panic text.

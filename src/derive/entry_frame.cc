@@ -17,17 +17,14 @@ namespace {
 
 constexpr std::string_view kUnwrapPrefix = "called `Result::unwrap()` on an `Err` value: ";
 
-using Worker = Result<TokenStream> (*)(const TokenStream&, Diagnostics*, Outputs);
+using Worker = Result<TokenStream> (*)(const TokenStream&, const Outputs&, Diagnostics*);
 
-// A worker and the outputs that a derive selector names.
-struct Selected {
-  Worker worker = nullptr;
-  Outputs outputs;
-};
+// The flags of the outputs that the core generates.
+constexpr std::uint32_t kOutputFlags = VELTO_OUTPUT_TEXT;
 
-Expansion run(Worker worker, std::string_view source, Outputs outputs = {}) {
+Expansion run(Worker worker, const Outputs& outputs, std::string_view source) {
   Result<TokenStream> lexed = syntax::lex(source);
-  Result<TokenStream> generated = lexed.ok() ? worker(lexed.value(), nullptr, outputs)
+  Result<TokenStream> generated = lexed.ok() ? worker(lexed.value(), outputs, nullptr)
                                              : Result<TokenStream>(lexed.take_error());
   if (generated.ok()) return {true, syntax::print_compact(generated.value())};
   const syntax::Error& error = generated.error();
@@ -35,8 +32,16 @@ Expansion run(Worker worker, std::string_view source, Outputs outputs = {}) {
   return {false, std::string(kUnwrapPrefix) + error.render()};
 }
 
+// The outputs that the flags of a derive selector ask for.
+Outputs outputs_of(std::uint32_t derive) {
+  Outputs outputs;
+  outputs.text = (derive & VELTO_OUTPUT_TEXT) != 0;
+  return outputs;
+}
+
+// The worker of a derive selector without its output flags; nullptr for an unknown one.
 Worker worker_of(std::uint32_t derive) {
-  switch (derive & 0xffu) {
+  switch (derive & ~kOutputFlags) {
     case VELTO_DERIVE_MESSAGE:
       return try_message;
     case VELTO_DERIVE_ENUMERATION:
@@ -46,16 +51,6 @@ Worker worker_of(std::uint32_t derive) {
     default:
       return nullptr;
   }
-}
-
-// The worker of the selector's derive and its outputs; no worker when the selector names no
-// derive or an output that the core does not have.
-Selected select(std::uint32_t selector) {
-  Selected selected;
-  if ((selector & ~(0xffu | VELTO_OUTPUT_TEXT)) != 0) return selected;
-  selected.worker = worker_of(selector);
-  selected.outputs.text = (selector & VELTO_OUTPUT_TEXT) != 0;
-  return selected;
 }
 
 std::uint32_t count_tokens(const TokenStream& tokens) {
@@ -73,29 +68,27 @@ void add_placed(Diagnosis& diagnosis, const syntax::Error& error) {
 }  // namespace entry
 
 Expansion message(std::string_view source) {
-  return entry::run(try_message, source);
+  return entry::run(try_message, Outputs{}, source);
 }
 
 Expansion enumeration(std::string_view source) {
-  return entry::run(try_enumeration, source);
+  return entry::run(try_enumeration, Outputs{}, source);
 }
 
 Expansion oneof(std::string_view source) {
-  return entry::run(try_oneof, source);
+  return entry::run(try_oneof, Outputs{}, source);
 }
 
 Expansion expand(std::uint32_t derive, std::string_view source) {
-  entry::Selected selected = entry::select(derive);
-  if (selected.worker == nullptr) {
-    return {false, "internal error: unknown derive " + std::to_string(derive)};
-  }
-  return entry::run(selected.worker, source, selected.outputs);
+  entry::Worker worker = entry::worker_of(derive);
+  if (worker == nullptr) return {false, "internal error: unknown derive " + std::to_string(derive)};
+  return entry::run(worker, entry::outputs_of(derive), source);
 }
 
 Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
   Diagnosis diagnosis;
-  entry::Selected selected = entry::select(derive);
-  if (selected.worker == nullptr) {
+  entry::Worker worker = entry::worker_of(derive);
+  if (worker == nullptr) {
     diagnosis.errors.push_back(
         {syntax::Place{}, "internal error: unknown derive " + std::to_string(derive)});
     return diagnosis;
@@ -107,7 +100,7 @@ Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
   }
   diagnosis.token_count = entry::count_tokens(lexed.value());
   Diagnostics more;
-  Result<TokenStream> generated = selected.worker(lexed.value(), &more, selected.outputs);
+  Result<TokenStream> generated = worker(lexed.value(), entry::outputs_of(derive), &more);
   if (generated.ok()) {
     diagnosis.ok = true;
     diagnosis.code = syntax::print_compact(generated.value());

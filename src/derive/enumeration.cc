@@ -199,8 +199,8 @@ TokenStream doc_literal(const char* before, const std::string& name, const char*
 }
 
 // The generated items for the parsed enum `item`.
-Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnostics* more,
-                                      Outputs outputs) {
+Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, const Outputs& outputs,
+                                      Diagnostics* more) {
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Enumeration can not be derived for a struct");
   }
@@ -264,10 +264,11 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnosti
 }  // namespace
 }  // namespace enumeration_derive
 
-Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more, Outputs outputs) {
+Result<TokenStream> try_enumeration(const TokenStream& input, const Outputs& outputs,
+                                    Diagnostics* more) {
   using namespace enumeration_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(enumeration_items(item, more, outputs), syntax::place_of(item.ident));
+  return syntax::at(enumeration_items(item, outputs, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -768,8 +768,8 @@ Result<TokenStream> text_impl(const syntax::DeriveInput& item,
 }
 
 // The generated items for the parsed struct `item`.
-Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* more,
-                                  Outputs outputs) {
+Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs& outputs,
+                                  Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Enum) {
     return Error("Message can not be derived for an enum");
@@ -813,10 +813,11 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* 
 }  // namespace
 }  // namespace message_derive
 
-Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more, Outputs outputs) {
+Result<TokenStream> try_message(const TokenStream& input, const Outputs& outputs,
+                                Diagnostics* more) {
   using namespace message_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(message_items(item, more, outputs), syntax::place_of(item.ident));
+  return syntax::at(message_items(item, outputs, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

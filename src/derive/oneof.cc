@@ -387,8 +387,8 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
 }
 
 // The generated items for the parsed enum `item`.
-Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* more,
-                                Outputs outputs) {
+Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& outputs,
+                                Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Oneof can not be derived for a struct");
@@ -425,10 +425,10 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* mo
 }  // namespace
 }  // namespace oneof_derive
 
-Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more, Outputs outputs) {
+Result<TokenStream> try_oneof(const TokenStream& input, const Outputs& outputs, Diagnostics* more) {
   using namespace oneof_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(oneof_items(item, more, outputs), syntax::place_of(item.ident));
+  return syntax::at(oneof_items(item, outputs, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -12,10 +12,10 @@ namespace {
 
 using test::contains_tokens;
 
-using Worker = Result<TokenStream> (*)(const TokenStream&, Diagnostics*, Outputs);
+using Worker = Result<TokenStream> (*)(const TokenStream&, const Outputs&, Diagnostics*);
 
 TokenStream expand_text(Worker worker, const char* item) {
-  Result<TokenStream> out = worker(test::tokens(item), nullptr, Outputs{true});
+  Result<TokenStream> out = worker(test::tokens(item), Outputs{true}, nullptr);
   EXPECT_TRUE(out.ok()) << item << "\n" << (out.ok() ? "" : out.error().render());
   return out.ok() ? out.value() : TokenStream{};
 }
@@ -113,7 +113,7 @@ TEST(TextFormatDerive, EnumerationsAndOneofsNameTheirValuesAndMembers) {
     EXPECT_TRUE(contains_tokens(members, test::tokens(piece))) << piece;
   }
   Result<TokenStream> bad = try_enumeration(
-      test::tokens("enum E { #[velto(proto_name = 5)] A = 0 }"), nullptr, Outputs{true});
+      test::tokens("enum E { #[velto(proto_name = 5)] A = 0 }"), Outputs{true}, nullptr);
   EXPECT_EQ(test::error_of(bad), "invalid proto_name attribute");
 }
 

@@ -15,10 +15,10 @@ pub enum Derive {
     Oneof = 2,
 }
 
-/// The outputs that a derive generates beside the Protocol Buffers code.
+/// What a derive generates beyond the binary format.
 #[derive(Clone, Copy, Debug, Default, PartialEq, Eq)]
 pub struct Outputs {
-    /// The text format: `velto::text::TextFormat` for a message, `velto::text::TextEnum` for an
+    /// The protobuf text format (`velto::text`): `TextFormat` for a message, `TextEnum` for an
     /// enumeration, `print_text` and `merge_text` for a oneof.
     pub text: bool,
 }
@@ -26,30 +26,25 @@ pub struct Outputs {
 /// The value of `VELTO_OUTPUT_TEXT`.
 const OUTPUT_TEXT: u32 = 0x200;
 
-/// A derive with the outputs it also generates, as the C interface's derive selector carries
-/// them.
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
-pub struct Selector(u32);
-
-impl Derive {
-    /// The derive generating `outputs` too.
-    pub fn with(self, outputs: Outputs) -> Selector {
-        let text = if outputs.text { OUTPUT_TEXT } else { 0 };
-        Selector(self as u32 | text)
-    }
-}
-
-impl From<Derive> for Selector {
-    /// The derive alone, with no further output.
-    fn from(derive: Derive) -> Self {
-        derive.with(Outputs::default())
-    }
+/// The selector of `derive` with the flags of `outputs`, as it crosses the interface.
+fn selector(derive: Derive, outputs: Outputs) -> u32 {
+    derive as u32 | if outputs.text { OUTPUT_TEXT } else { 0 }
 }
 
 /// Runs `derive` on the item text `input` (as `TokenStream::to_string` gives it): the generated
 /// code, or the complete panic text.
-pub fn expand(derive: impl Into<Selector>, input: &str) -> Result<String, String> {
-    let answer = ffi::expand(derive.into().0, input);
+pub fn expand(derive: Derive, input: &str) -> Result<String, String> {
+    expand_with(derive, Outputs::default(), input)
+}
+
+/// [`expand`], generating `outputs` too.
+pub fn expand_with(derive: Derive, outputs: Outputs, input: &str) -> Result<String, String> {
+    expand_selected(selector(derive, outputs), input)
+}
+
+/// [`expand`] for the selector as it crosses the interface.
+fn expand_selected(selector: u32, input: &str) -> Result<String, String> {
+    let answer = ffi::expand(selector, input);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),
@@ -83,12 +78,21 @@ pub struct Diagnosis {
 
 /// Runs `derive` on the item text `input` as the build with diagnostics does: the generated
 /// code, or every error of the item, each with the position it is about.
-pub fn expand_diagnostics(derive: impl Into<Selector>, input: &str) -> Result<String, Diagnosis> {
+pub fn expand_diagnostics(derive: Derive, input: &str) -> Result<String, Diagnosis> {
+    expand_diagnostics_with(derive, Outputs::default(), input)
+}
+
+/// [`expand_diagnostics`], generating `outputs` too.
+pub fn expand_diagnostics_with(
+    derive: Derive,
+    outputs: Outputs,
+    input: &str,
+) -> Result<String, Diagnosis> {
     let unplaced = |text: String| Diagnosis {
         token_count: 0,
         errors: vec![PlacedError { tokens: None, text }],
     };
-    let answer = ffi::expand_diagnostics(derive.into().0, input);
+    let answer = ffi::expand_diagnostics(selector(derive, outputs), input);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),
@@ -168,10 +172,10 @@ mod tests {
     fn the_text_output_is_asked_for_by_its_bit() {
         let item = "enum Color { Red = 0 }";
         let plain = expand(Derive::Enumeration, item).unwrap();
-        let text = expand(Derive::Enumeration.with(Outputs { text: true }), item).unwrap();
+        let text = expand_with(Derive::Enumeration, Outputs { text: true }, item).unwrap();
         assert!(!plain.contains("TextEnum"));
         assert!(text.starts_with(&plain[..plain.len() - 1]) && text.contains("TextEnum"));
-        let unknown = expand(Selector(Derive::Message as u32 | 0x8000), "struct A {}");
+        let unknown = expand_selected(Derive::Message as u32 | 0x8000, "struct A {}");
         assert_eq!(unknown, Err("internal error: unknown derive 32768".into()));
     }
 

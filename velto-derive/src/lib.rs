@@ -16,7 +16,13 @@
 //! word or type it is about, as the compiler reports its own.
 
 use proc_macro::TokenStream;
-use velto_core::{Derive, Outputs, Selector};
+use velto_core::{Derive, Outputs};
+
+/// What the derives generate besides the binary format: the text format with the feature
+/// `text`.
+const OUTPUTS: Outputs = Outputs {
+    text: cfg!(feature = "text"),
+};
 
 /// Implements `velto::Message`, `Default` and `Debug` (unless `#[velto(skip_debug)]`) for a
 /// struct whose fields carry `#[velto(...)]` attributes, plus accessor methods where a field
@@ -43,18 +49,11 @@ pub fn oneof(input: TokenStream) -> TokenStream {
     expand(Derive::Oneof, input)
 }
 
-/// The derive with the outputs that this crate's features ask for.
-fn selector(derive: Derive) -> Selector {
-    derive.with(Outputs {
-        text: cfg!(feature = "text"),
-    })
-}
-
 /// Hands the item's text to the core and returns its code, or panics with its message, which
 /// the compiler reports as the derive's error.
 #[cfg(not(feature = "diagnostics"))]
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    match velto_core::expand(selector(derive), &input.to_string()) {
+    match velto_core::expand_with(derive, OUTPUTS, &input.to_string()) {
         Ok(code) => parse_code(&code),
         Err(message) => panic!("{message}"),
     }
@@ -64,7 +63,7 @@ fn expand(derive: Derive, input: TokenStream) -> TokenStream {
 /// its errors, spanned at the token of the input that the error is about.
 #[cfg(feature = "diagnostics")]
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    match velto_core::expand_diagnostics(selector(derive), &input.to_string()) {
+    match velto_core::expand_diagnostics_with(derive, OUTPUTS, &input.to_string()) {
         Ok(code) => parse_code(&code),
         Err(diagnosis) => diagnostics::report(&input, &diagnosis),
     }
