@@ -32,10 +32,9 @@ extern crate self as velto_types;
 
 mod error;
 mod helpers;
-mod name;
 
 pub use crate::error::Error;
-pub use crate::name::Name;
+pub use velto::Name;
 
 include!("generated/well_known.rs");
 
