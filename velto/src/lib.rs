@@ -23,7 +23,14 @@ pub extern crate alloc;
 /// and the shared byte buffer `Bytes`.
 pub use bytes;
 
+/// The `serde` crate, so that generated code names `::velto::serde::Serialize` and users need
+/// no serde dependency of their own.
+#[cfg(feature = "serde")]
+pub use serde;
+
 pub mod encoding;
+#[cfg(feature = "serde")]
+pub mod json;
 #[doc(hidden)]
 pub mod oneof_tags;
 

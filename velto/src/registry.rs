@@ -14,21 +14,21 @@ use crate::{type_name_of_url, Message, Name};
 #[cfg(feature = "serde")]
 mod json;
 #[cfg(feature = "serde")]
-pub use json::JsonMessage;
+pub use json::JsonValue;
 
 /// What a message type needs to be registered: [`Message`], [`Name`] and `Default`, and with
-/// the feature `serde` also `serde::Serialize` and `serde::de::DeserializeOwned`, which the
-/// derives then implement. Every type that has them has this trait.
+/// the feature `serde` also [`JsonMessage`](crate::json::JsonMessage), which the derive then
+/// implements. Every type that has them has this trait.
 pub trait Registrable: Message + Name + Default + Outputs + 'static {}
 
 impl<M: Message + Name + Default + Outputs + 'static> Registrable for M {}
 
-/// The traits of the enabled outputs (`serde::Serialize` and `serde::de::DeserializeOwned`
-/// with the feature `serde`), which every registered message type must have.
+/// The traits of the enabled outputs ([`JsonMessage`](crate::json::JsonMessage) with the
+/// feature `serde`), which every registered message type must have.
 #[cfg(feature = "serde")]
-pub trait Outputs: serde::Serialize + serde::de::DeserializeOwned {}
+pub trait Outputs: crate::json::JsonMessage {}
 #[cfg(feature = "serde")]
-impl<M: serde::Serialize + serde::de::DeserializeOwned> Outputs for M {}
+impl<M: crate::json::JsonMessage> Outputs for M {}
 
 /// The traits of the enabled outputs; without the feature `serde`, none.
 #[cfg(not(feature = "serde"))]
@@ -74,10 +74,8 @@ impl fmt::Debug for TypeEntry {
 /// # #[derive(Clone, PartialEq, velto::Message)]
 /// # pub struct Point { #[velto(int32)] pub x: i32 }
 /// # impl velto::Name for Point { const PACKAGE: &'static str = "geo"; const NAME: &'static str = "Point"; }
-/// # #[cfg(not(feature = "serde"))] {
-/// let registry = velto::TypeRegistry::builder().register::<Point>().build();
+/// /// let registry = velto::TypeRegistry::builder().register::<Point>().build();
 /// assert!(registry.find("type.googleapis.com/geo.Point").is_some());
-/// # }
 /// ```
 #[derive(Clone, Default)]
 pub struct TypeRegistry {
@@ -123,12 +121,10 @@ impl fmt::Debug for TypeRegistry {
 /// # pub struct Point { #[velto(int32)] pub x: i32 }
 /// # impl velto::Name for Point { const PACKAGE: &'static str = "geo"; const NAME: &'static str = "Point"; }
 /// # mod geo { pub fn register_types(builder: &mut velto::TypeRegistryBuilder) { builder.register::<super::Point>(); } }
-/// # #[cfg(not(feature = "serde"))] {
-/// let registry = velto::TypeRegistry::builder()
+/// /// let registry = velto::TypeRegistry::builder()
 ///     .register_all(geo::register_types)
 ///     .build();
 /// assert_eq!(registry.names().collect::<Vec<_>>(), ["geo.Point"]);
-/// # }
 /// ```
 #[derive(Clone, Default)]
 pub struct TypeRegistryBuilder {
