@@ -4,8 +4,12 @@
 //! `null`, and an `Any` as an object with `@type`.
 
 mod any;
+mod buffer;
+mod empty;
 mod flatten;
+mod null_value;
 mod text_forms;
 mod value;
+mod wrappers;
 
 pub use any::register_types;

@@ -32,9 +32,14 @@ extern crate self as velto_types;
 
 mod error;
 mod helpers;
+#[cfg(feature = "serde")]
+mod json;
 
 pub use crate::error::Error;
 pub use velto::Name;
+
+#[cfg(feature = "serde")]
+pub use crate::json::register_types;
 
 include!("generated/well_known.rs");
 

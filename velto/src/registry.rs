@@ -74,7 +74,7 @@ impl fmt::Debug for TypeEntry {
 /// # #[derive(Clone, PartialEq, velto::Message)]
 /// # pub struct Point { #[velto(int32)] pub x: i32 }
 /// # impl velto::Name for Point { const PACKAGE: &'static str = "geo"; const NAME: &'static str = "Point"; }
-/// /// let registry = velto::TypeRegistry::builder().register::<Point>().build();
+/// let registry = velto::TypeRegistry::builder().register::<Point>().build();
 /// assert!(registry.find("type.googleapis.com/geo.Point").is_some());
 /// ```
 #[derive(Clone, Default)]
@@ -121,7 +121,7 @@ impl fmt::Debug for TypeRegistry {
 /// # pub struct Point { #[velto(int32)] pub x: i32 }
 /// # impl velto::Name for Point { const PACKAGE: &'static str = "geo"; const NAME: &'static str = "Point"; }
 /// # mod geo { pub fn register_types(builder: &mut velto::TypeRegistryBuilder) { builder.register::<super::Point>(); } }
-/// /// let registry = velto::TypeRegistry::builder()
+/// let registry = velto::TypeRegistry::builder()
 ///     .register_all(geo::register_types)
 ///     .build();
 /// assert_eq!(registry.names().collect::<Vec<_>>(), ["geo.Point"]);

@@ -6,20 +6,20 @@ use core::marker::PhantomData;
 use alloc::string::String;
 use serde::de::{self, Deserializer, Visitor};
 use serde::ser::{self, Serializer};
-use serde::{Deserialize, Serialize};
+use velto::json::{JsonMessage, ReadContext, WriteContext};
 
 use crate::{Duration, Error, FieldMask, Timestamp};
 
 /// A well-known type whose JSON form is a string.
 trait TextForm: Sized {
-    /// What the string holds, for error messages: `an RFC 3339 timestamp`.
+    /// What the string holds, for error messages.
     const EXPECTING: &'static str;
     fn to_text(&self) -> Result<String, Error>;
     fn from_text(text: &str) -> Result<Self, Error>;
 }
 
 impl TextForm for Timestamp {
-    const EXPECTING: &'static str = "an RFC 3339 timestamp in UTC or with an offset";
+    const EXPECTING: &'static str = "an RFC 3339 timestamp";
     fn to_text(&self) -> Result<String, Error> {
         self.to_json_form()
     }
@@ -48,40 +48,65 @@ impl TextForm for FieldMask {
     }
 }
 
-fn serialize_text<T: TextForm, S: Serializer>(value: &T, serializer: S) -> Result<S::Ok, S::Error> {
+fn write_text<T: TextForm, S: Serializer>(value: &T, serializer: S) -> Result<S::Ok, S::Error> {
     let text = value.to_text().map_err(ser::Error::custom)?;
     serializer.serialize_str(&text)
 }
 
-/// Reads the string of a [`TextForm`].
-struct TextVisitor<T>(PhantomData<T>);
+fn read_text<'de, T: TextForm, D: Deserializer<'de>>(
+    deserializer: D,
+    ctx: ReadContext<'_>,
+) -> Result<Option<T>, D::Error> {
+    deserializer.deserialize_any(TextVisitor {
+        ctx,
+        form: PhantomData,
+    })
+}
 
-impl<T: TextForm> Visitor<'_> for TextVisitor<T> {
-    type Value = T;
+/// Reads the string of a [`TextForm`], or `null` as nothing.
+struct TextVisitor<'a, T> {
+    ctx: ReadContext<'a>,
+    form: PhantomData<fn() -> T>,
+}
+
+impl<T: TextForm> Visitor<'_> for TextVisitor<'_, T> {
+    type Value = Option<T>;
 
     fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        f.write_str(T::EXPECTING)
+        write!(f, "{} for {}", T::EXPECTING, self.ctx.path())
     }
 
-    fn visit_str<E: de::Error>(self, text: &str) -> Result<T, E> {
-        T::from_text(text).map_err(|error| E::custom(format_args!("{error}: {text:?}")))
+    fn visit_unit<E: de::Error>(self) -> Result<Option<T>, E> {
+        Ok(None)
+    }
+
+    fn visit_str<E: de::Error>(self, text: &str) -> Result<Option<T>, E> {
+        match T::from_text(text) {
+            Ok(value) => Ok(Some(value)),
+            Err(error) => Err(self.ctx.error(format_args!("{error}: {text:?}"))),
+        }
     }
 }
 
-macro_rules! text_form_serde {
+macro_rules! text_form_json {
     ($($ty:ty),*) => {$(
-        impl Serialize for $ty {
-            fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
-                serialize_text(self, serializer)
+        impl JsonMessage for $ty {
+            fn write_json<S: Serializer>(
+                &self,
+                serializer: S,
+                _: WriteContext<'_>,
+            ) -> Result<S::Ok, S::Error> {
+                write_text(self, serializer)
             }
-        }
 
-        impl<'de> Deserialize<'de> for $ty {
-            fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error> {
-                deserializer.deserialize_str(TextVisitor(PhantomData))
+            fn read_json<'de, D: Deserializer<'de>>(
+                deserializer: D,
+                ctx: ReadContext<'_>,
+            ) -> Result<Option<Self>, D::Error> {
+                read_text(deserializer, ctx)
             }
         }
     )*};
 }
 
-text_form_serde!(Timestamp, Duration, FieldMask);
+text_form_json!(Timestamp, Duration, FieldMask);

@@ -1,17 +1,86 @@
-//! `Struct`, `Value`, `ListValue` and `NullValue` as the JSON they stand for.
+//! `Struct`, `Value` and `ListValue` as the JSON they stand for, nested within the recursion
+//! limit of the options.
 
 use core::fmt;
 
 use alloc::collections::BTreeMap;
 use alloc::string::String;
 use alloc::vec::Vec;
-use serde::de::{self, Deserializer, MapAccess, SeqAccess, Visitor};
-use serde::ser::{self, SerializeMap, SerializeSeq, Serializer};
-use serde::{Deserialize, Serialize};
+use serde::de::{self, DeserializeSeed, Deserializer, MapAccess, SeqAccess, Visitor};
+use serde::ser::{self, Serialize, SerializeMap, SerializeSeq, Serializer};
+use velto::json::{JsonMessage, JsonPath, ReadContext, WriteContext};
 
 use crate::value::Kind;
-use crate::{ListValue, NullValue, Struct, Value};
+use crate::{ListValue, Struct, Value};
 
+impl JsonMessage for Value {
+    fn write_json<S: Serializer>(
+        &self,
+        serializer: S,
+        _: WriteContext<'_>,
+    ) -> Result<S::Ok, S::Error> {
+        self.serialize(serializer)
+    }
+
+    /// Every JSON value is a `Value`, `null` too.
+    fn read_json<'de, D: Deserializer<'de>>(
+        deserializer: D,
+        ctx: ReadContext<'_>,
+    ) -> Result<Option<Self>, D::Error> {
+        deserializer.deserialize_any(ValueVisitor { ctx }).map(Some)
+    }
+}
+
+impl JsonMessage for ListValue {
+    fn write_json<S: Serializer>(
+        &self,
+        serializer: S,
+        _: WriteContext<'_>,
+    ) -> Result<S::Ok, S::Error> {
+        self.serialize(serializer)
+    }
+
+    fn read_json<'de, D: Deserializer<'de>>(
+        deserializer: D,
+        ctx: ReadContext<'_>,
+    ) -> Result<Option<Self>, D::Error> {
+        deserializer.deserialize_any(Only {
+            ctx,
+            what: "an array",
+            take: |value| match value.kind {
+                Some(Kind::ListValue(list)) => Some(list),
+                _ => None,
+            },
+        })
+    }
+}
+
+impl JsonMessage for Struct {
+    fn write_json<S: Serializer>(
+        &self,
+        serializer: S,
+        _: WriteContext<'_>,
+    ) -> Result<S::Ok, S::Error> {
+        self.serialize(serializer)
+    }
+
+    fn read_json<'de, D: Deserializer<'de>>(
+        deserializer: D,
+        ctx: ReadContext<'_>,
+    ) -> Result<Option<Self>, D::Error> {
+        deserializer.deserialize_any(Only {
+            ctx,
+            what: "an object",
+            take: |value| match value.kind {
+                Some(Kind::StructValue(fields)) => Some(fields),
+                _ => None,
+            },
+        })
+    }
+}
+
+/// The JSON the value stands for; a `Value` without a kind, and a number that is not finite,
+/// have none and are an error.
 impl Serialize for Value {
     fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
         match &self.kind {
@@ -31,6 +100,7 @@ impl Serialize for Value {
     }
 }
 
+/// A JSON object of the fields, in the order of their keys.
 impl Serialize for Struct {
     fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
         let mut map = serializer.serialize_map(Some(self.fields.len()))?;
@@ -41,6 +111,7 @@ impl Serialize for Struct {
     }
 }
 
+/// A JSON array of the values.
 impl Serialize for ListValue {
     fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
         let mut seq = serializer.serialize_seq(Some(self.values.len()))?;
@@ -51,32 +122,29 @@ impl Serialize for ListValue {
     }
 }
 
-impl Serialize for NullValue {
-    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
-        serializer.serialize_unit()
+/// Reads any JSON value as a `Value`.
+#[derive(Clone, Copy)]
+struct ValueVisitor<'a> {
+    ctx: ReadContext<'a>,
+}
+
+impl<'de> DeserializeSeed<'de> for ValueVisitor<'_> {
+    type Value = Value;
+
+    fn deserialize<D: Deserializer<'de>>(self, deserializer: D) -> Result<Value, D::Error> {
+        deserializer.deserialize_any(self)
     }
 }
 
-/// Reads any JSON value as a `Value`.
-struct ValueVisitor;
-
-impl<'de> Visitor<'de> for ValueVisitor {
+impl<'de> Visitor<'de> for ValueVisitor<'_> {
     type Value = Value;
 
     fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        f.write_str("any JSON value")
+        write!(f, "a JSON value for {}", self.ctx.path())
     }
 
     fn visit_unit<E: de::Error>(self) -> Result<Value, E> {
         Ok(Value::null())
-    }
-
-    fn visit_none<E: de::Error>(self) -> Result<Value, E> {
-        Ok(Value::null())
-    }
-
-    fn visit_some<D: Deserializer<'de>>(self, deserializer: D) -> Result<Value, D::Error> {
-        Value::deserialize(deserializer)
     }
 
     fn visit_bool<E: de::Error>(self, flag: bool) -> Result<Value, E> {
@@ -103,100 +171,66 @@ impl<'de> Visitor<'de> for ValueVisitor {
         Ok(Value::from(text))
     }
 
-    fn visit_seq<A: SeqAccess<'de>>(self, seq: A) -> Result<Value, A::Error> {
-        ListVisitor.visit_seq(seq).map(Value::from)
-    }
-
-    fn visit_map<A: MapAccess<'de>>(self, map: A) -> Result<Value, A::Error> {
-        StructVisitor.visit_map(map).map(Value::from)
-    }
-}
-
-/// Reads a JSON array as a `ListValue`.
-struct ListVisitor;
-
-impl<'de> Visitor<'de> for ListVisitor {
-    type Value = ListValue;
-
-    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        f.write_str("a JSON array")
-    }
-
-    fn visit_seq<A: SeqAccess<'de>>(self, mut seq: A) -> Result<ListValue, A::Error> {
-        // The hint is not trusted for more than a few elements: the input has to back them.
-        let mut values = Vec::with_capacity(seq.size_hint().unwrap_or(0).min(16));
-        while let Some(value) = seq.next_element::<Value>()? {
-            values.push(value);
+    fn visit_seq<A: SeqAccess<'de>>(self, mut seq: A) -> Result<Value, A::Error> {
+        let ctx = self.ctx.nested()?;
+        let mut values = Vec::new();
+        loop {
+            let path = JsonPath::Index(ctx.path(), values.len());
+            match seq.next_element_seed(ValueVisitor { ctx: ctx.at(&path) })? {
+                Some(value) => values.push(value),
+                None => return Ok(Value::from(values)),
+            }
         }
-        Ok(ListValue { values })
-    }
-}
-
-/// Reads a JSON object as a `Struct`; a key given twice keeps its last value.
-struct StructVisitor;
-
-impl<'de> Visitor<'de> for StructVisitor {
-    type Value = Struct;
-
-    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        f.write_str("a JSON object")
     }
 
-    fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<Struct, A::Error> {
+    /// A key given twice keeps its last value.
+    fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<Value, A::Error> {
+        let ctx = self.ctx.nested()?;
         let mut fields = BTreeMap::new();
-        while let Some((key, value)) = map.next_entry::<String, Value>()? {
+        while let Some(key) = map.next_key::<String>()? {
+            let path = JsonPath::Field(ctx.path(), &key);
+            let value = map.next_value_seed(ValueVisitor { ctx: ctx.at(&path) })?;
             fields.insert(key, value);
         }
-        Ok(Struct { fields })
+        Ok(Value::from(fields))
     }
 }
 
-impl<'de> Deserialize<'de> for Value {
-    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error> {
-        deserializer.deserialize_any(ValueVisitor)
-    }
+/// Reads one kind of JSON value (an array, an object) as the message it makes, and `null` as
+/// nothing.
+struct Only<'a, T> {
+    ctx: ReadContext<'a>,
+    what: &'static str,
+    take: fn(Value) -> Option<T>,
 }
 
-impl<'de> Deserialize<'de> for ListValue {
-    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error> {
-        deserializer.deserialize_seq(ListVisitor)
-    }
-}
-
-impl<'de> Deserialize<'de> for Struct {
-    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error> {
-        deserializer.deserialize_map(StructVisitor)
-    }
-}
-
-/// Reads `null` (or the value's name, `"NULL_VALUE"`) as `NullValue`.
-struct NullVisitor;
-
-impl Visitor<'_> for NullVisitor {
-    type Value = NullValue;
+impl<'de, T> Visitor<'de> for Only<'_, T> {
+    type Value = Option<T>;
 
     fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        f.write_str("null")
+        write!(f, "{} for {}", self.what, self.ctx.path())
     }
 
-    fn visit_unit<E: de::Error>(self) -> Result<NullValue, E> {
-        Ok(NullValue::NullValue)
+    fn visit_unit<E: de::Error>(self) -> Result<Option<T>, E> {
+        Ok(None)
     }
 
-    fn visit_none<E: de::Error>(self) -> Result<NullValue, E> {
-        Ok(NullValue::NullValue)
+    fn visit_seq<A: SeqAccess<'de>>(self, seq: A) -> Result<Option<T>, A::Error> {
+        let value = ValueVisitor { ctx: self.ctx }.visit_seq(seq)?;
+        self.taken(value)
     }
 
-    fn visit_str<E: de::Error>(self, text: &str) -> Result<NullValue, E> {
-        match text {
-            "NULL_VALUE" => Ok(NullValue::NullValue),
-            _ => Err(E::invalid_value(de::Unexpected::Str(text), &self)),
-        }
+    fn visit_map<A: MapAccess<'de>>(self, map: A) -> Result<Option<T>, A::Error> {
+        let value = ValueVisitor { ctx: self.ctx }.visit_map(map)?;
+        self.taken(value)
     }
 }
 
-impl<'de> Deserialize<'de> for NullValue {
-    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error> {
-        deserializer.deserialize_any(NullVisitor)
+impl<T> Only<'_, T> {
+    fn taken<E: de::Error>(self, value: Value) -> Result<Option<T>, E> {
+        match (self.take)(value) {
+            Some(taken) => Ok(Some(taken)),
+            None => Err(self.ctx.error(format_args!("expected {}", self.what))),
+        }
     }
 }
