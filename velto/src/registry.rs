@@ -117,10 +117,12 @@ impl fmt::Debug for TypeRegistry {
 /// function that velto-build writes for each package.
 ///
 /// ```
+/// # mod geo {
 /// # #[derive(Clone, PartialEq, velto::Message)]
 /// # pub struct Point { #[velto(int32)] pub x: i32 }
 /// # impl velto::Name for Point { const PACKAGE: &'static str = "geo"; const NAME: &'static str = "Point"; }
-/// # mod geo { pub fn register_types(builder: &mut velto::TypeRegistryBuilder) { builder.register::<super::Point>(); } }
+/// # pub fn register_types(builder: &mut velto::TypeRegistryBuilder) { builder.register::<Point>(); }
+/// # }
 /// let registry = velto::TypeRegistry::builder()
 ///     .register_all(geo::register_types)
 ///     .build();
