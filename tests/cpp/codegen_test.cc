@@ -304,6 +304,29 @@ TEST(CodegenGenerator, ExternPathsNameTypesAndLeaveThemUngenerated) {
   EXPECT_TRUE(generated.value().empty());
 }
 
+TEST(CodegenGenerator, TypeNamesRegisterEveryGeneratedMessageOfThePackage) {
+  Proto entry = Proto().text(1, "TagsEntry").message(7, Proto().number(7, 1));
+  Proto outer = Proto().text(1, "Outer").message(3, Proto().text(1, "Inner")).message(3, entry);
+  Proto elsewhere = Proto().text(1, "Elsewhere");
+  Options options;
+  options.enable_type_names = true;
+  options.extern_paths.push_back(PathValue{".pkg.Elsewhere", "::other::Elsewhere"});
+  auto generated = generate(messages_file({outer, elsewhere}), {}, options);
+  ASSERT_TRUE(generated.ok()) << error_of(generated);
+  const std::string& code = generated.value()[0].content;
+  std::size_t function = code.find(
+      "pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder) {\n"
+      "    builder.register::<Outer>();\n"
+      "    builder.register::<outer::Inner>();\n"
+      "}\n");
+  EXPECT_NE(function, std::string::npos) << code;
+  EXPECT_EQ(code.find("Entry>"), std::string::npos) << code;
+  EXPECT_EQ(code.find("Elsewhere>"), std::string::npos) << code;
+  auto unnamed = generate(messages_file({outer}), {}, Options{});
+  ASSERT_TRUE(unnamed.ok()) << error_of(unnamed);
+  EXPECT_EQ(unnamed.value()[0].content.find("register_types"), std::string::npos);
+}
+
 TEST(CodegenGenerator, TargetsChooseTheirPackagesWithEveryFileInThem) {
   Proto set;
   set.message(1, Proto().text(1, "a.proto").text(2, "p").message(4, Proto().text(1, "A")));

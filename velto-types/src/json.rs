@@ -11,5 +11,3 @@ mod null_value;
 mod text_forms;
 mod value;
 mod wrappers;
-
-pub use any::register_types;

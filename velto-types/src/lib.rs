@@ -38,13 +38,22 @@ mod json;
 pub use crate::error::Error;
 pub use velto::Name;
 
-#[cfg(feature = "serde")]
-pub use crate::json::register_types;
 
 include!("generated/well_known.rs");
 
+/// `descriptor.proto`, of the package of the well-known types, generated apart from them; its
+/// types are re-exported at the crate's root.
 #[cfg(feature = "descriptor")]
-include!("generated/descriptor.rs");
+mod descriptor {
+    include!("generated/descriptor.rs");
+}
+
+#[cfg(feature = "descriptor")]
+pub use crate::descriptor::*;
+/// Registers the messages of `descriptor.proto` (`FileDescriptorSet` and the rest) with
+/// `builder`; [`register_types`] registers the well-known types.
+#[cfg(feature = "descriptor")]
+pub use crate::descriptor::register_types as register_descriptor_types;
 
 /// The protoc plugin protocol (`google/protobuf/compiler/plugin.proto`).
 #[cfg(feature = "descriptor")]

@@ -1272,3 +1272,34 @@ impl ::velto_types::Name for BytesValue {
     const PACKAGE: &'static str = "google.protobuf";
     const NAME: &'static str = "BytesValue";
 }
+
+/// Registers every message of this package with `builder`, so that the `Any` values of a
+/// registry built from it can hold them.
+pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder) {
+    builder.register::<Any>();
+    builder.register::<SourceContext>();
+    builder.register::<Type>();
+    builder.register::<Field>();
+    builder.register::<Enum>();
+    builder.register::<EnumValue>();
+    builder.register::<Option>();
+    builder.register::<Api>();
+    builder.register::<Method>();
+    builder.register::<Mixin>();
+    builder.register::<Duration>();
+    builder.register::<Empty>();
+    builder.register::<FieldMask>();
+    builder.register::<Struct>();
+    builder.register::<Value>();
+    builder.register::<ListValue>();
+    builder.register::<Timestamp>();
+    builder.register::<DoubleValue>();
+    builder.register::<FloatValue>();
+    builder.register::<Int64Value>();
+    builder.register::<UInt64Value>();
+    builder.register::<Int32Value>();
+    builder.register::<UInt32Value>();
+    builder.register::<BoolValue>();
+    builder.register::<StringValue>();
+    builder.register::<BytesValue>();
+}

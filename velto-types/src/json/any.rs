@@ -8,7 +8,7 @@ use serde::de::{self, Deserializer, MapAccess, Visitor};
 use serde::ser::{self, Serialize, SerializeMap, Serializer};
 use serde_json::{Map, Value as JsonValue};
 use velto::json::{JsonMessage, JsonPath, ReadContext, WriteContext};
-use velto::{type_name_of_url, TypeEntry, TypeRegistryBuilder};
+use velto::{type_name_of_url, TypeEntry};
 
 use super::buffer::read_object;
 use super::flatten::Flatten;
@@ -21,29 +21,6 @@ use crate::{
 const TYPE_MEMBER: &str = "@type";
 /// The member of an `Any` that holds a well-known type's JSON form.
 const VALUE_MEMBER: &str = "value";
-
-/// Registers the well-known types of this crate. An `Any` finds them without it; a registry
-/// that other outputs read (the text format) may want them listed.
-pub fn register_types(builder: &mut TypeRegistryBuilder) {
-    builder
-        .register::<Any>()
-        .register::<Duration>()
-        .register::<Empty>()
-        .register::<FieldMask>()
-        .register::<Struct>()
-        .register::<Value>()
-        .register::<ListValue>()
-        .register::<Timestamp>()
-        .register::<DoubleValue>()
-        .register::<FloatValue>()
-        .register::<Int64Value>()
-        .register::<UInt64Value>()
-        .register::<Int32Value>()
-        .register::<UInt32Value>()
-        .register::<BoolValue>()
-        .register::<StringValue>()
-        .register::<BytesValue>();
-}
 
 /// The entry of a well-known type whose JSON form is not an object of its fields, which an
 /// `Any` writes under `value`.
