@@ -50,6 +50,11 @@ extern "C" {
 #define VELTO_DERIVE_ENUMERATION 1u
 #define VELTO_DERIVE_ONEOF 2u
 
+/* Outputs beyond the binary format, added to the derive selector with `|`: VELTO_OUTPUT_JSON
+ * makes the derive also generate the proto3 JSON mapping through serde. A selector with any
+ * other bit set is unknown. */
+#define VELTO_OUTPUT_JSON 0x100u
+
 /* The outcome of velto_expand. */
 typedef enum velto_status {
   /* The text is the generated code. */

@@ -39,7 +39,7 @@ constexpr std::string_view stored(FieldType type, std::string_view rust) {
 }
 
 constexpr ScalarKind kScalars[] = {
-#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) \
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key, json) \
   {FieldType::Name, word, stored(FieldType::Name, rust), numeric, map_key},
 #include "field/scalar/types.def"
 };

@@ -48,3 +48,21 @@ pub trait JsonEnum {
         false
     }
 }
+
+/// A boxed message has the JSON form of the message (a message field marked `boxed`).
+impl<M: JsonMessage> JsonMessage for alloc::boxed::Box<M> {
+    fn write_json<S: Serializer>(
+        &self,
+        serializer: S,
+        ctx: WriteContext<'_>,
+    ) -> Result<S::Ok, S::Error> {
+        (**self).write_json(serializer, ctx)
+    }
+
+    fn read_json<'de, D: Deserializer<'de>>(
+        deserializer: D,
+        ctx: ReadContext<'_>,
+    ) -> Result<Option<Self>, D::Error> {
+        Ok(M::read_json(deserializer, ctx)?.map(alloc::boxed::Box::new))
+    }
+}

@@ -271,3 +271,26 @@ impl<'de, C: ValueCodec<T>, T> Visitor<'de> for ElementsSeed<'_, '_, C, T> {
         }
     }
 }
+
+// A required value is also the codec of a oneof member's value, which is written whenever the
+// member is set.
+impl<T, C: ValueCodec<T>> ValueCodec<T> for Required<C> {
+    #[inline]
+    fn write<S: Serializer>(
+        self,
+        value: &T,
+        serializer: S,
+        ctx: crate::json::WriteContext<'_>,
+    ) -> Result<S::Ok, S::Error> {
+        self.0.write(value, serializer, ctx)
+    }
+
+    #[inline]
+    fn read<'de, D: Deserializer<'de>>(
+        self,
+        deserializer: D,
+        ctx: ReadContext<'_>,
+    ) -> Result<Read<T>, D::Error> {
+        self.0.read(deserializer, ctx)
+    }
+}

@@ -1,4 +1,3 @@
-use alloc::boxed::Box;
 use alloc::vec::Vec;
 use core::fmt;
 use core::marker::PhantomData;
@@ -101,34 +100,6 @@ impl<M: JsonMessage> ValueCodec<M> for Msg {
     ) -> Result<Read<M>, D::Error> {
         Ok(match M::read_json(deserializer, ctx)? {
             Some(message) => Read::Value(message),
-            None => Read::Null,
-        })
-    }
-}
-
-/// The codec of a boxed message value, `Box<M>`.
-#[derive(Clone, Copy)]
-pub struct BoxedMsg;
-
-impl<M: JsonMessage> ValueCodec<Box<M>> for BoxedMsg {
-    #[inline]
-    fn write<S: Serializer>(
-        self,
-        value: &Box<M>,
-        serializer: S,
-        ctx: WriteContext<'_>,
-    ) -> Result<S::Ok, S::Error> {
-        value.write_json(serializer, ctx)
-    }
-
-    #[inline]
-    fn read<'de, D: Deserializer<'de>>(
-        self,
-        deserializer: D,
-        ctx: ReadContext<'_>,
-    ) -> Result<Read<Box<M>>, D::Error> {
-        Ok(match M::read_json(deserializer, ctx)? {
-            Some(message) => Read::Value(Box::new(message)),
             None => Read::Null,
         })
     }

@@ -20,7 +20,7 @@ pub use floats::{Double, Float};
 pub use ints::{Int32, Int64, Uint32, Uint64};
 pub use labels::{Implicit, Optional, Repeated, Required, ValueDefault};
 pub use maps::{KeyCodec, MapOf, MapStore};
-pub use message::{read_message, write_message, BoxedMsg, Msg};
+pub use message::{read_message, write_message, Msg};
 pub use object::{FieldReader, ObjectWriter};
 pub use text::{Bool, Bytes, Str};
 pub use value::{Read, ValueCodec};
