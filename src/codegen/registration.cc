@@ -30,8 +30,9 @@ void write_register_types(const TypeIndex& index, const std::vector<FileDesc>& f
   }
   if (paths.empty()) return;
   out.separate();
-  out.doc("Registers every message of this package with `builder`, so that the `Any` values "
-          "of a\nregistry built from it can hold them.");
+  out.doc(
+      "Registers every message of this package with `builder`, so that the `Any` values "
+      "of a\nregistry built from it can hold them.");
   out.open("pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder)");
   for (const std::string& path : paths)
     out.line("builder.register::<" + path + ">();");

@@ -131,22 +131,21 @@ Result<TokenStream> message_traits(const syntax::DeriveInput& item, bool derived
 syntax::Status add_message_field(const Member& field, TokenStream& writes, TokenStream& reads) {
   Names names = names_of(*field.record, plain_name(field.access));
   VELTO_TRY(codec, field.record->json_codec());
-  VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("object.field(&self.#access, #json, #codec)?;"),
-                                writes,
-                                {{"access", field.access},
-                                 {"json", literal(names.json)},
-                                 {"codec", codec}}));
-  return syntax::fill_into(VELTO_TEMPLATE(R"(
+  VELTO_CHECK(syntax::fill_into(
+      VELTO_TEMPLATE("object.field(&self.#access, #json, #codec)?;"), writes,
+      {{"access", field.access}, {"json", literal(names.json)}, {"codec", codec}}));
+  return syntax::fill_into(
+      VELTO_TEMPLATE(R"(
       if let ::core::option::Option::Some(tag) =
           reader.field(key, &mut self.#access, (#json, #proto), #tag, #codec)? {
         return ::core::result::Result::Ok(::core::option::Option::Some(tag));
       })"),
-                           reads,
-                           {{"access", field.access},
-                            {"json", literal(names.json)},
-                            {"proto", literal(names.proto)},
-                            {"tag", syntax::single(field::tag_literal(field.record->tags().front()))},
-                            {"codec", std::move(codec)}});
+      reads,
+      {{"access", field.access},
+       {"json", literal(names.json)},
+       {"proto", literal(names.proto)},
+       {"tag", syntax::single(field::tag_literal(field.record->tags().front()))},
+       {"codec", std::move(codec)}});
 }
 
 }  // namespace
@@ -218,7 +217,8 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item,
     VELTO_CHECK(syntax::fill_into(
         VELTO_TEMPLATE("Self::#variant(value) => object.member(value, #json, #codec),"), writes,
         {{"variant", variant.access}, {"json", literal(names.json)}, {"codec", codec}}));
-    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
+    VELTO_CHECK(syntax::fill_into(
+        VELTO_TEMPLATE(R"(
         #names => {
           if let ::core::option::Option::Some(value) =
               reader.member(#json, slot.is_some(), #codec)? {
@@ -226,12 +226,12 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item,
           }
           ::core::result::Result::Ok(::core::option::Option::Some(#tag))
         })"),
-                                  reads,
-                                  {{"names", name_pattern(names)},
-                                   {"json", literal(names.json)},
-                                   {"codec", std::move(codec)},
-                                   {"variant", variant.access},
-                                   {"tag", syntax::single(field::tag_literal(variant.record->tags().front()))}}));
+        reads,
+        {{"names", name_pattern(names)},
+         {"json", literal(names.json)},
+         {"codec", std::move(codec)},
+         {"variant", variant.access},
+         {"tag", syntax::single(field::tag_literal(variant.record->tags().front()))}}));
   }
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::json::__private::JsonOneof"), {}));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
@@ -268,9 +268,9 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item,
   TokenStream names;
   TokenStream numbers;
   for (const EnumValue& value : values) {
-    VELTO_CHECK(syntax::fill_into(
-        VELTO_TEMPLATE("#pattern => ::core::option::Option::Some(#name),"), names,
-        {{"pattern", value.pattern}, {"name", literal(value.name)}}));
+    VELTO_CHECK(
+        syntax::fill_into(VELTO_TEMPLATE("#pattern => ::core::option::Option::Some(#name),"), names,
+                          {{"pattern", value.pattern}, {"name", literal(value.name)}}));
     VELTO_CHECK(syntax::fill_into(
         VELTO_TEMPLATE("#name => ::core::option::Option::Some(Self::#ident as i32),"), numbers,
         {{"name", literal(value.name)}, {"ident", value.ident}}));

@@ -32,12 +32,14 @@ extern crate self as velto_types;
 
 mod error;
 mod helpers;
-#[cfg(feature = "serde")]
-mod json;
+// Compiled whenever velto has the feature `serde`, whichever crate turned it on: the derives
+// then ask the types of this crate for their JSON forms.
+velto::__if_serde! {
+    mod json;
+}
 
 pub use crate::error::Error;
 pub use velto::Name;
-
 
 include!("generated/well_known.rs");
 
@@ -48,12 +50,12 @@ mod descriptor {
     include!("generated/descriptor.rs");
 }
 
-#[cfg(feature = "descriptor")]
-pub use crate::descriptor::*;
 /// Registers the messages of `descriptor.proto` (`FileDescriptorSet` and the rest) with
 /// `builder`; [`register_types`] registers the well-known types.
 #[cfg(feature = "descriptor")]
 pub use crate::descriptor::register_types as register_descriptor_types;
+#[cfg(feature = "descriptor")]
+pub use crate::descriptor::*;
 
 /// The protoc plugin protocol (`google/protobuf/compiler/plugin.proto`).
 #[cfg(feature = "descriptor")]

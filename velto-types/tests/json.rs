@@ -3,14 +3,7 @@
 
 use std::fmt::Debug;
 
-use serde::de::MapAccess;
-use serde::ser::SerializeMap;
-use serde::{Deserializer, Serializer};
-use velto::json::__private::{
-    read_message, write_message, FieldReader, Implicit, Int32, JsonFields, Msg, ObjectWriter,
-    Optional,
-};
-use velto::json::{JsonMessage, JsonOptions, ReadContext, WriteContext};
+use velto::json::{JsonMessage, JsonOptions};
 use velto::{Message, Name, TypeRegistry};
 use velto_types::value::Kind;
 use velto_types::{
@@ -18,7 +11,7 @@ use velto_types::{
     Int64Value, ListValue, StringValue, Struct, Timestamp, UInt32Value, UInt64Value, Value,
 };
 
-/// A message of the caller's own, as the derive writes its JSON form.
+/// A message of the caller's own, whose JSON form the derive writes.
 #[derive(Clone, PartialEq, velto::Message)]
 struct Point {
     #[velto(int32, tag = "1")]
@@ -30,41 +23,6 @@ struct Point {
 impl Name for Point {
     const PACKAGE: &'static str = "geo";
     const NAME: &'static str = "Point";
-}
-
-impl JsonFields for Point {
-    fn write_json_fields<M: SerializeMap>(
-        &self,
-        object: &mut ObjectWriter<'_, M>,
-    ) -> Result<(), M::Error> {
-        object.field(&self.x, "x", Implicit(Int32, 0))?;
-        object.field(&self.when, "when", Optional(Msg))
-    }
-
-    fn read_json_field<'de, A: MapAccess<'de>>(
-        &mut self,
-        key: &str,
-        reader: &mut FieldReader<'_, '_, A>,
-    ) -> Result<Option<u32>, A::Error> {
-        use velto::json::__private::FieldCodec;
-        if let Some(tag) = Implicit(Int32, 0).read(key, &mut self.x, ("x", "x"), 1, reader)? {
-            return Ok(Some(tag));
-        }
-        Optional(Msg).read(key, &mut self.when, ("when", "when"), 2, reader)
-    }
-}
-
-impl JsonMessage for Point {
-    fn write_json<S: Serializer>(&self, s: S, ctx: WriteContext<'_>) -> Result<S::Ok, S::Error> {
-        write_message(self, s, ctx)
-    }
-
-    fn read_json<'de, D: Deserializer<'de>>(
-        d: D,
-        ctx: ReadContext<'_>,
-    ) -> Result<Option<Self>, D::Error> {
-        read_message(d, ctx)
-    }
 }
 
 /// Writes `value`, checks the text, and reads it back.
@@ -383,4 +341,46 @@ fn an_any_holds_a_well_known_type_under_value() {
         kind: Some(Kind::NumberValue(f64::NAN)),
     };
     assert!(write_error(&Any::pack(&value)).contains("cannot hold the number NaN"));
+}
+
+/// Fields of well-known types in a message of the caller's own.
+#[derive(Clone, PartialEq, velto::Message)]
+struct Holder {
+    #[velto(message, optional, tag = "1")]
+    value: Option<Value>,
+    #[velto(enumeration = "velto_types::NullValue", optional, tag = "2")]
+    null: Option<i32>,
+    #[velto(message, optional, tag = "3")]
+    wrapped: Option<Int64Value>,
+    #[velto(message, repeated, tag = "4")]
+    values: Vec<Value>,
+    #[velto(message, optional, tag = "5")]
+    any: Option<Any>,
+}
+
+#[test]
+fn null_is_a_value_of_value_and_null_value_fields_and_unsets_the_others() {
+    let holder: Holder =
+        serde_json::from_str(r#"{"value":null,"null":null,"wrapped":null,"values":[null,1]}"#)
+            .unwrap();
+    assert_eq!(holder.value, Some(Value::null()));
+    assert_eq!(holder.null, Some(0));
+    assert_eq!(holder.wrapped, None);
+    assert_eq!(holder.values, [Value::null(), Value::from(1.0)]);
+    assert_eq!(
+        serde_json::to_string(&holder).unwrap(),
+        r#"{"value":null,"null":null,"values":[null,1.0]}"#
+    );
+    let with_any = Holder {
+        any: Some(Any::pack(&Timestamp::new(0, 0))),
+        ..Holder::default()
+    };
+    let text = serde_json::to_string(&with_any).unwrap();
+    assert_eq!(
+        text,
+        r#"{"any":{"@type":"type.googleapis.com/google.protobuf.Timestamp","value":"1970-01-01T00:00:00Z"}}"#
+    );
+    assert_eq!(serde_json::from_str::<Holder>(&text).unwrap(), with_any);
+    let error = serde_json::from_str::<Holder>(r#"{"wrapped":"x"}"#).unwrap_err();
+    assert!(error.to_string().contains("wrapped"), "{error}");
 }

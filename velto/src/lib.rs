@@ -36,6 +36,7 @@ pub mod oneof_tags;
 
 mod decode_error;
 mod encode_error;
+mod if_serde;
 mod message;
 mod name;
 pub mod registry;

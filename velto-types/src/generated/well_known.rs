@@ -31,6 +31,7 @@
 /// whose name is the type URL in brackets. For example, an `Any` containing a
 /// `foo.Bar` message may be written `[type.googleapis.com/foo.Bar] { a: 2 }`.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Any {
     /// Identifies the type of the serialized Protobuf message with a URI reference
     /// consisting of a prefix ending in a slash and the fully-qualified type name.
@@ -613,6 +614,7 @@ impl ::velto_types::Name for Mixin {
 /// microsecond should be expressed in JSON format as "3.000001s".
 #[derive(Copy, Eq, Hash, PartialOrd, Ord)]
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Duration {
     /// Signed seconds of the span of time. Must be from -315,576,000,000
     /// to +315,576,000,000 inclusive. Note: these bounds are computed from:
@@ -644,6 +646,7 @@ impl ::velto_types::Name for Duration {
 /// }
 /// ```
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Empty {}
 
 impl ::velto_types::Name for Empty {
@@ -873,6 +876,7 @@ impl ::velto_types::Name for Empty {
 /// request should verify the included field paths, and return an
 /// `INVALID_ARGUMENT` error if any path is unmappable.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct FieldMask {
     /// The set of field mask paths.
     #[velto(string, repeated, tag = "1")]
@@ -898,6 +902,7 @@ impl ::velto_types::Name for FieldMask {
 /// If you do not intend to parse arbitrary JSON into your message, a custom
 /// typed message should be preferred instead of using this type.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Struct {
     /// Unordered map of dynamically typed values.
     #[velto(btree_map = "string, message", tag = "1")]
@@ -916,6 +921,7 @@ impl ::velto_types::Name for Struct {
 /// list of values. A producer of value is expected to set one of these
 /// variants. Absence of any variant is an invalid state.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Value {
     /// The kind of value.
     #[velto(oneof = "value::Kind", tags = "1, 2, 3, 4, 5, 6")]
@@ -960,6 +966,7 @@ pub mod value {
 
 /// Represents a JSON array.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct ListValue {
     /// Repeated field of dynamically typed values.
     #[velto(message, repeated, tag = "1")]
@@ -982,6 +989,7 @@ impl ::velto_types::Name for ListValue {
 /// to a `0` value.
 #[allow(clippy::enum_variant_names)]
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+#[velto(custom_json)]
 #[repr(i32)]
 pub enum NullValue {
     /// Null value.
@@ -1091,6 +1099,7 @@ pub enum NullValue {
 /// ) to obtain a formatter capable of generating timestamps in this format.
 #[derive(Copy, Eq, Hash, PartialOrd, Ord)]
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Timestamp {
     /// Represents seconds of UTC time since Unix epoch 1970-01-01T00:00:00Z. Must
     /// be between -62135596800 and 253402300799 inclusive (which corresponds to
@@ -1118,6 +1127,7 @@ impl ::velto_types::Name for Timestamp {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct DoubleValue {
     /// The double value.
     #[velto(double, tag = "1")]
@@ -1136,6 +1146,7 @@ impl ::velto_types::Name for DoubleValue {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct FloatValue {
     /// The float value.
     #[velto(float, tag = "1")]
@@ -1154,6 +1165,7 @@ impl ::velto_types::Name for FloatValue {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Int64Value {
     /// The int64 value.
     #[velto(int64, tag = "1")]
@@ -1172,6 +1184,7 @@ impl ::velto_types::Name for Int64Value {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct UInt64Value {
     /// The uint64 value.
     #[velto(uint64, tag = "1")]
@@ -1190,6 +1203,7 @@ impl ::velto_types::Name for UInt64Value {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Int32Value {
     /// The int32 value.
     #[velto(int32, tag = "1")]
@@ -1208,6 +1222,7 @@ impl ::velto_types::Name for Int32Value {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct UInt32Value {
     /// The uint32 value.
     #[velto(uint32, tag = "1")]
@@ -1226,6 +1241,7 @@ impl ::velto_types::Name for UInt32Value {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct BoolValue {
     /// The bool value.
     #[velto(bool, tag = "1")]
@@ -1244,6 +1260,7 @@ impl ::velto_types::Name for BoolValue {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct StringValue {
     /// The string value.
     #[velto(string, tag = "1")]
@@ -1262,6 +1279,7 @@ impl ::velto_types::Name for StringValue {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct BytesValue {
     /// The bytes value.
     #[velto(bytes, tag = "1")]

@@ -4,9 +4,9 @@
 use core::fmt;
 
 use alloc::string::String;
-use serde::de::{self, Deserializer, MapAccess, Visitor};
-use serde::ser::{self, Serialize, SerializeMap, Serializer};
-use serde_json::{Map, Value as JsonValue};
+use velto::serde::de::{self, Deserializer, MapAccess, Visitor};
+use velto::serde::ser::{self, Serialize, SerializeMap, Serializer};
+use velto::json::__private::serde_json::{Map, Value as JsonValue};
 use velto::json::{JsonMessage, JsonPath, ReadContext, WriteContext};
 use velto::{type_name_of_url, TypeEntry};
 

@@ -5,8 +5,8 @@ use core::fmt;
 
 use alloc::string::String;
 use alloc::vec::Vec;
-use serde::de::{self, DeserializeSeed, Deserializer, MapAccess, SeqAccess, Visitor};
-use serde_json::{Map, Number, Value};
+use velto::serde::de::{self, DeserializeSeed, Deserializer, MapAccess, SeqAccess, Visitor};
+use velto::json::__private::serde_json::{Map, Number, Value};
 use velto::json::{JsonPath, ReadContext};
 
 /// Reads one JSON value, nested no deeper than its context allows.

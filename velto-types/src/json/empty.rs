@@ -2,8 +2,8 @@
 
 use core::fmt;
 
-use serde::de::{self, Deserializer, IgnoredAny, MapAccess, Visitor};
-use serde::ser::{SerializeMap, Serializer};
+use velto::serde::de::{self, Deserializer, IgnoredAny, MapAccess, Visitor};
+use velto::serde::ser::{SerializeMap, Serializer};
 use velto::json::{JsonMessage, JsonPath, ReadContext, WriteContext};
 
 use crate::Empty;

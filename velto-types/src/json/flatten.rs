@@ -1,7 +1,7 @@
 //! A serializer that writes the fields of a message into a JSON object already begun, as
 //! an `Any` needs: its `@type` and then the fields of the message it holds, in one object.
 
-use serde::ser::{self, Impossible, Serialize, SerializeMap, SerializeStruct, Serializer};
+use velto::serde::ser::{self, Impossible, Serialize, SerializeMap, SerializeStruct, Serializer};
 
 /// Writes the entries of the map or struct it is given into `0`, and nothing else.
 pub(super) struct Flatten<'a, M>(pub(super) &'a mut M);

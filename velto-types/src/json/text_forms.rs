@@ -4,8 +4,8 @@ use core::fmt;
 use core::marker::PhantomData;
 
 use alloc::string::String;
-use serde::de::{self, Deserializer, Visitor};
-use serde::ser::{self, Serializer};
+use velto::serde::de::{self, Deserializer, Visitor};
+use velto::serde::ser::{self, Serializer};
 use velto::json::{JsonMessage, ReadContext, WriteContext};
 
 use crate::{Duration, Error, FieldMask, Timestamp};

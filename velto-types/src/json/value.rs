@@ -6,20 +6,35 @@ use core::fmt;
 use alloc::collections::BTreeMap;
 use alloc::string::String;
 use alloc::vec::Vec;
-use serde::de::{self, DeserializeSeed, Deserializer, MapAccess, SeqAccess, Visitor};
-use serde::ser::{self, Serialize, SerializeMap, SerializeSeq, Serializer};
+use velto::serde::de::{self, DeserializeSeed, Deserializer, MapAccess, SeqAccess, Visitor};
+use velto::serde::ser::{self, SerializeMap, SerializeSeq, Serializer};
 use velto::json::{JsonMessage, JsonPath, ReadContext, WriteContext};
 
 use crate::value::Kind;
 use crate::{ListValue, Struct, Value};
 
 impl JsonMessage for Value {
+    /// The JSON the value stands for; a `Value` without a kind, and a number that is not
+    /// finite, have none and are an error.
     fn write_json<S: Serializer>(
         &self,
         serializer: S,
-        _: WriteContext<'_>,
+        ctx: WriteContext<'_>,
     ) -> Result<S::Ok, S::Error> {
-        self.serialize(serializer)
+        match &self.kind {
+            None => Err(ser::Error::custom(
+                "a google.protobuf.Value without a kind has no JSON form",
+            )),
+            Some(Kind::NullValue(_)) => serializer.serialize_unit(),
+            Some(Kind::NumberValue(number)) if !number.is_finite() => Err(ser::Error::custom(
+                format_args!("a google.protobuf.Value cannot hold the number {number}"),
+            )),
+            Some(Kind::NumberValue(number)) => serializer.serialize_f64(*number),
+            Some(Kind::StringValue(text)) => serializer.serialize_str(text),
+            Some(Kind::BoolValue(flag)) => serializer.serialize_bool(*flag),
+            Some(Kind::StructValue(fields)) => fields.write_json(serializer, ctx),
+            Some(Kind::ListValue(list)) => list.write_json(serializer, ctx),
+        }
     }
 
     /// Every JSON value is a `Value`, `null` too.
@@ -32,12 +47,17 @@ impl JsonMessage for Value {
 }
 
 impl JsonMessage for ListValue {
+    /// A JSON array of the values.
     fn write_json<S: Serializer>(
         &self,
         serializer: S,
         _: WriteContext<'_>,
     ) -> Result<S::Ok, S::Error> {
-        self.serialize(serializer)
+        let mut seq = serializer.serialize_seq(Some(self.values.len()))?;
+        for value in &self.values {
+            seq.serialize_element(value)?;
+        }
+        seq.end()
     }
 
     fn read_json<'de, D: Deserializer<'de>>(
@@ -56,12 +76,17 @@ impl JsonMessage for ListValue {
 }
 
 impl JsonMessage for Struct {
+    /// A JSON object of the fields, in the order of their keys.
     fn write_json<S: Serializer>(
         &self,
         serializer: S,
         _: WriteContext<'_>,
     ) -> Result<S::Ok, S::Error> {
-        self.serialize(serializer)
+        let mut map = serializer.serialize_map(Some(self.fields.len()))?;
+        for (key, value) in &self.fields {
+            map.serialize_entry(key, value)?;
+        }
+        map.end()
     }
 
     fn read_json<'de, D: Deserializer<'de>>(
@@ -76,49 +101,6 @@ impl JsonMessage for Struct {
                 _ => None,
             },
         })
-    }
-}
-
-/// The JSON the value stands for; a `Value` without a kind, and a number that is not finite,
-/// have none and are an error.
-impl Serialize for Value {
-    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
-        match &self.kind {
-            None => Err(ser::Error::custom(
-                "a google.protobuf.Value without a kind has no JSON form",
-            )),
-            Some(Kind::NullValue(_)) => serializer.serialize_unit(),
-            Some(Kind::NumberValue(number)) if !number.is_finite() => Err(ser::Error::custom(
-                format_args!("a google.protobuf.Value cannot hold the number {number}"),
-            )),
-            Some(Kind::NumberValue(number)) => serializer.serialize_f64(*number),
-            Some(Kind::StringValue(text)) => serializer.serialize_str(text),
-            Some(Kind::BoolValue(flag)) => serializer.serialize_bool(*flag),
-            Some(Kind::StructValue(fields)) => fields.serialize(serializer),
-            Some(Kind::ListValue(list)) => list.serialize(serializer),
-        }
-    }
-}
-
-/// A JSON object of the fields, in the order of their keys.
-impl Serialize for Struct {
-    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
-        let mut map = serializer.serialize_map(Some(self.fields.len()))?;
-        for (key, value) in &self.fields {
-            map.serialize_entry(key, value)?;
-        }
-        map.end()
-    }
-}
-
-/// A JSON array of the values.
-impl Serialize for ListValue {
-    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
-        let mut seq = serializer.serialize_seq(Some(self.values.len()))?;
-        for value in &self.values {
-            seq.serialize_element(value)?;
-        }
-        seq.end()
     }
 }
 

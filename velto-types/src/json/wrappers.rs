@@ -1,8 +1,8 @@
 //! The wrapper types written as the bare value they wrap: `Int64Value` as `"5"`, `BytesValue`
 //! as base64, each with the JSON form of its scalar type.
 
-use serde::de::Deserializer;
-use serde::ser::Serializer;
+use velto::serde::de::Deserializer;
+use velto::serde::ser::Serializer;
 use velto::json::__private::{
     Bool, Bytes, Double, Float, Int32, Int64, Read, Str, Uint32, Uint64, ValueCodec,
 };
