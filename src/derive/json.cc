@@ -66,6 +66,51 @@ TokenStream name_pattern(const Names& names) {
   return pattern;
 }
 
+// The type parameters among `<'a, T: Bound<U>, const N: usize>`: the first identifier of each
+// parameter at the top level that is neither a lifetime nor a constant.
+std::vector<TokenTree> type_parameters(const TokenStream& impl_generics) {
+  std::vector<TokenTree> params;
+  int depth = 0;
+  bool at_start = false;
+  for (const TokenTree& token : impl_generics) {
+    if (token.is_punct('<')) {
+      at_start = depth++ == 0;
+      continue;
+    }
+    if (token.is_punct('>')) {
+      --depth;
+      continue;
+    }
+    if (depth == 1 && token.is_punct(',')) {
+      at_start = true;
+      continue;
+    }
+    if (at_start && token.is_ident() && !token.is_ident("const")) params.push_back(token);
+    at_start = false;
+  }
+  return params;
+}
+
+// The item with `T: ::velto::json::JsonMessage` added to its where-clause for each type
+// parameter `T`: a generic message's parameters are the types of its message fields, whose
+// JSON form the item's own needs.
+Result<syntax::DeriveInput> with_json_bounds(const syntax::DeriveInput& item) {
+  syntax::DeriveInput bounded = item;
+  std::vector<TokenTree> params = type_parameters(item.generics.impl_generics);
+  if (params.empty()) return bounded;
+  TokenStream& where = bounded.generics.where_clause;
+  if (where.empty()) {
+    where.push_back(TokenTree::ident("where"));
+  } else if (!where.back().is_punct(',')) {
+    where.push_back(TokenTree::punct(','));
+  }
+  for (TokenTree& param : params) {
+    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("#param: ::velto::json::JsonMessage,"), where,
+                                  {{"param", syntax::single(std::move(param))}}));
+  }
+  return bounded;
+}
+
 // `impl<'de, GENERICS> ::velto::serde::Deserialize<'de> for ITEM<..> where .. { BODY }`.
 Result<TokenStream> deserialize_impl(const syntax::DeriveInput& item, TokenStream body) {
   syntax::DeriveInput with_de = item;
@@ -174,8 +219,9 @@ bool custom_json(const std::vector<syntax::Attribute>& attrs) {
   return item_word(attrs, "custom_json");
 }
 
-Result<TokenStream> message_items(const syntax::DeriveInput& item,
+Result<TokenStream> message_items(const syntax::DeriveInput& unbounded,
                                   const std::vector<Member>& fields) {
+  VELTO_TRY(item, with_json_bounds(unbounded));
   bool derived_form = !custom_json(item.attrs);
   TokenStream output;
   if (derived_form) {
@@ -207,15 +253,16 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item,
   return output;
 }
 
-Result<TokenStream> oneof_items(const syntax::DeriveInput& item,
+Result<TokenStream> oneof_items(const syntax::DeriveInput& unbounded,
                                 const std::vector<Member>& variants) {
+  VELTO_TRY(item, with_json_bounds(unbounded));
   TokenStream writes;
   TokenStream reads;
   for (const Member& variant : variants) {
     Names names = names_of(*variant.record, snake_case(plain_name(variant.access)));
     VELTO_TRY(codec, variant.record->json_codec());
     VELTO_CHECK(syntax::fill_into(
-        VELTO_TEMPLATE("Self::#variant(value) => object.member(value, #json, #codec),"), writes,
+        VELTO_TEMPLATE("Self::#variant(ref value) => object.member(value, #json, #codec),"), writes,
         {{"variant", variant.access}, {"json", literal(names.json)}, {"codec", codec}}));
     VELTO_CHECK(syntax::fill_into(
         VELTO_TEMPLATE(R"(
@@ -238,7 +285,7 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item,
       fn write_json_member<__M: ::velto::serde::ser::SerializeMap>(
           &self, object: &mut ::velto::json::__private::ObjectWriter<'_, __M>,
       ) -> ::core::result::Result<(), __M::Error> {
-        match self { #writes }
+        match *self { #writes }
       }
       fn read_json_member<'de, __A: ::velto::serde::de::MapAccess<'de>>(
           slot: &mut ::core::option::Option<Self>, key: &str,

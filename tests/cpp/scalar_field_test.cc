@@ -94,6 +94,7 @@ TEST(ScalarScan, OneofVariantsAreRequiredAndTakeNoLabel) {
       {"int32, tag = 1, required", "error: invalid required attribute on oneof field"},
       {"int32, tag = 1, repeated", "error: invalid repeated attribute on oneof field"},
       {"string, repeated, tag = 1", "error: invalid repeated attribute on oneof field"},
+      {"enumeration(E), closed, tag = 1", "error: invalid closed attribute on oneof field"},
       {"message, tag = 1", "declined"},
   };
   for (const Case& c : cases)
@@ -107,6 +108,7 @@ TEST(ScalarScan, EveryMessage) {
       {"enumeration(A), enumeration = \"B\"", "error: duplicate type attributes: enum and enum"},
       {"bytes, bytes = \"bytes\"", "error: duplicate type attributes: bytes and bytes"},
       {"int32, packed, packed = false", "error: duplicate packed attributes: true and false"},
+      {"enumeration(E), closed, closed", "error: duplicate closed attributes: true and true"},
       {"int32, tag = 1, tag = 2", "error: duplicate tag attributes: 1 and 2"},
       {"int32, optional, repeated", "error: duplicate label attributes: optional and repeated"},
       {"int32, default = 1, default = \"2\"", "error: duplicate default attributes: 1 and \"2\""},
@@ -134,6 +136,9 @@ TEST(ScalarScan, EveryMessage) {
       {"bytes, repeated, packed, default = b\"x\"",
        "error: packed attribute may only be applied to numeric types"},
       {"int32, repeated, default = \"1\"", "error: repeated fields may not have a default value"},
+      {"int32, closed", "error: closed attribute may only be applied to enumeration fields"},
+      {"int32, repeated, closed = true",
+       "error: closed attribute may only be applied to enumeration fields"},
       {"int32, repeated, packed, default = 1",
        "error: repeated fields may not have a default value"},
       {"int32, repeated, default = \"x\"", "error: invalid default value: \"x\""},

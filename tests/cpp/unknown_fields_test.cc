@@ -235,5 +235,36 @@ TEST(UnknownFieldsDerive, PanicTexts) {
             kPrefix + "no type attribute for oneof field");
 }
 
+// A closed enumeration field routes a number that its enum does not name to the unknown
+// fields, through the runtime's function of the field's kind; a struct without unknown fields
+// merges it as any `int32`.
+TEST(UnknownFieldsDerive, AClosedEnumerationFieldKeepsUnnamedNumbersThere) {
+  struct Case {
+    const char* items;
+    const char* merge;
+  };
+  const Case cases[] = {
+      {"enumeration = \"E\", closed",
+       "::velto::encoding::closed_enum::merge(1u32, wire_type, value, <E>::is_valid, "
+       "&mut self.rest, buf, ctx)"},
+      {"enumeration(E), optional, closed",
+       "::velto::encoding::closed_enum::merge_optional(1u32, wire_type, value, <E>::is_valid, "
+       "&mut self.rest, buf, ctx)"},
+      {"enumeration(a::E), repeated, packed = false, closed",
+       "::velto::encoding::closed_enum::merge_repeated(1u32, wire_type, value, "
+       "<a::E>::is_valid, &mut self.rest, buf, ctx)"},
+  };
+  for (const Case& c : cases) {
+    std::string keeping = std::string("struct S { #[velto(") + c.items +
+                          ")] e: T, #[velto(unknown_fields)] rest: ::velto::UnknownFields }";
+    std::string plain = std::string("struct S { #[velto(") + c.items + ")] e: T }";
+    EXPECT_TRUE(contains_tokens(expand(try_message, keeping.c_str()), test::tokens(c.merge)))
+        << c.items;
+    TokenStream out = expand(try_message, plain.c_str());
+    EXPECT_FALSE(contains_tokens(out, test::tokens("closed_enum"))) << c.items;
+    EXPECT_TRUE(contains_tokens(out, test::tokens("::velto::encoding::int32"))) << c.items;
+  }
+}
+
 }  // namespace
 }  // namespace velto

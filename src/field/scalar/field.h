@@ -18,14 +18,17 @@ namespace velto::field::scalar {
 
 class Field final : public Record {
  public:
-  Field(Ty ty, Kind kind, std::uint32_t tag) : ty(std::move(ty)), kind(std::move(kind)), tag(tag) {}
+  Field(Ty ty, Kind kind, std::uint32_t tag, bool closed = false)
+      : ty(std::move(ty)), kind(std::move(kind)), tag(tag), closed(closed) {}
 
   // The record of a struct field whose attribute record holds a scalar type; nothing when it
   // holds none (the field is of another kind); an error when an item is unknown, the tag is
-  // missing, or label, `packed` and `default` do not fit together.
+  // missing, label, `packed` and `default` do not fit together, or `closed` is given to a type
+  // that is no enumeration.
   static Result<Maybe<Field>> read(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
   // The same for a variant of a Oneof enum, which is always present when it is selected: it
-  // takes no label, and a variant without one is `Required`.
+  // takes no label, and a variant without one is `Required`; nor `closed`, since the Oneof
+  // enum keeps no unknown fields.
   static Result<Maybe<Field>> read_oneof(const AttrRecord& record);
 
   std::vector<std::uint32_t> tags() const override { return {tag}; }
@@ -36,10 +39,15 @@ class Field final : public Record {
   Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
+  // For a closed enumeration field: its numbers through the enum's `is_valid`, the others
+  // into `unknown` (`::velto::encoding::closed_enum`).
+  Result<Maybe<TokenStream>> merge_keeping_unknown(const TokenStream& place,
+                                                   const TokenStream& unknown) const override;
 
   Ty ty;
   Kind kind;
   std::uint32_t tag;
+  bool closed;  // `closed`: the enumeration is closed
 };
 
 // The field model's entry points: a claim of the record that `Field::read` (or
