@@ -8,7 +8,13 @@
 //!   their ranges;
 //! - [`Any::pack`], [`Any::unpack`] and [`Any::is`], with `type.googleapis.com/` type
 //!   URLs, for every message that implements [`Name`];
-//! - [`Value`] constructors (`Value::from(1.5)`, `Value::null()`, `Value::from(vec![...])`).
+//! - [`Value`] constructors (`Value::from(1.5)`, `Value::null()`, `Value::from(vec![...])`);
+//! - the Protocol Buffers JSON forms, whenever velto has its feature `serde` (this crate's
+//!   `serde` turns it on): [`Timestamp`] as RFC 3339 text, [`Duration`] as `"1.5s"`,
+//!   [`FieldMask`] as `lowerCamelCase` paths, [`Struct`], [`Value`] and [`ListValue`] as plain
+//!   JSON, the wrappers as their value, and [`Any`] with `@type`, through the
+//!   `velto::TypeRegistry` that the JSON options carry. [`register_types`] registers the
+//!   well-known types with a `velto::TypeRegistryBuilder`.
 //!
 //! Every conversion that can fail answers an [`Error`]; none panics. With the feature
 //! `descriptor`, `descriptor.proto` (`FileDescriptorSet` and the rest) and, in [`compiler`],
