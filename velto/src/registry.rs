@@ -14,7 +14,7 @@ use crate::{type_name_of_url, Message, Name};
 #[cfg(feature = "serde")]
 mod json;
 #[cfg(feature = "serde")]
-pub use json::JsonValue;
+pub use json::DecodedMessage;
 
 /// What a message type needs to be registered: [`Message`], [`Name`] and `Default`, and with
 /// the feature `serde` also [`JsonMessage`](crate::json::JsonMessage), which the derive then
@@ -23,18 +23,24 @@ pub trait Registrable: Message + Name + Default + Outputs + 'static {}
 
 impl<M: Message + Name + Default + Outputs + 'static> Registrable for M {}
 
-/// The traits of the enabled outputs ([`JsonMessage`](crate::json::JsonMessage) with the
-/// feature `serde`), which every registered message type must have.
-#[cfg(feature = "serde")]
-pub trait Outputs: crate::json::JsonMessage {}
-#[cfg(feature = "serde")]
-impl<M: crate::json::JsonMessage> Outputs for M {}
+/// The traits of the enabled outputs that read and write an `Any`, which every registered
+/// message type must have: one trait per output, each asking nothing while its feature is
+/// off. Another output adds its own trait here, and its function table to [`TypeEntry`].
+pub trait Outputs: JsonOutput {}
 
-/// The traits of the enabled outputs; without the feature `serde`, none.
+impl<M: JsonOutput> Outputs for M {}
+
+/// With the feature `serde`, [`JsonMessage`](crate::json::JsonMessage): the JSON form.
+#[cfg(feature = "serde")]
+pub trait JsonOutput: crate::json::JsonMessage {}
+#[cfg(feature = "serde")]
+impl<M: crate::json::JsonMessage> JsonOutput for M {}
+
+/// Without the feature `serde`, nothing.
 #[cfg(not(feature = "serde"))]
-pub trait Outputs {}
+pub trait JsonOutput {}
 #[cfg(not(feature = "serde"))]
-impl<M> Outputs for M {}
+impl<M> JsonOutput for M {}
 
 /// One registered message type: its full name and the functions through which each output
 /// reads and writes it inside an `Any`.

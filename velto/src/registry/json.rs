@@ -15,7 +15,7 @@ use crate::DecodeError;
 /// The JSON functions of one message type.
 #[derive(Clone, Copy)]
 pub(super) struct JsonFunctions {
-    decode: for<'a> fn(&[u8], WriteContext<'a>) -> Result<JsonValue<'a>, DecodeError>,
+    decode: for<'a> fn(&[u8], WriteContext<'a>) -> Result<DecodedMessage<'a>, DecodeError>,
     read: ReadFunction,
 }
 
@@ -30,7 +30,7 @@ impl JsonFunctions {
         JsonFunctions {
             decode: |bytes, ctx| {
                 let message = M::decode(bytes)?;
-                Ok(JsonValue(Box::new(InContext { message, ctx })))
+                Ok(DecodedMessage(Box::new(InContext { message, ctx })))
             },
             read: |deserializer, ctx| {
                 let message = M::read_json(deserializer, ctx)?;
@@ -54,9 +54,9 @@ impl<M: JsonMessage> Serialize for InContext<'_, M> {
 
 /// A message decoded from the bytes of an `Any`, written through serde in its JSON form with
 /// the options it was decoded for.
-pub struct JsonValue<'a>(Box<dyn erased_serde::Serialize + 'a>);
+pub struct DecodedMessage<'a>(Box<dyn erased_serde::Serialize + 'a>);
 
-impl Serialize for JsonValue<'_> {
+impl Serialize for DecodedMessage<'_> {
     fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
         erased_serde::serialize(&*self.0, serializer)
     }
@@ -69,7 +69,7 @@ impl TypeEntry {
         &self,
         bytes: &[u8],
         ctx: WriteContext<'a>,
-    ) -> Result<JsonValue<'a>, DecodeError> {
+    ) -> Result<DecodedMessage<'a>, DecodeError> {
         (self.json.decode)(bytes, ctx)
     }
 
