@@ -58,6 +58,7 @@ struct FieldDesc {
   std::string type_name;   // fully qualified, with the leading dot
   Maybe<std::string> default_value;
   Maybe<std::int32_t> oneof_index;
+  Maybe<std::string> json_name;  // the descriptor's, which the .proto compiler always fills
   bool proto3_optional = false;
   Maybe<bool> packed;
   bool deprecated = false;

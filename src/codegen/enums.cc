@@ -5,6 +5,7 @@
 
 #include "codegen/attributes.h"
 #include "codegen/names.h"
+#include "field/attr_printer.h"
 
 namespace velto::codegen {
 
@@ -149,6 +150,10 @@ void write_enum(RustWriter& out, const Options& options, const TypeEntry& entry)
     if (primary_of[i] != i) continue;
     out.doc(desc.values[i].comment);
     if (desc.values[i].deprecated) out.line("#[deprecated]");
+    // The value's name in JSON is its .proto name, which the variant's identifier rarely is.
+    if (desc.values[i].name != entry.variants[i]) {
+      out.line("#[velto(" + field::print_json_names("", desc.values[i].name) + ")]");
+    }
     out.line(entry.variants[i] + " = " + std::to_string(desc.values[i].number) + ",");
   }
   out.close();

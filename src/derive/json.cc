@@ -5,6 +5,7 @@
 #include "derive/derives.h"
 #include "field/attrs.h"
 #include "field/codec.h"
+#include "field/json_names.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
 
@@ -25,21 +26,6 @@ std::string plain_name(const TokenStream& access) {
   return name;
 }
 
-// `FooBar` as `foo_bar`: the `.proto` name that a variant's identifier stands for.
-std::string snake_case(std::string_view name) {
-  std::string out;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') {
-      if (i > 0 && name[i - 1] != '_') out += '_';
-      out += static_cast<char>(c - 'A' + 'a');
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // The names of a member in JSON: the one written (its `json_name`, else `lower_camel` of its
 // `.proto` name) and the `.proto` one (its `proto_name`, else `proto`), both also read.
 struct Names {
@@ -49,7 +35,7 @@ struct Names {
 
 Names names_of(const field::Field& record, std::string proto) {
   if (record.proto_name()) proto = *record.proto_name();
-  std::string json = record.json_name() ? *record.json_name() : lower_camel(proto);
+  std::string json = record.json_name() ? *record.json_name() : field::lower_camel(proto);
   return {std::move(json), std::move(proto)};
 }
 
@@ -198,23 +184,6 @@ syntax::Status add_message_field(const Member& field, TokenStream& writes, Token
 
 using namespace json_items;
 
-std::string lower_camel(std::string_view name) {
-  std::string out;
-  bool upper_next = false;
-  for (char c : name) {
-    if (c == '_') {
-      upper_next = true;
-    } else if (upper_next && c >= 'a' && c <= 'z') {
-      out += static_cast<char>(c - 'a' + 'A');
-      upper_next = false;
-    } else {
-      out += c;
-      upper_next = false;
-    }
-  }
-  return out;
-}
-
 bool custom_json(const std::vector<syntax::Attribute>& attrs) {
   return item_word(attrs, "custom_json");
 }
@@ -259,7 +228,7 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& unbounded,
   TokenStream writes;
   TokenStream reads;
   for (const Member& variant : variants) {
-    Names names = names_of(*variant.record, snake_case(plain_name(variant.access)));
+    Names names = names_of(*variant.record, field::snake_case(plain_name(variant.access)));
     VELTO_TRY(codec, variant.record->json_codec());
     VELTO_CHECK(syntax::fill_into(
         VELTO_TEMPLATE("Self::#variant(ref value) => object.member(value, #json, #codec),"), writes,

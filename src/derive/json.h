@@ -35,10 +35,6 @@ struct EnumValue {
   std::string name;
 };
 
-// The name of a field in JSON from its `.proto` (or Rust) name: each `_` dropped and the letter
-// after it upper-cased, `foo_bar_1` giving `fooBar1`.
-std::string lower_camel(std::string_view name);
-
 // The JSON items of the struct `item`, whose message fields are `fields` in declaration order.
 Result<TokenStream> message_items(const syntax::DeriveInput& item,
                                   const std::vector<Member>& fields);

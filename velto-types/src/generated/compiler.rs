@@ -193,8 +193,11 @@ pub mod code_generator_response {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum Feature {
+        #[velto(proto_name = "FEATURE_NONE")]
         None = 0,
+        #[velto(proto_name = "FEATURE_PROTO3_OPTIONAL")]
         Proto3Optional = 1,
+        #[velto(proto_name = "FEATURE_SUPPORTS_EDITIONS")]
         SupportsEditions = 2,
     }
 }

@@ -180,42 +180,61 @@ pub mod field {
     #[repr(i32)]
     pub enum Kind {
         /// Field type unknown.
+        #[velto(proto_name = "TYPE_UNKNOWN")]
         TypeUnknown = 0,
         /// Field type double.
+        #[velto(proto_name = "TYPE_DOUBLE")]
         TypeDouble = 1,
         /// Field type float.
+        #[velto(proto_name = "TYPE_FLOAT")]
         TypeFloat = 2,
         /// Field type int64.
+        #[velto(proto_name = "TYPE_INT64")]
         TypeInt64 = 3,
         /// Field type uint64.
+        #[velto(proto_name = "TYPE_UINT64")]
         TypeUint64 = 4,
         /// Field type int32.
+        #[velto(proto_name = "TYPE_INT32")]
         TypeInt32 = 5,
         /// Field type fixed64.
+        #[velto(proto_name = "TYPE_FIXED64")]
         TypeFixed64 = 6,
         /// Field type fixed32.
+        #[velto(proto_name = "TYPE_FIXED32")]
         TypeFixed32 = 7,
         /// Field type bool.
+        #[velto(proto_name = "TYPE_BOOL")]
         TypeBool = 8,
         /// Field type string.
+        #[velto(proto_name = "TYPE_STRING")]
         TypeString = 9,
         /// Field type group. Proto2 syntax only, and deprecated.
+        #[velto(proto_name = "TYPE_GROUP")]
         TypeGroup = 10,
         /// Field type message.
+        #[velto(proto_name = "TYPE_MESSAGE")]
         TypeMessage = 11,
         /// Field type bytes.
+        #[velto(proto_name = "TYPE_BYTES")]
         TypeBytes = 12,
         /// Field type uint32.
+        #[velto(proto_name = "TYPE_UINT32")]
         TypeUint32 = 13,
         /// Field type enum.
+        #[velto(proto_name = "TYPE_ENUM")]
         TypeEnum = 14,
         /// Field type sfixed32.
+        #[velto(proto_name = "TYPE_SFIXED32")]
         TypeSfixed32 = 15,
         /// Field type sfixed64.
+        #[velto(proto_name = "TYPE_SFIXED64")]
         TypeSfixed64 = 16,
         /// Field type sint32.
+        #[velto(proto_name = "TYPE_SINT32")]
         TypeSint32 = 17,
         /// Field type sint64.
+        #[velto(proto_name = "TYPE_SINT64")]
         TypeSint64 = 18,
     }
 
@@ -224,12 +243,16 @@ pub mod field {
     #[repr(i32)]
     pub enum Cardinality {
         /// For fields with unknown cardinality.
+        #[velto(proto_name = "CARDINALITY_UNKNOWN")]
         Unknown = 0,
         /// For optional fields.
+        #[velto(proto_name = "CARDINALITY_OPTIONAL")]
         Optional = 1,
         /// For required fields. Proto2 syntax only.
+        #[velto(proto_name = "CARDINALITY_REQUIRED")]
         Required = 2,
         /// For repeated fields.
+        #[velto(proto_name = "CARDINALITY_REPEATED")]
         Repeated = 3,
     }
 }
@@ -323,10 +346,13 @@ impl ::velto_types::Name for Option {
 #[repr(i32)]
 pub enum Syntax {
     /// Syntax `proto2`.
+    #[velto(proto_name = "SYNTAX_PROTO2")]
     Proto2 = 0,
     /// Syntax `proto3`.
+    #[velto(proto_name = "SYNTAX_PROTO3")]
     Proto3 = 1,
     /// Syntax `editions`.
+    #[velto(proto_name = "SYNTAX_EDITIONS")]
     Editions = 2,
 }
 
@@ -993,6 +1019,7 @@ impl ::velto_types::Name for ListValue {
 #[repr(i32)]
 pub enum NullValue {
     /// Null value.
+    #[velto(proto_name = "NULL_VALUE")]
     NullValue = 0,
 }
 
