@@ -157,6 +157,7 @@ void write_enum(RustWriter& out, const Options& options, const TypeEntry& entry)
   if (variant_names_warn(entry.ident, variants)) out.line("#[allow(clippy::enum_variant_names)]");
   out.line(
       "#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]");
+  write_helper_attributes(out, options, ItemKind::Enumeration, entry.full_name);
   out.line("#[repr(i32)]");
   out.open("pub enum " + entry.ident);
   for (std::size_t i = 0; i < desc.values.size(); ++i) {

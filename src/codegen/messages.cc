@@ -120,6 +120,7 @@ class MessageWriter {
       all[i] = i;
     allow_deprecated_uses(all);
     out_.line("#[derive(Clone, PartialEq, ::velto::Message)]");
+    write_helper_attributes(out_, context_.options, ItemKind::Message, entry_.full_name);
     bool unknown_fields = context_.options.unknown_fields;
     if (message_.fields.empty() && !unknown_fields) {
       out_.line("pub struct " + entry_.ident + " {}");
@@ -260,6 +261,8 @@ class MessageWriter {
     if (holds_message) out_.line("#[allow(clippy::large_enum_variant)]");
     if (variant_names_warn(ident, variants)) out_.line("#[allow(clippy::enum_variant_names)]");
     out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");
+    write_helper_attributes(out_, context_.options, ItemKind::OneofEnum,
+                            member_name(message_.oneofs[oneof].name));
     if (context_.options.unknown_fields) out_.line("#[velto(tag_list)]");
     out_.open("pub enum " + ident);
     for (std::size_t k = 0; k < codes.size(); ++k) {

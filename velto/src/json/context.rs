@@ -1,8 +1,8 @@
 use core::fmt::Display;
 
-use super::message_trait::TypeRegistry;
 use super::options::JsonOptions;
 use super::path::JsonPath;
+use crate::TypeRegistry;
 
 /// What a message's JSON writer needs from the caller: the options, handed down unchanged to
 /// every nested message.
@@ -31,7 +31,7 @@ impl<'a> WriteContext<'a> {
     }
 
     /// The type registry, if the caller gave one.
-    pub fn registry(&self) -> Option<&'a dyn TypeRegistry> {
+    pub fn registry(&self) -> Option<&'a TypeRegistry> {
         self.options.registry
     }
 }
@@ -72,7 +72,7 @@ impl<'a> ReadContext<'a> {
     }
 
     /// The type registry, if the caller gave one.
-    pub fn registry(&self) -> Option<&'a dyn TypeRegistry> {
+    pub fn registry(&self) -> Option<&'a TypeRegistry> {
         self.options.registry
     }
 

@@ -49,15 +49,6 @@ pub trait JsonEnum {
     }
 }
 
-/// A registry of message types by type URL, which the JSON form of `google.protobuf.Any`
-/// needs; velto-types defines the registry. Options carry it as a trait object, so that each
-/// call can use a registry of its own.
-pub trait TypeRegistry {
-    /// The registry as `Any`, so that the type reading and writing `Any` can reach its own
-    /// registry type.
-    fn as_any(&self) -> &dyn core::any::Any;
-}
-
 /// A boxed message has the JSON form of the message (a message field marked `boxed`).
 impl<M: JsonMessage> JsonMessage for alloc::boxed::Box<M> {
     fn write_json<S: Serializer>(

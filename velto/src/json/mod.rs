@@ -24,7 +24,7 @@ mod path;
 pub mod __private;
 
 pub use context::{ReadContext, WriteContext};
-pub use message_trait::{JsonEnum, JsonMessage, TypeRegistry};
+pub use message_trait::{JsonEnum, JsonMessage};
 pub use options::JsonOptions;
 pub use path::JsonPath;
 

@@ -1,9 +1,10 @@
 use core::fmt;
 
 use super::context::{ReadContext, WriteContext};
-use super::message_trait::{JsonMessage, TypeRegistry};
+use super::message_trait::JsonMessage;
 use super::path::JsonPath;
 use super::Error;
+use crate::TypeRegistry;
 
 /// How messages are written to and read from JSON. Built with [`JsonOptions::new`] and its
 /// setters; [`to_string`](JsonOptions::to_string) and [`from_str`](JsonOptions::from_str) use
@@ -14,7 +15,7 @@ pub struct JsonOptions<'r> {
     pub(crate) ignore_unknown_fields: bool,
     pub(crate) emit_defaults: bool,
     pub(crate) recursion_limit: u32,
-    pub(crate) registry: Option<&'r dyn TypeRegistry>,
+    pub(crate) registry: Option<&'r TypeRegistry>,
 }
 
 /// The default depth to which JSON objects and arrays may nest, the binary decoder's limit.
@@ -55,7 +56,7 @@ impl<'r> JsonOptions<'r> {
 
     /// The registry of message types through which `google.protobuf.Any` finds the type that
     /// its `@type` names.
-    pub const fn registry(mut self, registry: &'r dyn TypeRegistry) -> Self {
+    pub const fn registry(mut self, registry: &'r TypeRegistry) -> Self {
         self.registry = Some(registry);
         self
     }
@@ -71,7 +72,7 @@ impl<'r> JsonOptions<'r> {
     }
 
     /// The type registry, if one was given.
-    pub fn type_registry(&self) -> Option<&'r dyn TypeRegistry> {
+    pub fn type_registry(&self) -> Option<&'r TypeRegistry> {
         self.registry
     }
 

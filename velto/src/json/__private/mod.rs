@@ -2,6 +2,9 @@
 //! writer and field reader that carry the context, and the message visitor. Not a public API.
 
 mod base64;
+
+/// serde_json, for the crates beside this one that hold JSON values while they read.
+pub use serde_json;
 mod enums;
 mod fields;
 mod floats;
