@@ -3,6 +3,7 @@
 use velto::json::JsonOptions;
 
 use super::Printer;
+use crate::messages::type_registry;
 use crate::protocol::{ConformanceRequest, Outcome};
 use crate::test_messages::TestMessage;
 
@@ -15,6 +16,7 @@ pub fn parse<M: TestMessage>(text: &str, request: &ConformanceRequest) -> Result
     let ignore_unknown = request.test_category == JSON_IGNORE_UNKNOWN_PARSING_TEST;
     JsonOptions::new()
         .ignore_unknown_fields(ignore_unknown)
+        .registry(type_registry())
         .from_str(text)
         .map_err(|error| Outcome::ParseError(error.to_string()))
 }
@@ -26,7 +28,7 @@ pub fn printer<M: TestMessage>() -> Result<Printer<M>, Outcome> {
 
 /// Writes `message` as JSON; a message that JSON cannot hold is a `SerializeError`.
 fn print<M: TestMessage>(message: &M, _request: &ConformanceRequest) -> Outcome {
-    match JsonOptions::new().to_string(message) {
+    match JsonOptions::new().registry(type_registry()).to_string(message) {
         Ok(text) => Outcome::JsonPayload(text),
         Err(error) => Outcome::SerializeError(error.to_string()),
     }
