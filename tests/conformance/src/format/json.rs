@@ -28,7 +28,10 @@ pub fn printer<M: TestMessage>() -> Result<Printer<M>, Outcome> {
 
 /// Writes `message` as JSON; a message that JSON cannot hold is a `SerializeError`.
 fn print<M: TestMessage>(message: &M, _request: &ConformanceRequest) -> Outcome {
-    match JsonOptions::new().registry(type_registry()).to_string(message) {
+    match JsonOptions::new()
+        .registry(type_registry())
+        .to_string(message)
+    {
         Ok(text) => Outcome::JsonPayload(text),
         Err(error) => Outcome::SerializeError(error.to_string()),
     }
