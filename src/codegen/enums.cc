@@ -102,6 +102,20 @@ void write_aliases(RustWriter& out, const TypeEntry& entry,
   if (opened) out.close();
 }
 
+// The names of value `i` in JSON, where they are not its variant's identifier alone: its
+// .proto name, written, then the names of its aliases, read too.
+void write_value_names(RustWriter& out, const TypeEntry& entry,
+                       const std::vector<std::size_t>& primary_of, std::size_t i) {
+  const EnumDesc& desc = *entry.enumeration;
+  std::string names;
+  for (std::size_t k = i; k < desc.values.size(); ++k) {
+    if (primary_of[k] != i) continue;
+    if (!names.empty()) names += ", ";
+    names += field::print_json_names("", desc.values[k].name);
+  }
+  if (names != field::print_json_names("", entry.variants[i])) out.line("#[velto(" + names + ")]");
+}
+
 }  // namespace
 
 bool variant_names_warn(std::string_view ident, const std::vector<std::string>& variants) {
@@ -150,10 +164,7 @@ void write_enum(RustWriter& out, const Options& options, const TypeEntry& entry)
     if (primary_of[i] != i) continue;
     out.doc(desc.values[i].comment);
     if (desc.values[i].deprecated) out.line("#[deprecated]");
-    // The value's name in JSON is its .proto name, which the variant's identifier rarely is.
-    if (desc.values[i].name != entry.variants[i]) {
-      out.line("#[velto(" + field::print_json_names("", desc.values[i].name) + ")]");
-    }
+    write_value_names(out, entry, primary_of, i);
     out.line(entry.variants[i] + " = " + std::to_string(desc.values[i].number) + ",");
   }
   out.close();

@@ -218,6 +218,7 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
   attr.type = btree ? TypeItem::BTreeMap : TypeItem::HashMap;
   attr.type_text = std::string(key_kind->word) + ", " + value_word;
   attr.closed = closed;
+  attr.utf8_unchecked = value->utf8_unchecked;
   attr.tag = static_cast<std::uint32_t>(site.field.number);
   FieldCode code;
   code.attribute = field::print_attr(attr);
@@ -295,6 +296,7 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   attr.boxed = value.boxed;
   attr.unpacked = unpacked(site, value);
   attr.closed = closed_enumeration(site, value);
+  attr.utf8_unchecked = field.utf8_unchecked;
   attr.default_literal = std::move(default_literal);
   attr.tag = static_cast<std::uint32_t>(field.number);
   return FieldCode{field::print_attr(attr), rust, value.message && !value.boxed};

@@ -150,10 +150,10 @@ Result<TokenStream> enumeration_json(const syntax::DeriveInput& item,
   values.reserve(variants.size());
   TokenStream self_ident = syntax::ident_stream("Self");
   for (std::size_t i = 0; i < variants.size(); ++i) {
-    VELTO_TRY(name, syntax::at(json::enum_value_name(item.variants[i]),
-                               syntax::place_of(item.variants[i].ident)));
+    VELTO_TRY(names, syntax::at(json::enum_value_names(item.variants[i]),
+                                syntax::place_of(item.variants[i].ident)));
     VELTO_TRY(pattern, variant_pattern(self_ident, variants[i]));
-    values.push_back({syntax::single(variants[i].ident), std::move(pattern), std::move(name)});
+    values.push_back({syntax::single(variants[i].ident), std::move(pattern), std::move(names)});
   }
   return json::enumeration_items(item, values);
 }

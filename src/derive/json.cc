@@ -269,13 +269,15 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& unbounded,
   return impl_item(item, std::move(trait), std::move(body));
 }
 
-Result<std::string> enum_value_name(const syntax::Variant& variant) {
+Result<std::vector<std::string>> enum_value_names(const syntax::Variant& variant) {
   VELTO_TRY(items, field::velto_attrs(variant.attrs));
+  std::vector<std::string> names;
   for (const syntax::Meta& item : items) {
     VELTO_TRY(name, field::string_attr("proto_name", item));
-    if (name) return std::move(*name);
+    if (name) names.push_back(std::move(*name));
   }
-  return plain_name(syntax::single(variant.ident));
+  if (names.empty()) names.push_back(plain_name(syntax::single(variant.ident)));
+  return names;
 }
 
 Result<TokenStream> enumeration_items(const syntax::DeriveInput& item,
@@ -286,10 +288,15 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item,
   for (const EnumValue& value : values) {
     VELTO_CHECK(
         syntax::fill_into(VELTO_TEMPLATE("#pattern => ::core::option::Option::Some(#name),"), names,
-                          {{"pattern", value.pattern}, {"name", literal(value.name)}}));
+                          {{"pattern", value.pattern}, {"name", literal(value.names.front())}}));
+    TokenStream any_name;
+    for (const std::string& name : value.names) {
+      if (!any_name.empty()) any_name.push_back(TokenTree::punct('|'));
+      any_name.push_back(syntax::string_literal(name));
+    }
     VELTO_CHECK(syntax::fill_into(
-        VELTO_TEMPLATE("#name => ::core::option::Option::Some(Self::#ident as i32),"), numbers,
-        {{"name", literal(value.name)}, {"ident", value.ident}}));
+        VELTO_TEMPLATE("#any_name => ::core::option::Option::Some(Self::#ident as i32),"), numbers,
+        {{"any_name", std::move(any_name)}, {"ident", value.ident}}));
   }
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::json::JsonEnum"), {}));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(

@@ -28,11 +28,11 @@ struct Member {
 };
 
 // A value of an enumeration: the variant's identifier, the pattern that matches its value as
-// `i32` (bound as `value`), and its name in JSON.
+// `i32` (bound as `value`), and its names in JSON, the first of which is written.
 struct EnumValue {
   TokenStream ident;
   TokenStream pattern;
-  std::string name;
+  std::vector<std::string> names;
 };
 
 // The JSON items of the struct `item`, whose message fields are `fields` in declaration order.
@@ -47,9 +47,10 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item,
 Result<TokenStream> enumeration_items(const syntax::DeriveInput& item,
                                       const std::vector<EnumValue>& values);
 
-// The name of an enumeration variant in JSON: its `#[velto(proto_name = "...")]`, else its
-// identifier without `r#`.
-Result<std::string> enum_value_name(const syntax::Variant& variant);
+// The names of an enumeration variant in JSON: those of its `#[velto(proto_name = "...")]`
+// items in source order (the value's name and its aliases' names), else its identifier
+// without `r#`. The first is the one written.
+Result<std::vector<std::string>> enum_value_names(const syntax::Variant& variant);
 
 // Whether the item's JSON form is written by hand (`#[velto(custom_json)]`): the derive then
 // generates no `JsonMessage` or `JsonEnum` of its own.

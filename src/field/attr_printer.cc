@@ -55,6 +55,7 @@ std::string print_attr(const PrintedField& field) {
   if (field.boxed) attr_printer::add(out, "boxed");
   if (field.unpacked) attr_printer::add(out, "packed = \"false\"");
   if (field.closed) attr_printer::add(out, "closed");
+  if (field.utf8_unchecked) attr_printer::add(out, "utf8_unchecked");
   if (!field.default_literal.empty()) attr_printer::add(out, "default = " + field.default_literal);
   attr_printer::add(out, "tag = " + attr_printer::quoted(std::to_string(field.tag)));
   return out;

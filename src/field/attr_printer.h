@@ -34,11 +34,13 @@ struct PrintedField {
   bool boxed = false;
   bool unpacked = false;        // `packed = "false"`
   bool closed = false;          // `closed`: of a closed enumeration
+  bool utf8_unchecked = false;  // `utf8_unchecked`: bytes that hold a string's text
   std::string default_literal;  // the Rust literal of `default = ...`; empty for none
   std::uint32_t tag = 0;
 };
 
 // The items inside `#[velto(...)]`: the type, the label, `boxed`, `packed`, `closed`,
+// `utf8_unchecked`,
 // `default`, the tag.
 std::string print_attr(const PrintedField& field);
 

@@ -50,6 +50,11 @@ Result<ItemKind> AttrRecord::read_item(const Meta& item) {
     VELTO_CHECK(closed_.set(*closed));
     return ItemKind::Closed;
   }
+  VELTO_TRY(unchecked, bool_attr("utf8_unchecked", item));
+  if (unchecked) {
+    VELTO_CHECK(utf8_unchecked_.set(*unchecked));
+    return ItemKind::Utf8Unchecked;
+  }
   VELTO_TRY(number, tag_attr(item));
   if (number) {
     VELTO_CHECK(tag_.set(*number));

@@ -26,21 +26,22 @@ namespace velto::field {
 
 // What one item of a field is.
 enum class ItemKind : std::uint8_t {
-  Type,       // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
-  Packed,     // `packed`, `packed = false`
-  Closed,     // `closed`, `closed = false`
-  Tag,        // `tag = "5"`, `tag(5)`
-  Label,      // `optional`, `required`, `repeated`
-  Default,    // `default = 5`
-  Message,    // the word `message`
-  Group,      // the word `group`
-  Boxed,      // the word `boxed`
-  MapType,    // an item whose path is `map`, `hash_map` or `btree_map`
-  Oneof,      // an item whose path is `oneof`
-  Tags,       // an item whose path is `tags`
-  JsonName,   // `json_name = "..."`: the field's name in JSON
-  ProtoName,  // `proto_name = "..."`: the field's `.proto` name, also accepted in JSON
-  Unknown,    // anything else
+  Type,           // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
+  Packed,         // `packed`, `packed = false`
+  Closed,         // `closed`, `closed = false`
+  Utf8Unchecked,  // `utf8_unchecked`: a `bytes` field that holds a string's unchecked text
+  Tag,            // `tag = "5"`, `tag(5)`
+  Label,          // `optional`, `required`, `repeated`
+  Default,        // `default = 5`
+  Message,        // the word `message`
+  Group,          // the word `group`
+  Boxed,          // the word `boxed`
+  MapType,        // an item whose path is `map`, `hash_map` or `btree_map`
+  Oneof,          // an item whose path is `oneof`
+  Tags,           // an item whose path is `tags`
+  JsonName,       // `json_name = "..."`: the field's name in JSON
+  ProtoName,      // `proto_name = "..."`: the field's `.proto` name, also accepted in JSON
+  Unknown,        // anything else
 };
 
 class AttrRecord {
@@ -61,6 +62,7 @@ class AttrRecord {
   const Maybe<scalar::Ty>& ty() const { return ty_.get(); }
   const Maybe<bool>& packed() const { return packed_.get(); }
   const Maybe<bool>& closed() const { return closed_.get(); }
+  const Maybe<bool>& utf8_unchecked() const { return utf8_unchecked_.get(); }
   const Maybe<std::uint32_t>& tag() const { return tag_.get(); }
   const Maybe<Label>& label() const { return label_.get(); }
   const Maybe<syntax::Lit>& default_lit() const { return default_lit_.get(); }
@@ -77,6 +79,7 @@ class AttrRecord {
   Attr<scalar::Ty> ty_{"duplicate type attributes"};
   Attr<bool> packed_{"duplicate packed attributes"};
   Attr<bool> closed_{"duplicate closed attributes"};
+  Attr<bool> utf8_unchecked_{"duplicate utf8_unchecked attributes"};
   Attr<std::uint32_t> tag_{"duplicate tag attributes"};
   Attr<Label> label_{"duplicate label attributes"};
   Attr<syntax::Lit> default_lit_{"duplicate default attributes"};

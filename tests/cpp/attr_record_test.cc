@@ -37,6 +37,8 @@ const char* name_of(ItemKind kind) {
       return "Oneof";
     case ItemKind::Tags:
       return "Tags";
+    case ItemKind::Utf8Unchecked:
+      return "Utf8Unchecked";
     case ItemKind::JsonName:
       return "JsonName";
     case ItemKind::ProtoName:

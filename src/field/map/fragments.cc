@@ -92,7 +92,7 @@ Result<TokenStream> json_codec(const Field& field) {
     VELTO_TRY(message, syntax::fill(VELTO_TEMPLATE("::velto::json::__private::Msg"), {}));
     value = std::move(message);
   } else {
-    VELTO_TRY(scalar, field.value_ty.scalar_ty().json_codec());
+    VELTO_TRY(scalar, field.value_ty.scalar_ty().json_codec(field.utf8_unchecked));
     value = std::move(scalar);
   }
   VELTO_TRY(key, field.key_ty.json_codec());

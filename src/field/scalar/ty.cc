@@ -157,7 +157,8 @@ const char* Ty::module() const {
   return value_ == Enumeration ? "int32" : kTypeWords[value_].word;
 }
 
-Result<TokenStream> Ty::json_codec() const {
+Result<TokenStream> Ty::json_codec(bool utf8_unchecked) const {
+  if (utf8_unchecked) return runtime::path({"json", "__private", "Utf8Bytes"});
   if (value_ != Enumeration) return runtime::path({"json", "__private", kTypeWords[value_].json});
   return syntax::fill(
       VELTO_TEMPLATE("::velto::json::__private::Enum::<#path>(::core::marker::PhantomData)"),

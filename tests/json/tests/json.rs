@@ -289,7 +289,8 @@ fn nesting_stops_at_the_recursion_limit() {
 }
 
 #[test]
-fn null_at_the_top_is_the_default_message_and_trailing_text_an_error() {
-    assert!(json::from_str::<Tree>("null").unwrap() == Tree::default());
+fn null_at_the_top_and_trailing_text_are_errors() {
+    let error = json::from_str::<Tree>("null").unwrap_err();
+    assert!(error.to_string().contains("null is no message"), "{error}");
     assert!(json::from_str::<Tree>("{} {}").is_err());
 }

@@ -40,6 +40,6 @@ pub fn to_string<M: JsonMessage>(message: &M) -> Result<alloc::string::String, E
 
 /// The message that `text` holds as JSON, with the default options: unknown fields are an
 /// error, and objects nest at most 100 deep.
-pub fn from_str<M: JsonMessage + Default>(text: &str) -> Result<M, Error> {
+pub fn from_str<M: JsonMessage>(text: &str) -> Result<M, Error> {
     JsonOptions::new().from_str(text)
 }

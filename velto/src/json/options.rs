@@ -108,13 +108,14 @@ impl<'r> JsonOptions<'r> {
         Ok(alloc::string::String::from_utf8(out).expect("serde_json writes UTF-8"))
     }
 
-    /// The message that `text` holds as JSON. JSON `null` gives the default message; text
-    /// after the value is an error.
-    pub fn from_str<M: JsonMessage + Default>(&self, text: &str) -> Result<M, Error> {
+    /// The message that `text` holds as JSON. Text after the value is an error, and so is
+    /// `null`, which holds no message (but for a type whose JSON form includes `null`, such as
+    /// `google.protobuf.Value`).
+    pub fn from_str<M: JsonMessage>(&self, text: &str) -> Result<M, Error> {
         let mut deserializer = serde_json::Deserializer::from_str(text);
         let message = M::read_json(&mut deserializer, self.read_context())?;
         deserializer.end()?;
-        Ok(message.unwrap_or_default())
+        message.ok_or_else(|| serde::de::Error::custom("null is no message"))
     }
 }
 

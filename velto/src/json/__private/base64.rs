@@ -40,7 +40,8 @@ fn sextet(c: u8) -> Option<u32> {
 }
 
 /// The bytes that `text` encodes, or nothing when it is not base64. Padding, when present,
-/// must complete the last group; bits left over in the last group must be zero.
+/// must complete the last group; the bits of the last group beyond its bytes are ignored, as
+/// other readers of the JSON mapping ignore them.
 pub(super) fn decode(text: &str) -> Option<Vec<u8>> {
     let data = text.as_bytes();
     let unpadded = match data.len() % 4 {
@@ -59,9 +60,6 @@ pub(super) fn decode(text: &str) -> Option<Vec<u8>> {
         }
         let produced = group.len() - 1;
         let bytes = [(n >> 16) as u8, (n >> 8) as u8, n as u8];
-        if produced < 3 && (n << (8 * produced)) & 0xff_ffff != 0 {
-            return None;
-        }
         out.extend_from_slice(&bytes[..produced]);
     }
     Some(out)
@@ -85,11 +83,12 @@ mod tests {
             assert_eq!(decode(text.trim_end_matches('=')).as_deref(), Some(bytes));
         }
         assert_eq!(decode("-_8").as_deref(), Some(&b"\xfb\xff"[..]));
+        assert_eq!(decode("-_").as_deref(), Some(&b"\xfb"[..]));
     }
 
     #[test]
     fn refuses_what_is_not_base64() {
-        for text in ["Z", "Zg=", "Z===", "Zh==", "Zm9v!", "Zm 9v", "=Zm9"] {
+        for text in ["Z", "Zg=", "Z===", "Zm9v!", "Zm 9v", "=Zm9", "Zm9vZ"] {
             assert_eq!(decode(text), None, "{text}");
         }
     }

@@ -58,7 +58,9 @@ pub(super) fn exact_integer<T: Integer>(value: f64) -> Option<T> {
         }
         T::from_u64(value as u64)
     } else {
-        if value < -9_223_372_036_854_775_808.0 {
+        // -2^63 itself comes as a float only from a number that i64 could not hold
+        // (-9223372036854775809 rounds to it).
+        if value <= -9_223_372_036_854_775_808.0 {
             return None;
         }
         T::from_i64(value as i64)

@@ -200,3 +200,66 @@ macro_rules! same_by_eq {
 }
 
 same_by_eq!(Bool: bool, Str: String, Bytes: Vec<u8>, Bytes: bytes::Bytes);
+
+/// `string` values held as bytes, whose UTF-8 the binary decoding does not check: JSON
+/// strings. Bytes that are not UTF-8 cannot be written.
+#[derive(Clone, Copy)]
+pub struct Utf8Bytes;
+
+/// The text of bytes that hold a string, or the serializer's error when they are not UTF-8.
+fn text_of<S: Serializer>(bytes: &[u8]) -> Result<&str, S::Error> {
+    core::str::from_utf8(bytes)
+        .map_err(|_| serde::ser::Error::custom("a string field holds bytes that are not UTF-8"))
+}
+
+impl ValueCodec<Vec<u8>> for Utf8Bytes {
+    #[inline]
+    fn write<S: Serializer>(
+        self,
+        value: &Vec<u8>,
+        serializer: S,
+        _: WriteContext<'_>,
+    ) -> Result<S::Ok, S::Error> {
+        serializer.serialize_str(text_of::<S>(value)?)
+    }
+
+    #[inline]
+    fn read<'de, D: Deserializer<'de>>(
+        self,
+        deserializer: D,
+        ctx: ReadContext<'_>,
+    ) -> Result<Read<Vec<u8>>, D::Error> {
+        Ok(match Str.read(deserializer, ctx)? {
+            Read::Value(text) => Read::Value(text.into_bytes()),
+            Read::Null => Read::Null,
+            Read::Skip => Read::Skip,
+        })
+    }
+}
+
+impl ValueCodec<bytes::Bytes> for Utf8Bytes {
+    #[inline]
+    fn write<S: Serializer>(
+        self,
+        value: &bytes::Bytes,
+        serializer: S,
+        _: WriteContext<'_>,
+    ) -> Result<S::Ok, S::Error> {
+        serializer.serialize_str(text_of::<S>(value)?)
+    }
+
+    #[inline]
+    fn read<'de, D: Deserializer<'de>>(
+        self,
+        deserializer: D,
+        ctx: ReadContext<'_>,
+    ) -> Result<Read<bytes::Bytes>, D::Error> {
+        Ok(match Str.read(deserializer, ctx)? {
+            Read::Value(text) => Read::Value(bytes::Bytes::from(text)),
+            Read::Null => Read::Null,
+            Read::Skip => Read::Skip,
+        })
+    }
+}
+
+same_by_eq!(Utf8Bytes: Vec<u8>, Utf8Bytes: bytes::Bytes);
