@@ -79,8 +79,7 @@ TEST(JsonOutput, EachKindAnswersItsCodec) {
     ASSERT_TRUE(record.ok()) << record.error().message();
     Result<TokenStream> codec = record.value().json_codec();
     ASSERT_TRUE(codec.ok()) << codec.error().message();
-    EXPECT_TRUE(test::same_tokens(codec.value(), tokens(c.codec)))
-        << syntax::print(codec.value());
+    EXPECT_TRUE(test::same_tokens(codec.value(), tokens(c.codec))) << syntax::print(codec.value());
   }
 }
 
@@ -92,24 +91,26 @@ TEST(JsonOutput, AMessageWritesItsJsonNameAndReadsBothNames) {
   })");
   // Inside the calls' argument lists: what each field writes and the names it reads.
   EXPECT_TRUE(contains(out, tokens(R"(&self.full_name, "fullName",)")));
-  EXPECT_TRUE(contains(out, tokens(R"(key, &mut self.full_name, ("fullName", "full_name"), 1u32,)")));
+  EXPECT_TRUE(
+      contains(out, tokens(R"(key, &mut self.full_name, ("fullName", "full_name"), 1u32,)")));
   EXPECT_TRUE(contains(out, tokens(R"(&self.age, "years",)")));
   EXPECT_TRUE(contains(out, tokens(R"(key, &mut self.age, ("years", "Age"), 2u32,)")));
   EXPECT_TRUE(contains(out, tokens(R"(key, &mut self.r#type, ("type", "type"), 3u32,)")));
-  for (const char* item : {"impl ::velto::json::__private::JsonFields for Person",
-                           "impl ::velto::json::JsonMessage for Person",
-                           "impl ::velto::serde::Serialize for Person",
-                           "impl<'de> ::velto::serde::Deserialize<'de> for Person"}) {
+  for (const char* item :
+       {"impl ::velto::json::__private::JsonFields for Person",
+        "impl ::velto::json::JsonMessage for Person", "impl ::velto::serde::Serialize for Person",
+        "impl<'de> ::velto::serde::Deserialize<'de> for Person"}) {
     EXPECT_TRUE(contains(out, tokens(item))) << item;
   }
-  TokenStream binary_only = expand(try_message, "struct Person { #[velto(string)] name: String }",
-                                   Outputs{});
+  TokenStream binary_only =
+      expand(try_message, "struct Person { #[velto(string)] name: String }", Outputs{});
   EXPECT_FALSE(contains(binary_only, tokens("::velto::json")));
   EXPECT_FALSE(contains(binary_only, tokens("::velto::serde")));
 }
 
 TEST(JsonOutput, CustomJsonKeepsOnlyTheSerdeImpls) {
-  TokenStream out = expand(try_message, "#[velto(custom_json)] struct Stamp { #[velto(int64)] s: i64 }");
+  TokenStream out =
+      expand(try_message, "#[velto(custom_json)] struct Stamp { #[velto(int64)] s: i64 }");
   EXPECT_FALSE(contains(out, tokens("JsonFields")));
   EXPECT_FALSE(contains(out, tokens("impl ::velto::json::JsonMessage for Stamp")));
   EXPECT_TRUE(contains(out, tokens("impl ::velto::serde::Serialize for Stamp")));
@@ -164,15 +165,16 @@ TEST(JsonOutput, TheJsonAttributesErrors) {
       {"string, utf8_unchecked", "utf8_unchecked attribute may only be applied to bytes fields"},
       {"map = \"string, string\", utf8_unchecked",
        "utf8_unchecked attribute may only be applied to maps of bytes values"},
-      {"message, utf8_unchecked", "unknown attribute(s) for message field: #[velto(utf8_unchecked)]"},
+      {"message, utf8_unchecked",
+       "unknown attribute(s) for message field: #[velto(utf8_unchecked)]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attrs);
     std::string item = std::string("struct S { #[velto(") + c.attrs + ")] f: X }";
     Result<TokenStream> out = try_message(tokens(item), kJson, nullptr);
     ASSERT_FALSE(out.ok());
-    EXPECT_EQ(out.error().render(), "invalid message field S.f\n\nCaused by:\n    " +
-                                        std::string(c.error));
+    EXPECT_EQ(out.error().render(),
+              "invalid message field S.f\n\nCaused by:\n    " + std::string(c.error));
   }
 }
 
