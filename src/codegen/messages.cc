@@ -155,6 +155,7 @@ class MessageWriter {
     std::string_view package = context_.package;
     std::string_view name = full.substr(package.empty() ? 1 : package.size() + 2);
     out_.separate();
+    if (message_.deprecated) out_.line("#[allow(deprecated)]");
     out_.open("impl ::velto_types::Name for " + entry_.ident);
     out_.line("const PACKAGE: &'static str = \"" + std::string(package) + "\";");
     out_.line("const NAME: &'static str = \"" + std::string(name) + "\";");
