@@ -93,12 +93,10 @@ mod tests {
     #[test]
     fn requests_in_or_out_of_a_format_not_handled_are_skipped() {
         let proto3 = MESSAGE_TYPES[1];
-        // A payload that does not decode is skipped too when the answer would be JSON.
+        // A payload that does not decode is skipped too when the answer would be text.
         let cases = [
-            (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Json),
             (Payload::Protobuf(vec![0x08]), WireFormat::TextFormat),
             (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Jspb),
-            (Payload::Json("{}".to_owned()), WireFormat::Protobuf),
             (Payload::Text(String::new()), WireFormat::Protobuf),
             (Payload::Jspb("[]".to_owned()), WireFormat::Protobuf),
         ];
@@ -109,6 +107,33 @@ mod tests {
                 "{payload:?} to {format:?}"
             );
         }
+    }
+
+    #[test]
+    fn json_is_read_and_written() {
+        let proto3 = MESSAGE_TYPES[1];
+        let cases = [
+            (
+                Payload::Protobuf(vec![0x08, 0x01]),
+                WireFormat::Json,
+                Outcome::JsonPayload(r#"{"optionalInt32":1}"#.to_owned()),
+            ),
+            (
+                Payload::Json(r#"{"optionalInt32":1}"#.to_owned()),
+                WireFormat::Protobuf,
+                Outcome::ProtobufPayload(vec![0x08, 0x01]),
+            ),
+        ];
+        for (payload, format, expected) in cases {
+            let answer = answer(&request(payload.clone(), format, proto3));
+            assert_eq!(outcome(&answer), expected, "{payload:?} to {format:?}");
+        }
+        let bad = answer(&request(
+            Payload::Json("{\"optionalInt32\":\"x\"}".to_owned()),
+            WireFormat::Protobuf,
+            proto3,
+        ));
+        assert!(matches!(outcome(&bad), Outcome::ParseError(_)));
     }
 
     #[test]
