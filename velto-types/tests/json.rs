@@ -142,10 +142,8 @@ fn inputs_in_other_forms_are_read() {
     );
     assert_eq!(options.from_str::<Value>("null").unwrap(), Value::null());
     assert_eq!(options.from_str::<Value>("3").unwrap(), Value::from(3.0));
-    assert_eq!(
-        options.from_str::<Struct>("null").unwrap(),
-        Struct::default()
-    );
+    // A top-level null is a Value, and no message of any other type.
+    assert!(options.from_str::<Struct>("null").is_err());
     let ignoring = JsonOptions::new().ignore_unknown_fields(true);
     assert_eq!(
         ignoring.from_str::<Empty>(r#"{"a":[1]}"#).unwrap(),
