@@ -97,7 +97,8 @@ int run(const std::string& op, const std::string& binary, const std::string& jso
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "prepare") return prepare(argv[2], argv[3], argv[4]);
   if (argc != 6) {
-    std::fprintf(stderr, "usage: cpp_json_bench encode|decode message1|descriptor BIN JSON BYTES\n");
+    std::fprintf(stderr,
+                 "usage: cpp_json_bench encode|decode message1|descriptor BIN JSON BYTES\n");
     return 2;
   }
   std::string op = argv[1], kind = argv[2];
