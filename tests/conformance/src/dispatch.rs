@@ -110,30 +110,37 @@ mod tests {
     }
 
     #[test]
-    fn json_is_read_and_written() {
+    fn json_is_read_and_written_ignoring_unknown_fields_when_the_category_asks() {
         let proto3 = MESSAGE_TYPES[1];
-        let cases = [
-            (
-                Payload::Protobuf(vec![0x08, 0x01]),
-                WireFormat::Json,
-                Outcome::JsonPayload(r#"{"optionalInt32":1}"#.to_owned()),
-            ),
-            (
-                Payload::Json(r#"{"optionalInt32":1}"#.to_owned()),
-                WireFormat::Protobuf,
-                Outcome::ProtobufPayload(vec![0x08, 0x01]),
-            ),
-        ];
-        for (payload, format, expected) in cases {
-            let answer = answer(&request(payload.clone(), format, proto3));
-            assert_eq!(outcome(&answer), expected, "{payload:?} to {format:?}");
-        }
-        let bad = answer(&request(
-            Payload::Json("{\"optionalInt32\":\"x\"}".to_owned()),
+        let to_json = request(
+            Payload::Protobuf(vec![0x08, 0x01]),
+            WireFormat::Json,
+            proto3,
+        );
+        assert_eq!(
+            outcome(&answer(&to_json)),
+            Outcome::JsonPayload(r#"{"optionalInt32":1}"#.to_owned())
+        );
+        let from_json = request(
+            Payload::Json(r#"{"optional_int32": "1"}"#.to_owned()),
             WireFormat::Protobuf,
             proto3,
-        ));
-        assert!(matches!(outcome(&bad), Outcome::ParseError(_)));
+        );
+        assert_eq!(
+            outcome(&answer(&from_json)),
+            Outcome::ProtobufPayload(vec![0x08, 0x01])
+        );
+        let unknown = || Payload::Json(r#"{"unknownField": 1}"#.to_owned());
+        let strict = request(unknown(), WireFormat::Protobuf, proto3);
+        assert!(matches!(outcome(&answer(&strict)), Outcome::ParseError(_)));
+        let mut lenient =
+            ConformanceRequest::decode(&request(unknown(), WireFormat::Protobuf, proto3)[..])
+                .unwrap();
+        lenient.test_category = 3;
+        assert_eq!(
+            outcome(&answer(&lenient.encode_to_vec())),
+            Outcome::ProtobufPayload(Vec::new())
+        );
     }
 
     #[test]
