@@ -59,13 +59,15 @@ Result<Maybe<EntryTexts>> entry_texts(const Meta& item) {
 
 }  // namespace
 
-// Tags were read by the record; the first item that is neither a tag nor a map-type item, or a
-// map-type item of a form without key and value, makes the kind decline the whole field.
+// Tags and the JSON names were read by the record; the first item that is neither one of them,
+// `closed`, `utf8_unchecked` nor a map-type item, or a map-type item of a form without key and
+// value, makes the kind decline the whole field.
 Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Attr<MapType> map_type("duplicate map type attribute");
   for (std::size_t i = 0; i < record.items().size(); ++i) {
     const ItemKind kind = record.kinds()[i];
-    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::Utf8Unchecked) {
+    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::Utf8Unchecked ||
+        kind == ItemKind::JsonName || kind == ItemKind::ProtoName) {
       continue;
     }
     if (record.kinds()[i] != ItemKind::MapType) return decline();
