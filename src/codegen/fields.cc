@@ -7,6 +7,7 @@
 #include "codegen/literals.h"
 #include "codegen/names.h"
 #include "field/attr_printer.h"
+#include "field/json_names.h"
 
 namespace velto::codegen {
 
@@ -39,7 +40,7 @@ constexpr std::string_view stored(FieldType type, std::string_view rust) {
 }
 
 constexpr ScalarKind kScalars[] = {
-#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) \
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key, json) \
   {FieldType::Name, word, stored(FieldType::Name, rust), numeric, map_key},
 #include "field/scalar/types.def"
 };
@@ -196,6 +197,13 @@ std::string name_item(const FieldDesc& field, const std::string& inferred_name) 
   return field.name == inferred_name ? std::string() : field.name;
 }
 
+// The `json_name` item's value: the field's JSON name where the derive would make another of
+// its `.proto` name, else nothing.
+std::string json_name_item(const FieldDesc& field) {
+  if (!field.json_name || *field.json_name == field::lower_camel(field.name)) return {};
+  return *field.json_name;
+}
+
 Result<FieldCode> map_code(const Site& site, const MessageDesc& entry,
                            const std::string& inferred_name) {
   VELTO_TRY(key, entry_field(site, entry, 1));
@@ -225,7 +233,9 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry,
   attr.type = btree ? TypeItem::BTreeMap : TypeItem::HashMap;
   attr.type_text = std::string(key_kind->word) + ", " + value_word;
   attr.closed = closed;
+  attr.utf8_unchecked = value->utf8_unchecked;
   attr.name = name_item(site.field, inferred_name);
+  attr.json_name = json_name_item(site.field);
   attr.tag = static_cast<std::uint32_t>(site.field.number);
   FieldCode code;
   code.attribute = field::print_attr(attr);
@@ -303,8 +313,10 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field,
   attr.boxed = value.boxed;
   attr.unpacked = unpacked(site, value);
   attr.closed = closed_enumeration(value);
+  attr.utf8_unchecked = field.utf8_unchecked;
   attr.default_literal = std::move(default_literal);
   attr.name = name_item(field, inferred_name);
+  attr.json_name = json_name_item(field);
   attr.tag = static_cast<std::uint32_t>(field.number);
   return FieldCode{field::print_attr(attr), rust, value.message && !value.boxed};
 }

@@ -106,6 +106,7 @@ class MessageWriter {
       all[i] = i;
     allow_deprecated_uses(all);
     out_.line("#[derive(Clone, PartialEq, ::velto::Message)]");
+    write_helper_attributes(out_, context_.options, ItemKind::Message, entry_.full_name);
     if (!message_.reserved_names.empty()) {
       out_.line("#[velto(" + field::print_reserved_names(message_.reserved_names) + ")]");
     }
@@ -143,6 +144,7 @@ class MessageWriter {
     std::string_view package = context_.package;
     std::string_view name = full.substr(package.empty() ? 1 : package.size() + 2);
     out_.separate();
+    if (message_.deprecated) out_.line("#[allow(deprecated)]");
     out_.open("impl ::velto_types::Name for " + entry_.ident);
     out_.line("const PACKAGE: &'static str = \"" + std::string(package) + "\";");
     out_.line("const NAME: &'static str = \"" + std::string(name) + "\";");
@@ -250,6 +252,8 @@ class MessageWriter {
     if (holds_message) out_.line("#[allow(clippy::large_enum_variant)]");
     if (variant_names_warn(ident, variants)) out_.line("#[allow(clippy::enum_variant_names)]");
     out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");
+    write_helper_attributes(out_, context_.options, ItemKind::OneofEnum,
+                            member_name(message_.oneofs[oneof].name));
     if (context_.options.unknown_fields) out_.line("#[velto(tag_list)]");
     out_.open("pub enum " + ident);
     for (std::size_t k = 0; k < codes.size(); ++k) {

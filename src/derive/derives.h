@@ -21,8 +21,11 @@ using syntax::Result;
 using syntax::TokenStream;
 
 // What a derive generates beyond the binary format, as the flags that the C interface's callers
-// add to the derive selector ask (`VELTO_OUTPUT_TEXT`).
+// add to the derive selector ask (`VELTO_OUTPUT_JSON`, `VELTO_OUTPUT_TEXT`).
 struct Outputs {
+  // The proto3 JSON mapping through serde: `Serialize`, `Deserialize` and the JSON hooks of
+  // `::velto::json`.
+  bool json = false;
   // The text format: `::velto::text::TextFormat` for a message, `::velto::text::TextEnum`
   // for an enumeration, `print_text` and `merge_text` for a oneof.
   bool text = false;

@@ -20,7 +20,7 @@ constexpr std::string_view kUnwrapPrefix = "called `Result::unwrap()` on an `Err
 using Worker = Result<TokenStream> (*)(const TokenStream&, const Outputs&, Diagnostics*);
 
 // The flags of the outputs that the core generates.
-constexpr std::uint32_t kOutputFlags = VELTO_OUTPUT_TEXT;
+constexpr std::uint32_t kOutputFlags = VELTO_OUTPUT_JSON | VELTO_OUTPUT_TEXT;
 
 Expansion run(Worker worker, const Outputs& outputs, std::string_view source) {
   Result<TokenStream> lexed = syntax::lex(source);
@@ -35,6 +35,7 @@ Expansion run(Worker worker, const Outputs& outputs, std::string_view source) {
 // The outputs that the flags of a derive selector ask for.
 Outputs outputs_of(std::uint32_t derive) {
   Outputs outputs;
+  outputs.json = (derive & VELTO_OUTPUT_JSON) != 0;
   outputs.text = (derive & VELTO_OUTPUT_TEXT) != 0;
   return outputs;
 }

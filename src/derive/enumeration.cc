@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "derive/derives.h"
+#include "derive/json.h"
 #include "field/attrs.h"
+#include "syntax/lexer.h"
 #include "syntax/number.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -26,8 +28,6 @@ namespace {
 
 struct EnumVariant {
   syntax::TokenTree ident;
-  // The variant's `#[velto(proto_name = "...")]`, the value's name in the `.proto` file.
-  Maybe<std::string> name;
   TokenStream discriminant;
   // Whether the discriminant is an `i32` literal, which serves as a pattern as written.
   bool literal;
@@ -62,28 +62,13 @@ Result<EnumVariant> read_enum_variant(const syntax::DeriveInput& item,
     std::string digits = (literal->negative ? "-" : "") + literal->value;
     if (!syntax::parse_i32(digits).ok()) return outside_i32(item, variant);
   }
-  return EnumVariant{variant.ident, std::nullopt, *variant.discriminant,
-                     static_cast<bool>(literal)};
-}
-
-// The `proto_name` item among the variant's `#[velto(...)]` items; other items are not read
-// here.
-Result<Maybe<std::string>> variant_name(const syntax::Variant& variant) {
-  VELTO_TRY(items, field::velto_attrs(variant.attrs));
-  Maybe<std::string> name;
-  for (const field::Meta& item : items) {
-    VELTO_TRY(text, syntax::at(field::string_attr("proto_name", item), field::place_of(item)));
-    if (!text) continue;
-    if (name) return Error("duplicate proto_name attributes").at(field::place_of(item));
-    name = std::move(text);
-  }
-  return name;
+  return EnumVariant{variant.ident, *variant.discriminant, static_cast<bool>(literal)};
 }
 
 // The variants in declaration order; with diagnostics every variant is read, whatever the
 // variants before it answered.
 Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& item,
-                                                    Diagnostics* more, bool names) {
+                                                    Diagnostics* more) {
   std::vector<EnumVariant> variants;
   variants.reserve(item.variants.size());
   ItemErrors errors(more);
@@ -92,14 +77,6 @@ Result<std::vector<EnumVariant>> read_enum_variants(const syntax::DeriveInput& i
     if (!read.ok()) {
       if (errors.stop_at(read.take_error().at(syntax::place_of(variant.ident)))) break;
       continue;
-    }
-    if (names) {
-      Result<Maybe<std::string>> name = variant_name(variant);
-      if (!name.ok()) {
-        if (errors.stop_at(name.take_error().at(syntax::place_of(variant.ident)))) break;
-        continue;
-      }
-      read.value().name = std::move(name.value());
     }
     variants.push_back(std::move(read.value()));
   }
@@ -164,34 +141,108 @@ Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVaria
   return arms;
 }
 
-// `::velto::text::TextEnum`: each variant's value by its name (its `proto_name` item, else its
-// identifier as written) and back.
-Result<TokenStream> text_enum_impl(const syntax::DeriveInput& item,
-                                   const std::vector<EnumVariant>& variants) {
-  TokenStream ident = syntax::single(item.ident);
-  TokenStream names;
-  TokenStream values;
-  for (const EnumVariant& v : variants) {
-    TokenStream name = syntax::single(
-        syntax::string_literal(v.name ? *v.name : syntax::print(syntax::single(v.ident))));
-    VELTO_TRY(pattern, variant_pattern(ident, v));
-    VELTO_CHECK(
-        syntax::fill_into(VELTO_TEMPLATE("#pattern => ::core::option::Option::Some(#name),"), names,
-                          {{"pattern", std::move(pattern)}, {"name", name}}));
+// A value of the enumeration as the name traits see it: the variant's identifier, the pattern
+// that matches its value as `i32` (bound as `value`), and its names, the first of which is
+// written and all of which are read.
+struct NamedValue {
+  TokenStream ident;
+  TokenStream pattern;
+  std::vector<std::string> names;
+};
+
+// The names of an enumeration variant: those of its `#[velto(proto_name = "...")]` items in
+// source order (the value's name and its aliases' names), else its identifier without `r#`.
+Result<std::vector<std::string>> value_names(const syntax::Variant& variant) {
+  VELTO_TRY(items, field::velto_attrs(variant.attrs));
+  std::vector<std::string> names;
+  for (const field::Meta& item : items) {
+    VELTO_TRY(name, syntax::at(field::string_attr("proto_name", item), field::place_of(item)));
+    if (name) names.push_back(std::move(*name));
+  }
+  if (names.empty()) {
+    std::string ident = syntax::print(syntax::single(variant.ident));
+    names.push_back(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
+  }
+  return names;
+}
+
+// Every variant with its names, in declaration order.
+Result<std::vector<NamedValue>> named_values(const syntax::DeriveInput& item,
+                                             const std::vector<EnumVariant>& variants) {
+  std::vector<NamedValue> values;
+  values.reserve(variants.size());
+  TokenStream self_ident = syntax::ident_stream("Self");
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    VELTO_TRY(names,
+              syntax::at(value_names(item.variants[i]), syntax::place_of(item.variants[i].ident)));
+    VELTO_TRY(pattern, variant_pattern(self_ident, variants[i]));
+    values.push_back({syntax::single(variants[i].ident), std::move(pattern), std::move(names)});
+  }
+  return values;
+}
+
+// The name trait of an output, whose two functions map a value to its written name and any of
+// its names back to the value.
+struct NameTrait {
+  const char* path;       // `::velto::json::JsonEnum`
+  const char* to_name;    // `json_name`
+  const char* from_name;  // `from_json_name`
+};
+
+constexpr NameTrait kJsonNames{"::velto::json::JsonEnum", "json_name", "from_json_name"};
+constexpr NameTrait kTextNames{"::velto::text::TextEnum", "text_name", "from_text_name"};
+
+// The implementation of `names`' trait for the enumeration `item`.
+Result<TokenStream> name_trait_impl(const syntax::DeriveInput& item,
+                                    const std::vector<NamedValue>& values, const NameTrait& names) {
+  TokenStream to_arms;
+  TokenStream from_arms;
+  for (const NamedValue& value : values) {
     VELTO_CHECK(syntax::fill_into(
-        VELTO_TEMPLATE("#name => ::core::option::Option::Some(#ident::#variant as i32),"), values,
-        {{"name", std::move(name)}, {"ident", ident}, {"variant", syntax::single(v.ident)}}));
+        VELTO_TEMPLATE("#pattern => ::core::option::Option::Some(#name),"), to_arms,
+        {{"pattern", value.pattern},
+         {"name", syntax::single(syntax::string_literal(value.names.front()))}}));
+    TokenStream any_name;
+    for (const std::string& name : value.names) {
+      if (!any_name.empty()) any_name.push_back(syntax::TokenTree::punct('|'));
+      any_name.push_back(syntax::string_literal(name));
+    }
+    VELTO_CHECK(syntax::fill_into(
+        VELTO_TEMPLATE("#any_name => ::core::option::Option::Some(Self::#ident as i32),"),
+        from_arms, {{"any_name", std::move(any_name)}, {"ident", value.ident}}));
   }
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
-      fn text_name(value: i32) -> ::core::option::Option<&'static str> {
-        match value { #names _ => ::core::option::Option::None, }
+      fn #to_name(value: i32) -> ::core::option::Option<&'static str> {
+        match value { #to_arms _ => ::core::option::Option::None, }
       }
-      fn from_text_name(name: &str) -> ::core::option::Option<i32> {
-        match name { #values _ => ::core::option::Option::None, }
+      fn #from_name(name: &str) -> ::core::option::Option<i32> {
+        match name { #from_arms _ => ::core::option::Option::None, }
       })"),
-                       {{"names", std::move(names)}, {"values", std::move(values)}}));
-  VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::text::TextEnum"), {}));
+                       {{"to_name", syntax::ident_stream(names.to_name)},
+                        {"from_name", syntax::ident_stream(names.from_name)},
+                        {"to_arms", std::move(to_arms)},
+                        {"from_arms", std::move(from_arms)}}));
+  VELTO_TRY(trait, syntax::lex(names.path));
   return impl_item(item, std::move(trait), std::move(body));
+}
+
+// The name traits of the outputs asked for: JSON's unless the item writes its own JSON form
+// (`custom_json`), the text format's.
+Result<TokenStream> name_traits(const syntax::DeriveInput& item,
+                                const std::vector<EnumVariant>& variants, const Outputs& outputs) {
+  TokenStream items;
+  bool json = outputs.json && !json::custom_json(item.attrs);
+  if (!json && !outputs.text) return items;
+  VELTO_TRY(values, named_values(item, variants));
+  if (json) {
+    VELTO_TRY(json_impl, name_trait_impl(item, values, kJsonNames));
+    syntax::append(items, std::move(json_impl));
+  }
+  if (outputs.text) {
+    VELTO_TRY(text_impl, name_trait_impl(item, values, kTextNames));
+    syntax::append(items, std::move(text_impl));
+  }
+  return items;
 }
 
 TokenStream doc_literal(const char* before, const std::string& name, const char* after) {
@@ -207,20 +258,17 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, const Out
   if (item.kind == syntax::DeriveInput::Kind::Union) {
     return Error("Enumeration can not be derived for a union");
   }
-  VELTO_TRY(variants, read_enum_variants(item, more, outputs.text));
+  VELTO_TRY(variants, read_enum_variants(item, more));
   if (variants.empty()) return Error::stop("Enumeration must have at least one variant");
 
   TokenStream ident = syntax::single(item.ident);
   std::string name = syntax::print(item.ident);
   VELTO_TRY(arms, enum_arms(ident, variants));
   VELTO_TRY(checks, range_checks(ident, name, variants));
-  if (outputs.text) {
-    VELTO_TRY(text, text_enum_impl(item, variants));
-    syntax::append(checks, std::move(text));
-  }
+  VELTO_TRY(named, name_traits(item, variants, outputs));
   const syntax::Generics& g = item.generics;
-  return fill(
-      VELTO_TEMPLATE(R"(
+  VELTO_TRY(output,
+            fill(VELTO_TEMPLATE(R"(
       impl #impl_generics #ident #type_generics #where_clause {
         #[doc = #is_valid_doc]
         pub fn is_valid(value: i32) -> bool { match value { #is_valid_arms _ => false, } }
@@ -247,18 +295,21 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, const Out
         }
       }
       #checks)"),
-      {{"impl_generics", g.impl_generics},
-       {"ident", ident},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"is_valid_doc", doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
-       {"is_valid_arms", std::move(arms.is_valid)},
-       {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
-                                    "`, or `None` if `value` is not a valid variant.")},
-       {"from_i32_arms", std::move(arms.from_i32)},
-       {"first", syntax::single(variants.front().ident)},
-       {"try_from_arms", std::move(arms.try_from)},
-       {"checks", std::move(checks)}});
+                 {{"impl_generics", g.impl_generics},
+                  {"ident", ident},
+                  {"type_generics", g.type_generics},
+                  {"where_clause", g.where_clause},
+                  {"is_valid_doc",
+                   doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
+                  {"is_valid_arms", std::move(arms.is_valid)},
+                  {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
+                                               "`, or `None` if `value` is not a valid variant.")},
+                  {"from_i32_arms", std::move(arms.from_i32)},
+                  {"first", syntax::single(variants.front().ident)},
+                  {"try_from_arms", std::move(arms.try_from)},
+                  {"checks", std::move(checks)}}));
+  syntax::append(output, std::move(named));
+  return std::move(output);
 }
 
 }  // namespace

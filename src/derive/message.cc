@@ -9,6 +9,7 @@
 
 #include "derive/derives.h"
 #include "derive/diagnostics.h"
+#include "derive/json.h"
 #include "derive/parts.h"
 #include "derive/text_bounds.h"
 #include "field/codec.h"
@@ -768,6 +769,15 @@ Result<TokenStream> text_impl(const syntax::DeriveInput& item,
 }
 
 // The generated items for the parsed struct `item`.
+// The JSON items of the struct, its message fields in declaration order.
+Result<TokenStream> message_json(const syntax::DeriveInput& item, const StructFields& fields) {
+  std::vector<json::Member> members;
+  members.reserve(fields.declared.size());
+  for (const MessageField& f : fields.declared)
+    members.push_back({f.access, &f.record});
+  return json::message_items(item, members);
+}
+
 Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs& outputs,
                                   Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
@@ -779,7 +789,8 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs
   }
   ItemErrors errors(more);
   if (more) {
-    check_item_words(item.attrs, {"skip_debug"}, " for message", errors, {"reserved_names"});
+    check_item_words(item.attrs, {"skip_debug", "custom_json"}, " for message", errors,
+                     {"reserved_names"});
   }
   VELTO_TRY(fields, read_message_fields(item, errors));
   std::vector<const MessageField*> order = field_order(fields.declared);
@@ -806,6 +817,10 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs
   if (outputs.text) {
     VELTO_TRY(text, text_impl(item, order, fields.unknown_field()));
     syntax::append(output, std::move(text));
+  }
+  if (outputs.json) {
+    VELTO_TRY(json_items, message_json(item, fields));
+    syntax::append(output, std::move(json_items));
   }
   return std::move(output);
 }

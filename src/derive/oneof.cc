@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "derive/derives.h"
+#include "derive/json.h"
 #include "derive/parts.h"
 #include "derive/text_bounds.h"
 #include "field/codec.h"
@@ -387,6 +388,16 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
 }
 
 // The generated items for the parsed enum `item`.
+// The JSON items of the enum, its variants in declaration order.
+Result<TokenStream> oneof_json(const syntax::DeriveInput& item,
+                               const std::vector<OneofVariant>& variants) {
+  std::vector<json::Member> members;
+  members.reserve(variants.size());
+  for (const OneofVariant& v : variants)
+    members.push_back({v.ident, &v.record});
+  return json::oneof_items(item, members);
+}
+
 Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& outputs,
                                 Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
@@ -418,6 +429,10 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& 
   if (outputs.text) {
     VELTO_TRY(text, oneof_text_functions(item, variants));
     syntax::append(output, std::move(text));
+  }
+  if (outputs.json) {
+    VELTO_TRY(json_items, oneof_json(item, variants));
+    syntax::append(output, std::move(json_items));
   }
   return std::move(output);
 }

@@ -34,14 +34,20 @@ struct PrintedField {
   bool boxed = false;
   bool unpacked = false;        // `packed = "false"`
   bool closed = false;          // `closed`: of a closed enumeration
+  bool utf8_unchecked = false;  // `utf8_unchecked`: bytes that hold a string's text
   std::string default_literal;  // the Rust literal of `default = ...`; empty for none
   std::string name;             // the `.proto` name of `proto_name = "..."`; empty for none
+  std::string json_name;        // the JSON name of `json_name = "..."`; empty for none
   std::uint32_t tag = 0;
 };
 
 // The items inside `#[velto(...)]`: the type, the label, `boxed`, `packed`, `closed`,
-// `default`, `proto_name`, the tag.
+// `utf8_unchecked`, `default`, `proto_name`, `json_name`, the tag.
 std::string print_attr(const PrintedField& field);
+
+// The item that names an enumeration value or a field by its `.proto` name:
+// `proto_name = "..."`.
+std::string print_proto_name(std::string_view name);
 
 // The item of a message's reserved field names, which the text format reads and drops:
 // `reserved_names = "a, b"`.

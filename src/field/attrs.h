@@ -81,8 +81,8 @@ Result<Maybe<std::vector<std::uint32_t>>> tags_attr(const Meta& item);
 // nothing when the item's path is not `key`.
 Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item);
 
-// The text of a string item `key = "..."`; nothing when the item's path is not `key`, and
-// "invalid {key} attribute" for another form.
+// The text of a string item named `key` (`key = "text"`); nothing when the item's path is not
+// `key`, and "invalid {key} attribute" for any other form.
 Result<Maybe<std::string>> string_attr(std::string_view key, const Meta& item);
 
 // True exactly when `item` is the word item `key`.

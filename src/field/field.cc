@@ -25,11 +25,6 @@ syntax::Error unclaimed(const AttrRecord& record, const char* no_type) {
   return Error(no_type);
 }
 
-// The value of the record's `proto_name` item, if it has one.
-Maybe<std::string> name_of(const AttrRecord& record) {
-  return record.proto_name();
-}
-
 }  // namespace
 
 // A field number outside 1 to 536870911, written or inferred, is one that the wire cannot
@@ -45,12 +40,11 @@ Result<Field> Field::in_field_number_range(Field field) {
 }
 
 // Asks one kind: an error or a claim ends the dispatch, a decline goes on to the next kind.
-#define VELTO_ASK_KIND(claim_expr)                                                     \
-  do {                                                                                 \
-    Claim claim_ = (claim_expr);                                                       \
-    if (!claim_.ok()) return claim_.take_error();                                      \
-    if (claim_.value())                                                                \
-      return in_field_number_range(Field(std::move(claim_.value()), name_of(record))); \
+#define VELTO_ASK_KIND(claim_expr)                                                              \
+  do {                                                                                          \
+    Claim claim_ = (claim_expr);                                                                \
+    if (!claim_.ok()) return claim_.take_error();                                               \
+    if (claim_.value()) return in_field_number_range(Field(std::move(claim_.value()), record)); \
   } while (false)
 
 Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,

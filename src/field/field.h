@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "syntax/ast.h"
 #include "syntax/maybe.h"
@@ -30,9 +31,11 @@ class Field {
 
   // The field's tags: a oneof field's list as written, every other field's one tag.
   const std::vector<std::uint32_t>& tags() const { return tags_; }
-  // The field's name in the `.proto` file as its `proto_name` item gives it; nothing without
-  // one.
-  const Maybe<std::string>& proto_name() const { return name_; }
+  // The field's name in JSON as its `json_name` item gives it; nothing without one.
+  const Maybe<std::string>& json_name() const { return json_name_; }
+  // The field's name in the `.proto` file as its `proto_name` item gives it (also read in
+  // JSON); nothing without one.
+  const Maybe<std::string>& proto_name() const { return proto_name_; }
   // Whether the text format writes the field by its type's name: a group.
   bool text_named_by_type() const { return record_->text_reads_lowercase(); }
   // Whether the field's text names are those of its variants (a oneof field).
@@ -60,6 +63,7 @@ class Field {
   Result<TokenStream> debug(const TokenStream& place) const {
     return fragment(Operation::Debug, place);
   }
+  Result<TokenStream> json_codec() const { return fragment(Operation::Json, {}); }
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const {
     return record_->methods(access);
   }
@@ -77,12 +81,16 @@ class Field {
   // The field, or an error when one of its tags is no field number (1 to 536870911).
   static Result<Field> in_field_number_range(Field field);
 
-  Field(OwnedRecord record, Maybe<std::string> name)
-      : record_(std::move(record)), tags_(record_->tags()), name_(std::move(name)) {}
+  Field(OwnedRecord record, const AttrRecord& attrs)
+      : record_(std::move(record)),
+        tags_(record_->tags()),
+        json_name_(attrs.json_name()),
+        proto_name_(attrs.proto_name()) {}
 
   OwnedRecord record_;
   std::vector<std::uint32_t> tags_;
-  Maybe<std::string> name_;
+  Maybe<std::string> json_name_;
+  Maybe<std::string> proto_name_;
 };
 
 // The block `{ DEFINITIONS NAME(&PLACE) }` through which a kind with a Debug wrapper prints

@@ -16,6 +16,10 @@
 // - `Clear`: an expression, without its `;`, that resets the storage;
 // - `Default`: an expression, the field's initial value (it takes no place);
 // - `Debug`: an expression whose value prints the field through `::core::fmt::Debug`.
+// - `Json`: an expression, the field's JSON codec (a value of `::velto::json::__private`),
+//   through which the message's JSON code writes and reads the field: a codec of the value
+//   under the field's label, or for a oneof variant the codec of the variant's value (it
+//   takes no place). Asked for only when the derive emits the JSON mapping.
 // - `TextPrint`: statements that write the field in the text format to the printer `p`
 //   (`&mut ::velto::text::Printer`) under the name `name` (a `&str`), both bound by the
 //   generated function; only what the binary encoding writes is written. A oneof field, whose
@@ -90,10 +94,11 @@ enum class Operation : std::uint8_t {
   Clear,
   Default,
   Debug,
+  Json,
   TextPrint,
   TextMerge
 };
-inline constexpr std::size_t kOperationCount = 8;
+inline constexpr std::size_t kOperationCount = 9;
 
 class Record {
  public:

@@ -53,8 +53,8 @@ Result<Maybe<NestedScan>> scan_nested(const Kind& kind, const AttrRecord& record
     VELTO_CHECK(syntax::at(std::move(repeated), place_of(record.items()[i])));
   }
   if (!word.get()) return Maybe<NestedScan>();
-  std::vector<Meta> unknown = record.items_except(
-      {kind.word_item, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label, ItemKind::ProtoName});
+  std::vector<Meta> unknown =
+      record.items_except({kind.word_item, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label});
   if (!unknown.empty()) return unknown_attributes(kind.unknown_items, unknown);
   VELTO_TRY(field_tag, resolve_tag(record.tag(), inferred_tag, kind.missing_tag));
   return Maybe<NestedScan>(NestedScan{record.label(), field_tag});
@@ -169,10 +169,20 @@ std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStr
       return {{"place", place}, {"codec", message_text_codec()}};
     case Operation::Default:
     case Operation::Debug:
+    case Operation::Json:
       break;
   }
   return {};
 }
+
+// The JSON codec of a nested field: the message codec under the field's label; a oneof
+// variant's label is `Required`, whose codec is also the codec of the value. A group is
+// written as the object of its fields, as a message is.
+constexpr const char* kJsonCodecs[3] = {
+    "::velto::json::__private::Optional(::velto::json::__private::Msg)",
+    "::velto::json::__private::Required(::velto::json::__private::Msg)",
+    "::velto::json::__private::Repeated(::velto::json::__private::Msg)",
+};
 
 Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
   switch (operation) {
@@ -180,6 +190,8 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
       return model_default();
     case Operation::Debug:
       return model_debug(place);
+    case Operation::Json:
+      return syntax::fill(syntax::cached_template(kJsonCodecs[Label::Value(label_)]), {});
     case Operation::Encode:
     case Operation::Merge:
     case Operation::EncodedLen:

@@ -118,6 +118,10 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
     case Operation::TextMerge:
       return syntax::fill(VELTO_TEMPLATE("#ty::merge_text(#place, name, p)"),
                           {{"ty", expression_path(ty_)}, {"place", place}});
+    case Operation::Json:
+      return syntax::fill(
+          VELTO_TEMPLATE("::velto::json::__private::Oneof::<#ty>(::core::marker::PhantomData)"),
+          {{"ty", ty_.to_tokens()}});
     case Operation::Debug:
       break;
   }

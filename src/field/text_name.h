@@ -1,6 +1,6 @@
-// The names that the text format gives a field or a oneof variant when no `name` item says
-// otherwise: the derives write them, and the generator compares the `.proto` name against
-// them to know when a `name` item is needed.
+// The `.proto` names that the derives give a field or a oneof variant when no `proto_name`
+// item says otherwise, in the text format and in JSON alike: the generator compares the
+// `.proto` name against them to know when a `proto_name` item is needed.
 #pragma once
 
 #include <string>

@@ -12,10 +12,16 @@ namespace {
 
 using test::contains_tokens;
 
+const Outputs kText = [] {
+  Outputs outputs;
+  outputs.text = true;
+  return outputs;
+}();
+
 using Worker = Result<TokenStream> (*)(const TokenStream&, const Outputs&, Diagnostics*);
 
 TokenStream expand_text(Worker worker, const char* item) {
-  Result<TokenStream> out = worker(test::tokens(item), Outputs{true}, nullptr);
+  Result<TokenStream> out = worker(test::tokens(item), kText, nullptr);
   EXPECT_TRUE(out.ok()) << item << "\n" << (out.ok() ? "" : out.error().render());
   return out.ok() ? out.value() : TokenStream{};
 }
@@ -94,8 +100,8 @@ TEST(TextFormatDerive, EnumerationsAndOneofsNameTheirValuesAndMembers) {
       enum Color { #[velto(proto_name = "COLOR_RED")] Red = 0, Blue = 1 << 1 })");
   for (const char* piece : {
            "0 => ::core::option::Option::Some(\"COLOR_RED\"),",
-           "_ if value == Color::Blue as i32 => ::core::option::Option::Some(\"Blue\"),",
-           "\"COLOR_RED\" => ::core::option::Option::Some(Color::Red as i32),",
+           "_ if value == Self::Blue as i32 => ::core::option::Option::Some(\"Blue\"),",
+           "\"COLOR_RED\" => ::core::option::Option::Some(Self::Red as i32),",
        }) {
     EXPECT_TRUE(contains_tokens(values, test::tokens(piece))) << piece;
   }
@@ -112,8 +118,8 @@ TEST(TextFormatDerive, EnumerationsAndOneofsNameTheirValuesAndMembers) {
        }) {
     EXPECT_TRUE(contains_tokens(members, test::tokens(piece))) << piece;
   }
-  Result<TokenStream> bad = try_enumeration(
-      test::tokens("enum E { #[velto(proto_name = 5)] A = 0 }"), Outputs{true}, nullptr);
+  Result<TokenStream> bad =
+      try_enumeration(test::tokens("enum E { #[velto(proto_name = 5)] A = 0 }"), kText, nullptr);
   EXPECT_EQ(test::error_of(bad), "invalid proto_name attribute");
 }
 

@@ -18,17 +18,23 @@ pub enum Derive {
 /// What a derive generates beyond the binary format.
 #[derive(Clone, Copy, Debug, Default, PartialEq, Eq)]
 pub struct Outputs {
+    /// The proto3 JSON mapping through serde (`velto::json`).
+    pub json: bool,
     /// The protobuf text format (`velto::text`): `TextFormat` for a message, `TextEnum` for an
     /// enumeration, `print_text` and `merge_text` for a oneof.
     pub text: bool,
 }
 
+/// The value of `VELTO_OUTPUT_JSON`.
+const OUTPUT_JSON: u32 = 0x100;
 /// The value of `VELTO_OUTPUT_TEXT`.
 const OUTPUT_TEXT: u32 = 0x200;
 
 /// The selector of `derive` with the flags of `outputs`, as it crosses the interface.
 fn selector(derive: Derive, outputs: Outputs) -> u32 {
-    derive as u32 | if outputs.text { OUTPUT_TEXT } else { 0 }
+    let json = if outputs.json { OUTPUT_JSON } else { 0 };
+    let text = if outputs.text { OUTPUT_TEXT } else { 0 };
+    derive as u32 | json | text
 }
 
 /// Runs `derive` on the item text `input` (as `TokenStream::to_string` gives it): the generated
@@ -169,12 +175,18 @@ mod tests {
     }
 
     #[test]
-    fn the_text_output_is_asked_for_by_its_bit() {
+    fn each_output_is_asked_for_by_its_bit() {
         let item = "enum Color { Red = 0 }";
+        let with = |json, text| expand_with(Derive::Enumeration, Outputs { json, text }, item);
         let plain = expand(Derive::Enumeration, item).unwrap();
-        let text = expand_with(Derive::Enumeration, Outputs { text: true }, item).unwrap();
-        assert!(!plain.contains("TextEnum"));
-        assert!(text.starts_with(&plain[..plain.len() - 1]) && text.contains("TextEnum"));
+        assert_eq!(with(false, false).unwrap(), plain);
+        let stem = &plain[..plain.len() - 1];
+        for (json, text) in [(true, false), (false, true), (true, true)] {
+            let code = with(json, text).unwrap();
+            assert!(code.starts_with(stem), "{code}");
+            assert_eq!(code.contains("JsonEnum"), json, "{code}");
+            assert_eq!(code.contains("TextEnum"), text, "{code}");
+        }
         let unknown = expand_selected(Derive::Message as u32 | 0x8000, "struct A {}");
         assert_eq!(unknown, Err("internal error: unknown derive 32768".into()));
     }

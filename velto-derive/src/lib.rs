@@ -14,13 +14,22 @@
 //! With the feature `diagnostics` (the feature of the same name of `velto` turns it on) a
 //! failed derive does not panic: every error of the item is reported, each at the attribute,
 //! word or type it is about, as the compiler reports its own.
+//!
+//! With the feature `serde` (the feature of the same name of `velto` turns it on) the derives
+//! also implement the proto3 JSON mapping: serde's `Serialize` and `Deserialize` and the hooks
+//! of `velto::json`.
+//!
+//! With the feature `text` (the feature of the same name of `velto` turns it on) the derives
+//! also implement the protobuf text format: `velto::text::TextFormat` for a message and
+//! `velto::text::TextEnum` for an enumeration.
 
 use proc_macro::TokenStream;
 use velto_core::{Derive, Outputs};
 
-/// What the derives generate besides the binary format: the text format with the feature
-/// `text`.
+/// What the derives generate besides the binary format: the JSON mapping with the feature
+/// `serde`, the text format with the feature `text`.
 const OUTPUTS: Outputs = Outputs {
+    json: cfg!(feature = "serde"),
     text: cfg!(feature = "text"),
 };
 

@@ -59,14 +59,17 @@ Result<Maybe<EntryTexts>> entry_texts(const Meta& item) {
 
 }  // namespace
 
-// Tags and names were read by the record; the first item that is none of them nor a map-type
-// item, or a
-// map-type item of a form without key and value, makes the kind decline the whole field.
+// Tags and the JSON names were read by the record; the first item that is neither one of them,
+// `closed`, `utf8_unchecked` nor a map-type item, or a map-type item of a form without key and
+// value, makes the kind decline the whole field.
 Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Attr<MapType> map_type("duplicate map type attribute");
   for (std::size_t i = 0; i < record.items().size(); ++i) {
     const ItemKind kind = record.kinds()[i];
-    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::ProtoName) continue;
+    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::Utf8Unchecked ||
+        kind == ItemKind::JsonName || kind == ItemKind::ProtoName) {
+      continue;
+    }
     if (record.kinds()[i] != ItemKind::MapType) return decline();
     const Meta& item = record.items()[i];
     VELTO_TRY(texts, syntax::at(entry_texts(item), place_of(item)));
@@ -84,7 +87,11 @@ Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   if (closed && !found.value_ty.is_enumeration()) {
     return Error("closed attribute may only be applied to maps of enumeration values");
   }
-  return claim(Field(found.map_ty, found.key_ty, found.value_ty, *resolved, closed));
+  const bool unchecked = record.utf8_unchecked().value_or(false);
+  if (unchecked && !found.value_ty.is_bytes()) {
+    return Error("utf8_unchecked attribute may only be applied to maps of bytes values");
+  }
+  return claim(Field(found.map_ty, found.key_ty, found.value_ty, *resolved, closed, unchecked));
 }
 
 Claim new_oneof(const AttrRecord& record) {
@@ -96,8 +103,8 @@ Claim new_oneof(const AttrRecord& record) {
 
 Maybe<syntax::Error> unclaimed_map_items(const AttrRecord& record) {
   if (!record.has(ItemKind::MapType)) return std::nullopt;
-  std::vector<Meta> unknown = record.items_except(
-      {ItemKind::MapType, ItemKind::Tag, ItemKind::Closed, ItemKind::ProtoName});
+  std::vector<Meta> unknown =
+      record.items_except({ItemKind::MapType, ItemKind::Tag, ItemKind::Closed});
   if (unknown.empty()) return std::nullopt;
   return unknown_attributes(" for map field", unknown);
 }

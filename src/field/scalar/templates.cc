@@ -27,7 +27,8 @@ constexpr const char* kVecDebug = R"(
 // them, `#reset` the expression that clears a singular field, `#owned` the default's owned
 // form; `#wrapper` is the Debug wrapper to define, `#single` and `#inner` the wrapper
 // definitions for one value (named `#wrapper` and `Inner`), `#item_type` the Rust type of one
-// value; in the text columns, `#text_codec` is the value's codec of `::velto::text`.
+// value, `#json_codec` the runtime's JSON codec of one value; in the text columns,
+// `#text_codec` is the value's codec of `::velto::text`.
 constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
     {
         R"(
@@ -42,6 +43,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#reset",
         "#owned",
         "#single",
+        "::velto::json::__private::Implicit(#json_codec, #owned)",
         R"(
         if #compared != #compared_default {
           ::velto::text::field::print(p, name, &#place, #text_codec);
@@ -67,6 +69,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
             #inner ::core::fmt::Debug::fmt(&self.0.as_ref().map(Inner), f)
           }
         })",
+        "::velto::json::__private::Optional(#json_codec)",
         R"(
         if let ::core::option::Option::Some(ref value) = #place {
           ::velto::text::field::print(p, name, value, #text_codec);
@@ -82,6 +85,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#reset",
         "#owned",
         "#single",
+        "::velto::json::__private::Required(#json_codec)",
         "::velto::text::field::print(p, name, &#place, #text_codec);",
         "::velto::text::field::merge(p, #place, #text_codec)",
     },
@@ -92,6 +96,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,
+        "::velto::json::__private::Repeated(#json_codec)",
         "::velto::text::field::print_repeated(p, name, &#place, #text_codec);",
         "::velto::text::field::merge_repeated(p, #place, #text_codec)",
     },
@@ -102,6 +107,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,
+        "::velto::json::__private::Repeated(#json_codec)",
         "::velto::text::field::print_repeated(p, name, &#place, #text_codec);",
         "::velto::text::field::merge_repeated(p, #place, #text_codec)",
     },

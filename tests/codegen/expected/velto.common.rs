@@ -95,7 +95,7 @@ pub enum Color {
     /// No colour chosen.
     #[velto(proto_name = "COLOR_UNSPECIFIED")]
     Unspecified = 0,
-    #[velto(proto_name = "COLOR_RED")]
+    #[velto(proto_name = "COLOR_RED", proto_name = "COLOR_CRIMSON", proto_name = "color_crimson")]
     Red = 1,
     /// The prefix stays where the rest would start with a digit.
     #[velto(proto_name = "COLOR_3D")]

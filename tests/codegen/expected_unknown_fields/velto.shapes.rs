@@ -28,7 +28,7 @@ pub struct Drawing {
     #[velto(map = "uint64, bytes", tag = "6")]
     pub blobs: ::std::collections::HashMap<u64, ::velto::alloc::vec::Vec<u8>>,
     /// What the drawing shows.
-    #[velto(oneof = "drawing::Content", tags = "7, 8, 9, 10")]
+    #[velto(oneof = "drawing::Content", tags = "7, 8, 9, 10, 17")]
     pub content: ::core::option::Option<drawing::Content>,
     #[velto(double, repeated, tag = "11")]
     pub weights: ::velto::alloc::vec::Vec<f64>,
@@ -43,6 +43,11 @@ pub struct Drawing {
     #[deprecated]
     #[velto(message, optional, boxed, tag = "16")]
     pub parent: ::core::option::Option<::velto::alloc::boxed::Box<Drawing>>,
+    /// A name that is no Rust field name: JSON reads it as written too.
+    #[velto(int32, proto_name = "Zoom_Level", tag = "18")]
+    pub zoom_level: i32,
+    #[velto(string, json_name = "title", tag = "19")]
+    pub caption: ::velto::alloc::string::String,
     /// The fields that this message does not know, kept as they arrived.
     #[velto(unknown_fields)]
     pub unknown_fields: ::velto::UnknownFields,
@@ -96,6 +101,9 @@ pub mod drawing {
         Inner(::velto::alloc::boxed::Box<super::Drawing>),
         #[velto(enumeration = "super::super::super::Axis", tag = "10")]
         Fill(i32),
+        /// Named in JSON as the option says.
+        #[velto(int32, proto_name = "Stroke_Width", json_name = "strokePx", tag = "17")]
+        StrokeWidth(i32),
     }
 }
 

@@ -93,13 +93,17 @@ mod tests {
     #[test]
     fn requests_in_or_out_of_a_format_not_handled_are_skipped() {
         let proto3 = MESSAGE_TYPES[1];
-        // A payload that does not decode is skipped too when the answer would be JSON.
-        let cases = [
-            (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Json),
+        // A payload that does not decode is skipped too when the answer would be text.
+        let mut cases = vec![
             (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Jspb),
-            (Payload::Json("{}".to_owned()), WireFormat::Protobuf),
             (Payload::Jspb("[]".to_owned()), WireFormat::Protobuf),
         ];
+        if cfg!(not(feature = "text")) {
+            cases.extend([
+                (Payload::Protobuf(vec![0x08]), WireFormat::TextFormat),
+                (Payload::Text(String::new()), WireFormat::Protobuf),
+            ]);
+        }
         for (payload, format) in cases {
             let answer = answer(&request(payload.clone(), format, proto3));
             assert!(
@@ -136,6 +140,40 @@ mod tests {
             let answer = answer(&request(payload.clone(), format, proto3));
             assert_eq!(outcome(&answer), expected, "{payload:?} to {format:?}");
         }
+    }
+
+    #[test]
+    fn json_is_read_and_written_ignoring_unknown_fields_when_the_category_asks() {
+        let proto3 = MESSAGE_TYPES[1];
+        let to_json = request(
+            Payload::Protobuf(vec![0x08, 0x01]),
+            WireFormat::Json,
+            proto3,
+        );
+        assert_eq!(
+            outcome(&answer(&to_json)),
+            Outcome::JsonPayload(r#"{"optionalInt32":1}"#.to_owned())
+        );
+        let from_json = request(
+            Payload::Json(r#"{"optional_int32": "1"}"#.to_owned()),
+            WireFormat::Protobuf,
+            proto3,
+        );
+        assert_eq!(
+            outcome(&answer(&from_json)),
+            Outcome::ProtobufPayload(vec![0x08, 0x01])
+        );
+        let unknown = || Payload::Json(r#"{"unknownField": 1}"#.to_owned());
+        let strict = request(unknown(), WireFormat::Protobuf, proto3);
+        assert!(matches!(outcome(&answer(&strict)), Outcome::ParseError(_)));
+        let mut lenient =
+            ConformanceRequest::decode(&request(unknown(), WireFormat::Protobuf, proto3)[..])
+                .unwrap();
+        lenient.test_category = 3;
+        assert_eq!(
+            outcome(&answer(&lenient.encode_to_vec())),
+            Outcome::ProtobufPayload(Vec::new())
+        );
     }
 
     #[test]

@@ -1,5 +1,6 @@
 //! The message types that the runner names in its requests, each found by its full name.
 
+use velto::json::JsonMessage;
 use velto::Message;
 
 use crate::messages::{
@@ -7,10 +8,11 @@ use crate::messages::{
     TestAllTypesProto3Editions,
 };
 
-/// What every test message offers the formats.
-pub trait TestMessage: Message + Default + TextOutput {}
+/// What every test message offers the formats: the binary format, JSON, and the text format
+/// with the feature `text`.
+pub trait TestMessage: Message + Default + JsonMessage + TextOutput {}
 
-impl<M: Message + Default + TextOutput> TestMessage for M {}
+impl<M: Message + Default + JsonMessage + TextOutput> TestMessage for M {}
 
 /// The text format's trait with the feature `text`.
 #[cfg(feature = "text")]

@@ -201,3 +201,12 @@ pub mod code_generator_response {
         SupportsEditions = 2,
     }
 }
+
+/// Registers every message of this package with `builder`, so that the `Any` values of a
+/// registry built from it can hold them.
+pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder) {
+    builder.register::<Version>();
+    builder.register::<CodeGeneratorRequest>();
+    builder.register::<CodeGeneratorResponse>();
+    builder.register::<code_generator_response::File>();
+}

@@ -1784,3 +1784,43 @@ pub enum SymbolVisibility {
     #[velto(proto_name = "VISIBILITY_EXPORT")]
     VisibilityExport = 2,
 }
+
+/// Registers every message of this package with `builder`, so that the `Any` values of a
+/// registry built from it can hold them.
+pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder) {
+    builder.register::<FileDescriptorSet>();
+    builder.register::<FileDescriptorProto>();
+    builder.register::<DescriptorProto>();
+    builder.register::<descriptor_proto::ExtensionRange>();
+    builder.register::<descriptor_proto::ReservedRange>();
+    builder.register::<ExtensionRangeOptions>();
+    builder.register::<extension_range_options::Declaration>();
+    builder.register::<FieldDescriptorProto>();
+    builder.register::<OneofDescriptorProto>();
+    builder.register::<EnumDescriptorProto>();
+    builder.register::<enum_descriptor_proto::EnumReservedRange>();
+    builder.register::<EnumValueDescriptorProto>();
+    builder.register::<ServiceDescriptorProto>();
+    builder.register::<MethodDescriptorProto>();
+    builder.register::<FileOptions>();
+    builder.register::<MessageOptions>();
+    builder.register::<FieldOptions>();
+    builder.register::<field_options::EditionDefault>();
+    builder.register::<field_options::FeatureSupport>();
+    builder.register::<OneofOptions>();
+    builder.register::<EnumOptions>();
+    builder.register::<EnumValueOptions>();
+    builder.register::<ServiceOptions>();
+    builder.register::<MethodOptions>();
+    builder.register::<UninterpretedOption>();
+    builder.register::<uninterpreted_option::NamePart>();
+    builder.register::<FeatureSet>();
+    builder.register::<feature_set::VisibilityFeature>();
+    builder.register::<feature_set::ProtoLimitsFeature>();
+    builder.register::<FeatureSetDefaults>();
+    builder.register::<feature_set_defaults::FeatureSetEditionDefault>();
+    builder.register::<SourceCodeInfo>();
+    builder.register::<source_code_info::Location>();
+    builder.register::<GeneratedCodeInfo>();
+    builder.register::<generated_code_info::Annotation>();
+}
