@@ -63,6 +63,9 @@ TEST(JsonOutput, EachKindAnswersItsCodec) {
       {"btree_map = \"sint32, message\"",
        "::velto::json::__private::MapOf(::velto::json::__private::Int32, "
        "::velto::json::__private::Msg)"},
+      {"map = \"string, message\", tag = 23, json_name = \"tables\", proto_name = \"t\"",
+       "::velto::json::__private::MapOf(::velto::json::__private::Str, "
+       "::velto::json::__private::Msg)"},
       {"map = \"bool, bytes\", utf8_unchecked",
        "::velto::json::__private::MapOf(::velto::json::__private::Bool, "
        "::velto::json::__private::Utf8Bytes)"},
