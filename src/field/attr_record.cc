@@ -17,48 +17,64 @@ ItemKind kind_of_other(const Meta& item) {
   if (map::MapTy::from_path(item.path)) return ItemKind::MapType;
   if (item.path.is_ident("oneof")) return ItemKind::Oneof;
   if (item.path.is_ident("tags")) return ItemKind::Tags;
+  if (item.path.is_ident("unknown_fields")) return ItemKind::UnknownFields;
   return ItemKind::Unknown;
+}
+
+// What the reader of `slot` made of an item: nothing when the item is not the reader's, else
+// the status of storing its value in `slot`, or the reader's error.
+template <typename T>
+Maybe<Status> store(Result<Maybe<T>> read, Attr<T>& slot) {
+  if (!read.ok()) return Status(read.take_error());
+  if (!read.value()) return std::nullopt;
+  return slot.set(std::move(*read.value()));
 }
 
 }  // namespace attr_record
 
-Result<AttrRecord> AttrRecord::read(std::vector<Meta> items) {
+Result<AttrRecord> AttrRecord::of_attrs(const std::vector<syntax::Attribute>& attrs) {
+  VELTO_TRY(items, velto_attrs(attrs));
+  return sort(std::move(items));
+}
+
+AttrRecord AttrRecord::sort(std::vector<Meta> items) {
   AttrRecord record;
   record.kinds_.reserve(items.size());
-  for (const Meta& item : items) {
-    VELTO_TRY(kind, syntax::at(record.read_item(item), place_of(item)));
-    record.kinds_.push_back(kind);
-  }
+  for (const Meta& item : items)
+    record.kinds_.push_back(record.read_item(item));
   record.items_ = std::move(items);
   return record;
 }
 
+Result<AttrRecord> AttrRecord::read(std::vector<Meta> items) {
+  AttrRecord record = sort(std::move(items));
+  VELTO_CHECK(record.status());
+  return record;
+}
+
+Status AttrRecord::status() const {
+  if (error_) return *error_;
+  return syntax::success();
+}
+
+ItemKind AttrRecord::note(Status status, const Meta& item, ItemKind kind) {
+  if (!status.ok() && !error_) error_ = status.take_error().at(place_of(item));
+  return kind;
+}
+
 // Offers `item` to the readers in turn; the first that knows it keeps it.
-Result<ItemKind> AttrRecord::read_item(const Meta& item) {
-  VELTO_TRY(type, scalar::Ty::from_attr(item));
-  if (type) {
-    VELTO_CHECK(ty_.set(std::move(*type)));
-    return ItemKind::Type;
-  }
-  VELTO_TRY(flag, bool_attr("packed", item));
-  if (flag) {
-    VELTO_CHECK(packed_.set(*flag));
-    return ItemKind::Packed;
-  }
-  VELTO_TRY(number, tag_attr(item));
-  if (number) {
-    VELTO_CHECK(tag_.set(*number));
-    return ItemKind::Tag;
-  }
-  if (Maybe<Label> word = Label::from_attr(item)) {
-    VELTO_CHECK(label_.set(*word));
-    return ItemKind::Label;
-  }
-  VELTO_TRY(lit, scalar::DefaultValue::from_attr(item));
-  if (lit) {
-    VELTO_CHECK(default_lit_.set(std::move(*lit)));
-    return ItemKind::Default;
-  }
+ItemKind AttrRecord::read_item(const Meta& item) {
+  using attr_record::store;
+  if (Maybe<Status> stored = store(scalar::Ty::from_attr(item), ty_))
+    return note(std::move(*stored), item, ItemKind::Type);
+  if (Maybe<Status> stored = store(bool_attr("packed", item), packed_))
+    return note(std::move(*stored), item, ItemKind::Packed);
+  if (Maybe<Status> stored = store(tag_attr(item), tag_))
+    return note(std::move(*stored), item, ItemKind::Tag);
+  if (Maybe<Status> stored = store(Result<Maybe<Label>>(Label::from_attr(item)), label_))
+    return note(std::move(*stored), item, ItemKind::Label);
+  if (Maybe<Status> stored = store(scalar::DefaultValue::from_attr(item), default_lit_))
+    return note(std::move(*stored), item, ItemKind::Default);
   return attr_record::kind_of_other(item);
 }
 
