@@ -262,17 +262,31 @@ measure_expand() {
   echo
 }
 
+# The instructions of each unit among the callgrind counts in `counts` (the processes whose
+# command line names the unit `velto_core_N`), in billions, separated by commas.
+unit_instructions() {
+  local file unit
+  for file in "$1"/*; do
+    unit=$(grep -m1 '^cmd:' "$file" | grep -o 'velto_core_[0-9]*' | head -n1 || true)
+    if [[ -n $unit ]]; then
+      awk -v unit="$unit" '/^summary:/ { print unit, $2 }' "$file"
+    fi
+  done | awk '{ sum[$1] += $2 } END { for (unit in sum) print unit, sum[unit] }' | sort -V |
+    awk '{ printf "%s%.2f", (NR > 1 ? ", " : ""), $2 / 1e9 }'
+}
+
 # The instructions the C++ compiler takes to compile the core as the build script does it
 # with two jobs, counted by callgrind (which, unlike perf, needs no hardware counters): the
 # build script runs its compilers through valgrind, named as the compiler by CXX, and the
 # counts of every process it starts (driver, compiler proper, assembler) are added up. One run
-# each: the count does not move with the machine's load.
+# each: the count does not move with the machine's load. Each unit's share (its compiler and
+# assembler) is listed too, in the order the build script numbers them, hot units first.
 measure_compiler_instructions() {
-  local features total target=$out/callgrind-target counts=$out/callgrind
+  local features total units target=$out/callgrind-target counts=$out/callgrind
   echo "## Compiling the core, compiler instructions under callgrind (units as for two jobs)"
   echo
-  echo "| build | instructions, billions |"
-  echo "|---|---|"
+  echo "| build | instructions, billions | each unit, billions |"
+  echo "|---|---|---|"
   for features in "" "--features codegen"; do
     rm -rf "$target" "$counts"
     mkdir -p "$counts"
@@ -280,7 +294,8 @@ measure_compiler_instructions() {
       CARGO_BUILD_JOBS=2 CARGO_TARGET_DIR="$target" cargo build --offline --quiet \
       --manifest-path "$root/Cargo.toml" -p velto-core $features 2>"$out/callgrind.log"
     total=$(cat "$counts"/* | awk '/^summary:/ { sum += $2 } END { printf "%.2f", sum / 1e9 }')
-    printf '| %s | %s |\n' "${features:-derives}" "$total"
+    units=$(unit_instructions "$counts")
+    printf '| %s | %s | %s |\n' "${features:-derives}" "$total" "$units"
   done
   echo
 }
