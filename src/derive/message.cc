@@ -61,12 +61,13 @@ std::uint32_t min_tag(const std::vector<std::uint32_t>& tags) {
 // The field's record from its attribute record, or nothing for the field marked
 // `#[velto(unknown_fields)]`; with diagnostics, an error when its type does not fit its kind.
 Result<Maybe<field::Field>> read_message_record(const syntax::FieldDecl& decl,
-                                                const field::AttrRecord& attrs,
+                                                const Result<field::AttrRecord>& attrs,
                                                 std::uint32_t inferred_tag,
                                                 const Diagnostics* more) {
-  VELTO_TRY(marked, field::unknown_fields::is_marked(attrs));
+  if (!attrs.ok()) return attrs.error();
+  VELTO_TRY(marked, field::unknown_fields::is_marked(attrs.value()));
   if (marked) return Maybe<field::Field>();
-  VELTO_TRY(record, field::Field::new_field(attrs, inferred_tag));
+  VELTO_TRY(record, field::Field::new_field(attrs.value(), inferred_tag));
   if (record.tags().empty()) return Error("oneof field has an empty tags list");
   if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), decl.ty));
   return Maybe<field::Field>(std::move(record));
@@ -101,9 +102,7 @@ Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemEr
     const syntax::FieldDecl& decl = item.fields[i];
     TokenStream access = access_tokens(decl, i);
     Result<field::AttrRecord> attrs = field::AttrRecord::of_attrs(decl.attrs);
-    Result<Maybe<field::Field>> read =
-        attrs.ok() ? read_message_record(decl, attrs.value(), inferred_tag, more)
-                   : Result<Maybe<field::Field>>(attrs.error());
+    Result<Maybe<field::Field>> read = read_message_record(decl, attrs, inferred_tag, more);
     if (!read.ok()) {
       std::string where = syntax::print(item.ident) + "." + syntax::print(access);
       Error error("invalid message field " + where, read.take_error());
