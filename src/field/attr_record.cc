@@ -21,16 +21,10 @@ ItemKind kind_of_other(const Meta& item) {
   return ItemKind::Unknown;
 }
 
-// What the reader of `slot` made of an item: nothing when the item is not the reader's, else
-// the status of storing its value in `slot`, or the reader's error.
-template <typename T>
-Maybe<Status> store(Result<Maybe<T>> read, Attr<T>& slot) {
-  if (!read.ok()) return Status(read.take_error());
-  if (!read.value()) return std::nullopt;
-  return slot.set(std::move(*read.value()));
-}
-
 }  // namespace attr_record
+
+AttrRecord::AttrRecord(AttrRecord&& other) noexcept = default;
+AttrRecord::~AttrRecord() = default;
 
 Result<AttrRecord> AttrRecord::of_attrs(const std::vector<syntax::Attribute>& attrs) {
   VELTO_TRY(items, velto_attrs(attrs));
@@ -57,24 +51,27 @@ Status AttrRecord::status() const {
   return syntax::success();
 }
 
-ItemKind AttrRecord::note(Status status, const Meta& item, ItemKind kind) {
+void AttrRecord::note(Status status, const Meta& item) {
   if (!status.ok() && !error_) error_ = status.take_error().at(place_of(item));
-  return kind;
+}
+
+template <typename T>
+bool AttrRecord::store(Result<Maybe<T>> read, Attr<T>& slot, const Meta& item) {
+  if (read.ok() && !read.value()) return false;
+  note(read.ok() ? slot.set(std::move(*read.value())) : Status(read.take_error()), item);
+  return true;
 }
 
 // Offers `item` to the readers in turn; the first that knows it keeps it.
 ItemKind AttrRecord::read_item(const Meta& item) {
-  using attr_record::store;
-  if (Maybe<Status> stored = store(scalar::Ty::from_attr(item), ty_))
-    return note(std::move(*stored), item, ItemKind::Type);
-  if (Maybe<Status> stored = store(bool_attr("packed", item), packed_))
-    return note(std::move(*stored), item, ItemKind::Packed);
-  if (Maybe<Status> stored = store(tag_attr(item), tag_))
-    return note(std::move(*stored), item, ItemKind::Tag);
-  if (Maybe<Status> stored = store(Result<Maybe<Label>>(Label::from_attr(item)), label_))
-    return note(std::move(*stored), item, ItemKind::Label);
-  if (Maybe<Status> stored = store(scalar::DefaultValue::from_attr(item), default_lit_))
-    return note(std::move(*stored), item, ItemKind::Default);
+  if (store(scalar::Ty::from_attr(item), ty_, item)) return ItemKind::Type;
+  if (store(bool_attr("packed", item), packed_, item)) return ItemKind::Packed;
+  if (store(tag_attr(item), tag_, item)) return ItemKind::Tag;
+  if (Maybe<Label> word = Label::from_attr(item)) {
+    note(label_.set(*word), item);
+    return ItemKind::Label;
+  }
+  if (store(scalar::DefaultValue::from_attr(item), default_lit_, item)) return ItemKind::Default;
   return attr_record::kind_of_other(item);
 }
 

@@ -50,6 +50,11 @@ class AttrRecord {
   // The record of `items`, or its status's error.
   static Result<AttrRecord> read(std::vector<Meta> items);
 
+  // Defined out of line: the derives hold records in results, and one shared definition keeps
+  // the code that moves and destroys every member out of each of them.
+  AttrRecord(AttrRecord&& other) noexcept;
+  ~AttrRecord();
+
   // Success, or the error of the first item, in source order, that is malformed or repeated
   // among those that the record reads itself, placed at that item.
   Status status() const;
@@ -74,8 +79,12 @@ class AttrRecord {
   // Stores what `item` says when the record reads it itself; answers its kind, which it knows
   // by the item's path when the item is malformed or repeated.
   ItemKind read_item(const Meta& item);
-  // Keeps `status`'s error when it is the first, placed at `item`; answers `kind`.
-  ItemKind note(Status status, const Meta& item, ItemKind kind);
+  // Whether the reader whose answer is `read` knew `item`: then its value is stored in `slot`,
+  // and a malformed or repeated item noted.
+  template <typename T>
+  bool store(Result<Maybe<T>> read, Attr<T>& slot, const Meta& item);
+  // Keeps `status`'s error when it is the first, placed at `item`.
+  void note(Status status, const Meta& item);
 
   std::vector<Meta> items_;
   Maybe<syntax::Error> error_;
