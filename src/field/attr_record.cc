@@ -66,6 +66,7 @@ bool AttrRecord::store(Result<Maybe<T>> read, Attr<T>& slot, const Meta& item) {
 ItemKind AttrRecord::read_item(const Meta& item) {
   if (store(scalar::Ty::from_attr(item), ty_, item)) return ItemKind::Type;
   if (store(bool_attr("packed", item), packed_, item)) return ItemKind::Packed;
+  if (store(bool_attr("closed", item), closed_, item)) return ItemKind::Closed;
   if (store(tag_attr(item), tag_, item)) return ItemKind::Tag;
   if (Maybe<Label> word = Label::from_attr(item)) {
     note(label_.set(*word), item);

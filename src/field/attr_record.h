@@ -2,13 +2,13 @@
 // into what each of them is. The kinds claim a field from this record in the order that the
 // field model defines, and each kind's checks are a short validation of it.
 //
-// The record reads the items that every field may carry itself: a type, `packed`, `tag`, a
-// label and `default` (their messages are the scalar kind's, which is asked first). Its status
-// is the error of the first of them, in source order, that is malformed or repeated; every item
-// is sorted all the same, so that what follows a bad item can still be told apart. The other
-// items are sorted by what they are and left to the part that owns them: the claiming words
-// `message` and `group`, `boxed`, the map-type items, `oneof` and `tags` to the kinds,
-// `unknown_fields` to the message derive. Whatever is none of these is unknown.
+// The record reads the items that every field may carry itself: a type, `packed`, `closed`,
+// `tag`, a label and `default` (their messages are the scalar kind's, which is asked first).
+// Its status is the error of the first of them, in source order, that is malformed or
+// repeated; every item is sorted all the same, so that what follows a bad item can still be
+// told apart. The other items are sorted by what they are and left to the part that owns them:
+// the claiming words `message` and `group`, `boxed`, the map-type items, `oneof` and `tags` to
+// the kinds, `unknown_fields` to the message derive. Whatever is none of these is unknown.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,7 @@ namespace velto::field {
 enum class ItemKind : std::uint8_t {
   Type,           // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
   Packed,         // `packed`, `packed = false`
+  Closed,         // `closed`, `closed = false`
   Tag,            // `tag = "5"`, `tag(5)`
   Label,          // `optional`, `required`, `repeated`
   Default,        // `default = 5`
@@ -70,6 +71,7 @@ class AttrRecord {
 
   const Maybe<scalar::Ty>& ty() const { return ty_.get(); }
   const Maybe<bool>& packed() const { return packed_.get(); }
+  const Maybe<bool>& closed() const { return closed_.get(); }
   const Maybe<std::uint32_t>& tag() const { return tag_.get(); }
   const Maybe<Label>& label() const { return label_.get(); }
   const Maybe<syntax::Lit>& default_lit() const { return default_lit_.get(); }
@@ -91,6 +93,7 @@ class AttrRecord {
   std::vector<ItemKind> kinds_;
   Attr<scalar::Ty> ty_{"duplicate type attributes"};
   Attr<bool> packed_{"duplicate packed attributes"};
+  Attr<bool> closed_{"duplicate closed attributes"};
   Attr<std::uint32_t> tag_{"duplicate tag attributes"};
   Attr<Label> label_{"duplicate label attributes"};
   Attr<syntax::Lit> default_lit_{"duplicate default attributes"};
