@@ -753,7 +753,7 @@ Result<TokenStream> text_impl(const syntax::DeriveInput& item,
   }
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #[allow(unused_variables)]
-      fn print_text_fields(&self, p: &mut ::velto::text::Printer) { #prints }
+      fn print_text_fields(&self, p: &mut ::velto::text::Printer<'_>) { #prints }
       fn merge_text_field(&mut self, name: &str, p: &mut ::velto::text::Parser<'_>)
           -> ::core::result::Result<(), ::velto::text::ParseError> {
         match name {
@@ -793,8 +793,8 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs
   }
   ItemErrors errors(more);
   if (more) {
-    check_item_words(item.attrs, {"skip_debug", "custom_json"}, " for message", errors,
-                     {"reserved_names"});
+    check_item_words(item.attrs, {"skip_debug", "custom_json", "custom_text"}, " for message",
+                     errors, {"reserved_names"});
   }
   VELTO_TRY(fields, read_message_fields(item, errors));
   std::vector<const MessageField*> order = field_order(fields.declared);
@@ -818,7 +818,7 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs
   syntax::append(output, std::move(generic.item));
   VELTO_TRY(parts, parts_impl(item, std::move(part_methods)));
   syntax::append(output, std::move(parts));
-  if (outputs.text) {
+  if (outputs.text && !item_word(item.attrs, "custom_text")) {
     VELTO_TRY(text, text_impl(item, order, fields.unknown_field()));
     syntax::append(output, std::move(text));
   }

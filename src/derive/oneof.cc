@@ -368,7 +368,7 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
   }
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #[doc(hidden)]
-      pub fn print_text(&self, p: &mut ::velto::text::Printer) { match *self { #print_arms } }
+      pub fn print_text(&self, p: &mut ::velto::text::Printer<'_>) { match *self { #print_arms } }
       #[doc(hidden)]
       pub fn merge_text(field: &mut ::core::option::Option<#ident #type_generics>, name: &str,
           p: &mut ::velto::text::Parser<'_>)

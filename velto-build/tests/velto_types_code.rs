@@ -107,7 +107,9 @@ fn generate(part: &Part, out: &Path) {
     for name in CUSTOM_JSON {
         config.message_attribute(format!(".google.protobuf.{name}"), "#[velto(custom_json)]");
     }
+    // `Any` writes and reads its expanded text form itself, through the type registry.
     config
+        .message_attribute(".google.protobuf.Any", "#[velto(custom_text)]")
         .enum_attribute(".google.protobuf.NullValue", "#[velto(custom_json)]")
         .out_dir(out)
         .compile_protos(&protos, &[include])

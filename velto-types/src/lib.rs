@@ -43,6 +43,11 @@ mod helpers;
 velto::__if_serde! {
     mod json;
 }
+// Compiled whenever velto has the feature `text`, whichever crate turned it on: the derives
+// then ask the types of this crate for their text forms, and `Any` writes its own.
+velto::__if_text! {
+    mod text;
+}
 
 pub use crate::error::Error;
 pub use velto::Name;

@@ -39,6 +39,7 @@ pub mod text;
 mod decode_error;
 mod encode_error;
 mod if_serde;
+mod if_text;
 mod message;
 mod name;
 pub mod registry;

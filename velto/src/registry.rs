@@ -15,10 +15,13 @@ use crate::{type_name_of_url, Message, Name};
 mod json;
 #[cfg(feature = "serde")]
 pub use json::DecodedMessage;
+#[cfg(feature = "text")]
+mod text;
 
-/// What a message type needs to be registered: [`Message`], [`Name`] and `Default`, and with
-/// the feature `serde` also [`JsonMessage`](crate::json::JsonMessage), which the derive then
-/// implements. Every type that has them has this trait.
+/// What a message type needs to be registered: [`Message`], [`Name`] and `Default`, with the
+/// feature `serde` also [`JsonMessage`](crate::json::JsonMessage) and with the feature `text`
+/// [`TextFormat`](crate::text::TextFormat), which the derive then implements. Every type that
+/// has them has this trait.
 pub trait Registrable: Message + Name + Default + Outputs + 'static {}
 
 impl<M: Message + Name + Default + Outputs + 'static> Registrable for M {}
@@ -26,9 +29,9 @@ impl<M: Message + Name + Default + Outputs + 'static> Registrable for M {}
 /// The traits of the enabled outputs that read and write an `Any`, which every registered
 /// message type must have: one trait per output, each asking nothing while its feature is
 /// off. Another output adds its own trait here, and its function table to [`TypeEntry`].
-pub trait Outputs: JsonOutput {}
+pub trait Outputs: JsonOutput + TextOutput {}
 
-impl<M: JsonOutput> Outputs for M {}
+impl<M: JsonOutput + TextOutput> Outputs for M {}
 
 /// With the feature `serde`, [`JsonMessage`](crate::json::JsonMessage): the JSON form.
 #[cfg(feature = "serde")]
@@ -42,6 +45,19 @@ pub trait JsonOutput {}
 #[cfg(not(feature = "serde"))]
 impl<M> JsonOutput for M {}
 
+/// With the feature `text`, [`TextFormat`](crate::text::TextFormat): the text format, in which
+/// an `Any` holding the type is written expanded.
+#[cfg(feature = "text")]
+pub trait TextOutput: crate::text::TextFormat {}
+#[cfg(feature = "text")]
+impl<M: crate::text::TextFormat> TextOutput for M {}
+
+/// Without the feature `text`, nothing.
+#[cfg(not(feature = "text"))]
+pub trait TextOutput {}
+#[cfg(not(feature = "text"))]
+impl<M> TextOutput for M {}
+
 /// One registered message type: its full name and the functions through which each output
 /// reads and writes it inside an `Any`.
 #[derive(Clone)]
@@ -49,6 +65,8 @@ pub struct TypeEntry {
     full_name: String,
     #[cfg(feature = "serde")]
     json: json::JsonFunctions,
+    #[cfg(feature = "text")]
+    text: text::TextFunctions,
 }
 
 impl TypeEntry {
@@ -58,6 +76,8 @@ impl TypeEntry {
             full_name: M::full_name(),
             #[cfg(feature = "serde")]
             json: json::JsonFunctions::of::<M>(),
+            #[cfg(feature = "text")]
+            text: text::TextFunctions::of::<M>(),
         }
     }
 

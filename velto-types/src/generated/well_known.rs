@@ -32,6 +32,7 @@
 /// `foo.Bar` message may be written `[type.googleapis.com/foo.Bar] { a: 2 }`.
 #[derive(Clone, PartialEq, ::velto::Message)]
 #[velto(custom_json)]
+#[velto(custom_text)]
 pub struct Any {
     /// Identifies the type of the serialized Protobuf message with a URI reference
     /// consisting of a prefix ending in a slash and the fully-qualified type name.

@@ -16,7 +16,7 @@ pub trait Codec<T> {
     /// Whether values are messages, whose name a `:` follows only optionally.
     const MESSAGE: bool;
     /// Writes the field `name` holding `value`, on its own line (or lines).
-    fn print_field(&self, p: &mut Printer, name: &str, value: &T);
+    fn print_field(&self, p: &mut Printer<'_>, name: &str, value: &T);
     /// Reads one value, the separator after the name already read, into `value`.
     fn merge_value(&self, p: &mut Parser<'_>, value: &mut T) -> Result<(), ParseError>;
 }
@@ -36,7 +36,7 @@ pub struct Scalar;
 impl<T: TextScalar> Codec<T> for Scalar {
     const MESSAGE: bool = false;
 
-    fn print_field(&self, p: &mut Printer, name: &str, value: &T) {
+    fn print_field(&self, p: &mut Printer<'_>, name: &str, value: &T) {
         p.begin_scalar(name);
         value.print(p.out());
         p.end_scalar();
@@ -100,7 +100,7 @@ impl<E> Copy for Enumeration<E> {}
 impl<E: TextEnum> Codec<i32> for Enumeration<E> {
     const MESSAGE: bool = false;
 
-    fn print_field(&self, p: &mut Printer, name: &str, value: &i32) {
+    fn print_field(&self, p: &mut Printer<'_>, name: &str, value: &i32) {
         p.begin_scalar(name);
         match E::text_name(*value) {
             Some(text) => p.out().push_str(text),
@@ -140,7 +140,7 @@ pub struct MessageCodec;
 impl<M: TextFormat> Codec<M> for MessageCodec {
     const MESSAGE: bool = true;
 
-    fn print_field(&self, p: &mut Printer, name: &str, value: &M) {
+    fn print_field(&self, p: &mut Printer<'_>, name: &str, value: &M) {
         p.open(name);
         value.print_text_fields(p);
         p.close();

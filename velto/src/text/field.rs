@@ -8,13 +8,13 @@ use super::{ParseError, Parser, Printer};
 
 /// Writes the field `name` holding `value`.
 #[inline]
-pub fn print<T, C: Codec<T>>(p: &mut Printer, name: &str, value: &T, codec: C) {
+pub fn print<T, C: Codec<T>>(p: &mut Printer<'_>, name: &str, value: &T, codec: C) {
     codec.print_field(p, name, value);
 }
 
 /// Writes the field `name` once for each of `values`, in order.
 #[inline]
-pub fn print_repeated<T, C: Codec<T>>(p: &mut Printer, name: &str, values: &[T], codec: C) {
+pub fn print_repeated<T, C: Codec<T>>(p: &mut Printer<'_>, name: &str, values: &[T], codec: C) {
     for value in values {
         codec.print_field(p, name, value);
     }

@@ -10,7 +10,7 @@ use super::parser::FieldName;
 use super::{ParseError, Parser, Printer};
 
 /// Writes one entry `name { key: K value: V }` for each entry of `map`, ordered by key.
-pub fn print<'m, K, V, M, KC, VC>(p: &mut Printer, name: &str, map: &'m M, key: KC, value: VC)
+pub fn print<'m, K, V, M, KC, VC>(p: &mut Printer<'_>, name: &str, map: &'m M, key: KC, value: VC)
 where
     K: Ord + 'm,
     V: 'm,

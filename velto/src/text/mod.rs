@@ -28,10 +28,19 @@
 //! enumeration values by name or number, and map entries. A name that no field has is an
 //! error, as is nesting deeper than the recursion limit ([`ParseOptions`], 100 by default).
 //! A [`ParseError`] gives the line and column where reading stopped.
+//!
+//! An `Any` (of velto-types) is written and read in its expanded form,
+//! `[type.googleapis.com/pkg.Msg] { ... }`, through the [`TypeRegistry`] that the options
+//! carry: with none, or for a type it does not have, an `Any` is written by its fields and
+//! its expanded form cannot be read.
 
 use alloc::boxed::Box;
 use alloc::string::String;
+use core::fmt;
 
+use crate::TypeRegistry;
+
+pub mod any;
 mod codec;
 mod error;
 pub mod field;
@@ -50,28 +59,44 @@ pub use printer::Printer;
 
 use parser::FieldName;
 
-/// How [`TextFormat::to_text_with`] lays out the text.
-#[derive(Clone, Debug, PartialEq, Eq)]
-pub struct PrintOptions {
+/// How [`TextFormat::to_text_with`] lays out the text, and the registry through which an
+/// `Any` is written expanded.
+#[derive(Clone)]
+pub struct PrintOptions<'r> {
     indent: usize,
     initial_level: usize,
     single_line: bool,
     unknown_fields: bool,
+    registry: Option<&'r TypeRegistry>,
 }
 
-impl Default for PrintOptions {
-    /// One field a line, nested messages indented by two spaces, unknown fields written.
+impl Default for PrintOptions<'_> {
+    /// One field a line, nested messages indented by two spaces, unknown fields written, no
+    /// type registry.
     fn default() -> Self {
         PrintOptions {
             indent: 2,
             initial_level: 0,
             single_line: false,
             unknown_fields: true,
+            registry: None,
         }
     }
 }
 
-impl PrintOptions {
+impl fmt::Debug for PrintOptions<'_> {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.debug_struct("PrintOptions")
+            .field("indent", &self.indent)
+            .field("initial_level", &self.initial_level)
+            .field("single_line", &self.single_line)
+            .field("unknown_fields", &self.unknown_fields)
+            .field("registry", &self.registry.is_some())
+            .finish()
+    }
+}
+
+impl<'r> PrintOptions<'r> {
     /// The default layout: one field a line, nested messages indented by two spaces.
     pub fn new() -> Self {
         Self::default()
@@ -101,24 +126,43 @@ impl PrintOptions {
         self.unknown_fields = write;
         self
     }
+
+    /// The registry through which an `Any` whose type it has is written in its expanded form,
+    /// `[type.googleapis.com/pkg.Msg] { ... }`; without one, an `Any` is written by its fields.
+    pub fn registry(mut self, registry: &'r TypeRegistry) -> Self {
+        self.registry = Some(registry);
+        self
+    }
 }
 
-/// How [`TextFormat::merge_text_with`] reads the text.
-#[derive(Clone, Debug, PartialEq, Eq)]
-pub struct ParseOptions {
+/// How [`TextFormat::merge_text_with`] reads the text, and the registry through which the
+/// expanded form of an `Any` is read.
+#[derive(Clone)]
+pub struct ParseOptions<'r> {
     recursion_limit: u32,
+    registry: Option<&'r TypeRegistry>,
 }
 
-impl Default for ParseOptions {
-    /// Messages nested at most 100 deep.
+impl Default for ParseOptions<'_> {
+    /// Messages nested at most 100 deep, no type registry.
     fn default() -> Self {
         ParseOptions {
             recursion_limit: 100,
+            registry: None,
         }
     }
 }
 
-impl ParseOptions {
+impl fmt::Debug for ParseOptions<'_> {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.debug_struct("ParseOptions")
+            .field("recursion_limit", &self.recursion_limit)
+            .field("registry", &self.registry.is_some())
+            .finish()
+    }
+}
+
+impl<'r> ParseOptions<'r> {
     /// The default: messages nested at most 100 deep.
     pub fn new() -> Self {
         Self::default()
@@ -129,6 +173,13 @@ impl ParseOptions {
         self.recursion_limit = limit;
         self
     }
+
+    /// The registry through which the expanded form of an `Any`,
+    /// `[type.googleapis.com/pkg.Msg] { ... }`, is read; without one, that form is an error.
+    pub fn registry(mut self, registry: &'r TypeRegistry) -> Self {
+        self.registry = Some(registry);
+        self
+    }
 }
 
 /// A message in the protobuf text format: `#[derive(Message)]` implements it with the feature
@@ -136,7 +187,7 @@ impl ParseOptions {
 pub trait TextFormat {
     /// Writes the message's fields to `p`, in the order of their numbers.
     #[doc(hidden)]
-    fn print_text_fields(&self, p: &mut Printer);
+    fn print_text_fields(&self, p: &mut Printer<'_>);
 
     /// Reads the value of the field called `name`, whose name `p` has just read, into the
     /// message; an error for a name that no field has.
@@ -158,7 +209,7 @@ pub trait TextFormat {
     }
 
     /// The message as text, laid out as `options` say.
-    fn to_text_with(&self, options: &PrintOptions) -> String {
+    fn to_text_with(&self, options: &PrintOptions<'_>) -> String {
         let mut p = Printer::new(options);
         self.print_text_fields(&mut p);
         p.finish()
@@ -171,7 +222,11 @@ pub trait TextFormat {
     }
 
     /// Reads `text` into the message as `options` say.
-    fn merge_text_with(&mut self, text: &str, options: &ParseOptions) -> Result<(), ParseError> {
+    fn merge_text_with(
+        &mut self,
+        text: &str,
+        options: &ParseOptions<'_>,
+    ) -> Result<(), ParseError> {
         let mut p = Parser::new(text, options)?;
         merge_message_body(self, &mut p, None)
     }
@@ -185,7 +240,7 @@ pub trait TextFormat {
     }
 
     /// A new message read from `text` as `options` say.
-    fn from_text_with(text: &str, options: &ParseOptions) -> Result<Self, ParseError>
+    fn from_text_with(text: &str, options: &ParseOptions<'_>) -> Result<Self, ParseError>
     where
         Self: Default + Sized,
     {
@@ -196,7 +251,7 @@ pub trait TextFormat {
 }
 
 impl<M: TextFormat + ?Sized> TextFormat for Box<M> {
-    fn print_text_fields(&self, p: &mut Printer) {
+    fn print_text_fields(&self, p: &mut Printer<'_>) {
         (**self).print_text_fields(p);
     }
 

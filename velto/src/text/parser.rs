@@ -8,6 +8,7 @@ use alloc::vec::Vec;
 
 use super::tokenizer::{Kind, Token, Tokenizer};
 use super::{unescape, ParseError, ParseOptions};
+use crate::TypeRegistry;
 
 /// The state of one parse: where it is in the text and how deep in nested messages.
 ///
@@ -22,6 +23,7 @@ pub struct Parser<'a> {
     field: &'a str,
     depth_left: u32,
     limit: u32,
+    registry: Option<&'a TypeRegistry>,
 }
 
 /// What a field name token was: a plain name, or the bracketed type URL of an expanded `Any`.
@@ -31,7 +33,7 @@ pub(crate) enum FieldName<'a> {
 }
 
 impl<'a> Parser<'a> {
-    pub(crate) fn new(text: &'a str, options: &ParseOptions) -> Result<Self, ParseError> {
+    pub(crate) fn new(text: &'a str, options: &ParseOptions<'a>) -> Result<Self, ParseError> {
         let mut tokens = Tokenizer::new(text);
         let current = tokens.next_token()?;
         Ok(Parser {
@@ -41,7 +43,14 @@ impl<'a> Parser<'a> {
             field: "",
             depth_left: options.recursion_limit,
             limit: options.recursion_limit,
+            registry: options.registry,
         })
+    }
+
+    /// The registry through which the expanded form of an `Any` is read, if the options gave
+    /// one.
+    pub(crate) fn registry(&self) -> Option<&'a TypeRegistry> {
+        self.registry
     }
 
     fn bump(&mut self) -> Result<Token<'a>, ParseError> {

@@ -4,28 +4,36 @@
 use alloc::string::String;
 
 use super::PrintOptions;
+use crate::TypeRegistry;
 
 /// The state of one print: the text written so far and the layout.
 ///
 /// Generated code receives it in `print_text_fields` and hands it to the codecs of
 /// [`velto::text`](crate::text); it is not built by hand.
-pub struct Printer {
+pub struct Printer<'r> {
     out: String,
     level: usize,
     indent: usize,
     single_line: bool,
     unknown_fields: bool,
+    registry: Option<&'r TypeRegistry>,
 }
 
-impl Printer {
-    pub(crate) fn new(options: &PrintOptions) -> Self {
+impl<'r> Printer<'r> {
+    pub(crate) fn new(options: &PrintOptions<'r>) -> Self {
         Printer {
             out: String::new(),
             level: options.initial_level,
             indent: options.indent,
             single_line: options.single_line,
             unknown_fields: options.unknown_fields,
+            registry: options.registry,
         }
+    }
+
+    /// The registry through which an `Any` is written expanded, if the options gave one.
+    pub(crate) fn registry(&self) -> Option<&'r TypeRegistry> {
+        self.registry
     }
 
     /// The text; in single-line form without the space that follows the last field.

@@ -22,7 +22,7 @@ enum Value<'a> {
 }
 
 /// Writes every field of `fields`, in arrival order, unless the options leave them out.
-pub fn print(p: &mut Printer, fields: &UnknownFields) {
+pub fn print(p: &mut Printer<'_>, fields: &UnknownFields) {
     if !p.writes_unknown_fields() {
         return;
     }
@@ -35,7 +35,7 @@ pub fn print(p: &mut Printer, fields: &UnknownFields) {
     }
 }
 
-fn print_fields(p: &mut Printer, fields: &[(u32, Value<'_>)], depth: u32) {
+fn print_fields(p: &mut Printer<'_>, fields: &[(u32, Value<'_>)], depth: u32) {
     let mut name = alloc::string::String::new();
     for (number, value) in fields {
         name.clear();
@@ -67,7 +67,7 @@ fn print_fields(p: &mut Printer, fields: &[(u32, Value<'_>)], depth: u32) {
     }
 }
 
-fn scalar(p: &mut Printer, name: &str, value: impl FnOnce(&mut alloc::string::String)) {
+fn scalar(p: &mut Printer<'_>, name: &str, value: impl FnOnce(&mut alloc::string::String)) {
     p.begin_scalar(name);
     value(p.out());
     p.end_scalar();

@@ -2,13 +2,17 @@
 //! request that reads or writes the text format is skipped.
 
 use super::Printer;
+#[cfg(feature = "text")]
+use crate::messages::type_registry;
 use crate::protocol::{ConformanceRequest, Outcome};
 use crate::test_messages::TestMessage;
 
-/// Reads a text-format payload as `M`; a payload that does not read is a `ParseError`.
+/// Reads a text-format payload as `M`, an `Any` in its expanded form through the registry of
+/// the test messages; a payload that does not read is a `ParseError`.
 #[cfg(feature = "text")]
 pub fn parse<M: TestMessage>(text: &str, _request: &ConformanceRequest) -> Result<M, Outcome> {
-    M::from_text(text).map_err(|error| Outcome::ParseError(error.to_string()))
+    let options = velto::text::ParseOptions::new().registry(type_registry());
+    M::from_text_with(text, &options).map_err(|error| Outcome::ParseError(error.to_string()))
 }
 
 /// The function that writes `M` in the text format.
@@ -17,10 +21,13 @@ pub fn printer<M: TestMessage>() -> Result<Printer<M>, Outcome> {
     Ok(print::<M>)
 }
 
-/// Writes `message` one field a line, its unknown fields only when the request asks for them.
+/// Writes `message` one field a line, an `Any` expanded, its unknown fields only when the
+/// request asks for them.
 #[cfg(feature = "text")]
 fn print<M: TestMessage>(message: &M, request: &ConformanceRequest) -> Outcome {
-    let options = velto::text::PrintOptions::new().unknown_fields(request.print_unknown_fields);
+    let options = velto::text::PrintOptions::new()
+        .unknown_fields(request.print_unknown_fields)
+        .registry(type_registry());
     Outcome::TextPayload(message.to_text_with(&options))
 }
 
