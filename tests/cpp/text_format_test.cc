@@ -34,6 +34,15 @@ TEST(TextFormatDerive, IsGeneratedOnlyWhenItsOutputBitIsSet) {
   EXPECT_EQ(plain.text.find("TextFormat"), std::string::npos);
   EXPECT_EQ(text.text.compare(0, plain.text.size(), plain.text), 0);
   EXPECT_NE(text.text.find("TextFormat"), std::string::npos);
+  // A message that writes its own text form gets everything else.
+  const char* custom = "#[velto(custom_text)] struct A { #[velto(int32)] a: i32 }";
+  Expansion custom_text = expand(VELTO_DERIVE_MESSAGE | VELTO_OUTPUT_TEXT, custom);
+  ASSERT_TRUE(custom_text.ok) << custom_text.text;
+  EXPECT_EQ(custom_text.text, expand(VELTO_DERIVE_MESSAGE, custom).text);
+  Expansion both = expand(VELTO_DERIVE_MESSAGE | VELTO_OUTPUT_JSON | VELTO_OUTPUT_TEXT, item);
+  ASSERT_TRUE(both.ok) << both.text;
+  EXPECT_NE(both.text.find("TextFormat"), std::string::npos);
+  EXPECT_NE(both.text.find("JsonFields"), std::string::npos);
   Expansion unknown = expand(VELTO_DERIVE_MESSAGE | 0x400u, item);
   EXPECT_FALSE(unknown.ok);
   EXPECT_EQ(unknown.text, "internal error: unknown derive 1024");
