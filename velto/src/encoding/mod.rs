@@ -12,7 +12,6 @@
 mod context;
 mod field_head;
 mod key;
-pub(crate) mod length_cache;
 pub(crate) mod length_delimited;
 mod map;
 mod numeric;
@@ -23,6 +22,8 @@ mod varint;
 pub mod btree_map;
 pub mod bytes;
 pub mod group;
+#[doc(hidden)]
+pub mod length_cache;
 #[cfg(feature = "std")]
 pub mod hash_map;
 pub mod message;
