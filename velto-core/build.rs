@@ -50,13 +50,13 @@ struct Tier {
 /// and moved, templates filled, the output printed), and the entries of the C interface, on the
 /// path of every call. They are compiled with `HOT_TIER`, every other source with `COLD_TIER`.
 const HOT_SOURCES: &[&str] = &[
-    "abi.cc",
+    "c_interface/derive_entry.cc",
     "codegen/generate_entry.cc",
     "proto/compile_entry.cc",
     "syntax/printer.cc",
     "syntax/quote.cc",
     "syntax/token.cc",
-    "tools/expand_file_entry.cc",
+    "printout/expand_file_entry.cc",
 ];
 
 /// Optimised. In both tiers only the C interface's entries (`VELTO_API` in `velto.h`) keep
@@ -88,7 +88,7 @@ const MAX_UNITS: usize = 6;
 const OPTIONAL_FOLDERS: &[(&str, &str)] = &[
     ("codegen", "codegen"),
     ("proto", "codegen"),
-    ("tools", "tools"),
+    ("printout", "tools"),
 ];
 
 fn main() {

@@ -176,7 +176,7 @@ time_core_build() {
   local jobs=$1 features=$2 target=$3 pin=() count=()
   [[ $jobs == 2 ]] && pin=(taskset -c 0,1)
   perf_counts instructions:u && count=(perf stat -x, -e instructions:u -o "$out/core-perf" --)
-  touch "$root/src/lib.cc"
+  touch "$root/src/derive/entry_frame.cc"
   /usr/bin/time -f '%e %U %S' -o "$out/core-time" "${count[@]}" env CARGO_BUILD_JOBS="$jobs" \
     CARGO_TARGET_DIR="$target" "${pin[@]}" cargo build --offline --quiet \
     --manifest-path "$root/Cargo.toml" -p velto-core $features

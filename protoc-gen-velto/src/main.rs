@@ -1,5 +1,5 @@
 //! protoc-gen-velto: the protoc plugin over the velto generator, the same program as the one
-//! that CMake builds from `tools/protoc_gen_velto.cc`. `cargo install --path protoc-gen-velto`
+//! that CMake builds from `tools/protoc-gen-velto/main.cc`. `cargo install --path protoc-gen-velto`
 //! puts it on `PATH`, where protoc finds it for `--velto_out`.
 //!
 //! ```text

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "abi.h"
+#include "c_interface/entry_guard.h"
 #include "codegen/descriptor.h"
 #include "codegen/generator.h"
 #include "codegen/options.h"
 #include "codegen/plugin.h"
-#include "lib.h"
+#include "derive/derives.h"
 
 namespace velto::codegen::generate_entry {
 namespace {

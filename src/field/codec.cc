@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime_paths.h"
+#include "field/runtime_paths.h"
 #include "syntax/quote.h"
 
 namespace velto::field {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "abi.h"
-#include "lib.h"
+#include "c_interface/entry_guard.h"
+#include "derive/derives.h"
 #include "proto/compiler.h"
 
 namespace velto::proto::compile_entry {

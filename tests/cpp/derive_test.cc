@@ -2,7 +2,7 @@
 // the exact panic texts. Whole expansions are golden files in tests/expand/.
 #include <string>
 
-#include "lib.h"
+#include "derive/derives.h"
 #include "test_util.h"
 
 namespace velto {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib.h"
+#include "derive/derives.h"
 #include "test_util.h"
 #include "velto.h"
 

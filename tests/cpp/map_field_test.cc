@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "field/mod.h"
+#include "field/field.h"
 #include "syntax/parser.h"
 #include "test_util.h"
 

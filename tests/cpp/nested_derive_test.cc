@@ -1,7 +1,7 @@
 // Whole expansions with nested fields: a message whose oneof field takes the place of its
 // smallest tag and routes all of its tags to one arm, and a Oneof enum of a message and a
 // group variant.
-#include "lib.h"
+#include "derive/derives.h"
 #include "test_util.h"
 
 namespace velto {

@@ -3,7 +3,7 @@
 // claim or reject a field that names a later kind too.
 #include <string>
 
-#include "lib.h"
+#include "derive/derives.h"
 #include "test_util.h"
 
 namespace velto {

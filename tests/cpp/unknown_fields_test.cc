@@ -3,7 +3,7 @@
 // Oneof derive's `TAGS` list, and the exact texts of its errors.
 #include <string>
 
-#include "lib.h"
+#include "derive/derives.h"
 #include "test_util.h"
 
 namespace velto {

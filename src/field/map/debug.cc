@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "field/field.h"
 #include "field/map/map.h"
-#include "field/mod.h"
 #include "field/scalar/debug.h"
 #include "syntax/lexer.h"
 #include "syntax/quote.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "field/mod.h"
+#include "field/field.h"
 #include "field/scalar/debug.h"
 #include "field/scalar/fragments.h"
 #include "field/scalar/methods.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "field/attrs.h"
-#include "runtime_paths.h"
+#include "field/runtime_paths.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
 

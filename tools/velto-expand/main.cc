@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "read_all.h"
+#include "common/read_all.h"
+#include "printout/expand_file.h"
 #include "syntax/maybe.h"
-#include "tools/expand_file.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ bool read_source(const char* path, std::string& out) {
 }
 
 // Prints what the core laid out; answers the exit status.
-int print(const velto::tools::Printout& printout) {
+int print(const velto::printout::Printout& printout) {
   std::fwrite(printout.out.data(), 1, printout.out.size(), stdout);
   std::fwrite(printout.err.data(), 1, printout.err.size(), stderr);
   return printout.ok ? 0 : 1;
 }
 
 int expand_one(std::string_view derive_name, const char* path) {
-  velto::syntax::Maybe<std::uint32_t> derive = velto::tools::derive_named(derive_name);
+  velto::syntax::Maybe<std::uint32_t> derive = velto::printout::derive_named(derive_name);
   if (!derive) {
     std::fprintf(stderr, "velto-expand: unknown derive `%.*s`\n%s",
                  static_cast<int>(derive_name.size()), derive_name.data(), kUsage);
@@ -50,7 +50,7 @@ int expand_one(std::string_view derive_name, const char* path) {
     std::fprintf(stderr, "velto-expand: cannot read %s\n", path == nullptr ? "stdin" : path);
     return 2;
   }
-  return print(velto::tools::expand_item(*derive, source));
+  return print(velto::printout::expand_item(*derive, source));
 }
 
 int expand_file(const char* path) {
@@ -59,7 +59,7 @@ int expand_file(const char* path) {
     std::fprintf(stderr, "velto-expand: cannot read %s\n", path);
     return 2;
   }
-  return print(velto::tools::expand_items(path, source));
+  return print(velto::printout::expand_items(path, source));
 }
 
 }  // namespace

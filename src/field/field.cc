@@ -1,4 +1,4 @@
-#include "field/mod.h"
+#include "field/field.h"
 
 #include <string>
 

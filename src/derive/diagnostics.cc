@@ -1,4 +1,4 @@
-#include "diagnostics.h"
+#include "derive/diagnostics.h"
 
 #include <algorithm>
 #include <string>

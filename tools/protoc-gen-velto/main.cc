@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "read_all.h"
+#include "common/read_all.h"
 #include "velto.h"
 
 namespace {

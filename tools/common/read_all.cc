@@ -1,4 +1,4 @@
-#include "read_all.h"
+#include "common/read_all.h"
 
 namespace velto::tools {
 

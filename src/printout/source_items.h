@@ -8,7 +8,7 @@
 
 #include "syntax/error.h"
 
-namespace velto::tools {
+namespace velto::printout {
 
 struct SourceItem {
   std::string name;                  // the item's identifier
@@ -19,4 +19,4 @@ struct SourceItem {
 // The derived items of `source` in source order; a source that does not lex is an error.
 syntax::Result<std::vector<SourceItem>> derived_items(std::string_view source);
 
-}  // namespace velto::tools
+}  // namespace velto::printout

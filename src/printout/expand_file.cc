@@ -1,13 +1,13 @@
-#include "tools/expand_file.h"
+#include "printout/expand_file.h"
 
 #include <vector>
 
-#include "lib.h"
-#include "tools/pretty.h"
-#include "tools/source_items.h"
+#include "derive/derives.h"
+#include "printout/pretty.h"
+#include "printout/source_items.h"
 #include "velto.h"
 
-namespace velto::tools {
+namespace velto::printout {
 
 syntax::Maybe<std::uint32_t> derive_named(std::string_view name) {
   if (name == "Message") return VELTO_DERIVE_MESSAGE;
@@ -59,4 +59,4 @@ Printout expand_item(std::uint32_t derive, std::string_view source) {
   return printout;
 }
 
-}  // namespace velto::tools
+}  // namespace velto::printout

@@ -7,14 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "diagnostics.h"
+#include "derive/derives.h"
+#include "derive/diagnostics.h"
+#include "derive/parts.h"
 #include "field/codec.h"
-#include "field/mod.h"
+#include "field/field.h"
 #include "field/tag_pattern.h"
 #include "field/type_fit.h"
 #include "field/unknown_fields.h"
-#include "lib.h"
-#include "parts.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"

@@ -1,10 +1,10 @@
 // The C interface's entry for the velto-expand tools: what they print for a source file.
 #include <cstdint>
 
-#include "abi.h"
-#include "tools/expand_file.h"
+#include "c_interface/entry_guard.h"
+#include "printout/expand_file.h"
 
-namespace velto::tools::expand_file_entry {
+namespace velto::printout::expand_file_entry {
 namespace {
 
 Printout run(std::uint32_t derive, std::string_view name, std::string_view source) {
@@ -13,7 +13,7 @@ Printout run(std::uint32_t derive, std::string_view name, std::string_view sourc
 }
 
 }  // namespace
-}  // namespace velto::tools::expand_file_entry
+}  // namespace velto::printout::expand_file_entry
 
 extern "C" velto_status velto_expand_file(std::uint32_t derive, const char* name, size_t name_len,
                                           const char* input, size_t input_len, char** output,
@@ -23,7 +23,7 @@ extern "C" velto_status velto_expand_file(std::uint32_t derive, const char* name
   *output = nullptr;
   *output_len = 0;
   return velto::abi::guarded(errors, errors_len, [&] {
-    velto::tools::Printout printout = velto::tools::expand_file_entry::run(
+    velto::printout::Printout printout = velto::printout::expand_file_entry::run(
         derive, caller_text(name, name_len), caller_text(input, input_len));
     velto_status status = printout.ok ? VELTO_STATUS_OK : VELTO_STATUS_ERROR;
     if (answer(status, printout.out, {}, output, output_len) == VELTO_STATUS_OUT_OF_MEMORY) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics.h"
+#include "derive/diagnostics.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "syntax/maybe.h"

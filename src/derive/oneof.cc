@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "derive/derives.h"
+#include "derive/parts.h"
 #include "field/codec.h"
-#include "field/mod.h"
+#include "field/field.h"
 #include "field/tag_pattern.h"
 #include "field/type_fit.h"
-#include "lib.h"
-#include "parts.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace velto::tools {
+namespace velto::printout {
 
 // `code` laid out; code that does not lex is answered as it is.
 std::string pretty(std::string_view code);
 
-}  // namespace velto::tools
+}  // namespace velto::printout

@@ -1,4 +1,4 @@
-#include "runtime_paths.h"
+#include "field/runtime_paths.h"
 
 #include <string>
 

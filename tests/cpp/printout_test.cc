@@ -1,10 +1,10 @@
 // velto-expand's pieces: finding derived items in a source file, and laying out code without
 // changing its tokens.
+#include "printout/pretty.h"
+#include "printout/source_items.h"
 #include "test_util.h"
-#include "tools/pretty.h"
-#include "tools/source_items.h"
 
-namespace velto::tools {
+namespace velto::printout {
 namespace {
 
 TEST(DerivedItems, FindsEveryItemThatNamesAVeltoDerive) {
@@ -66,4 +66,4 @@ TEST(Pretty, ChangesOnlyWhiteSpace) {
 }
 
 }  // namespace
-}  // namespace velto::tools
+}  // namespace velto::printout

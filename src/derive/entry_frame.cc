@@ -1,4 +1,4 @@
-#include "lib.h"
+#include "derive/derives.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "lib.h"
+#include "derive/derives.h"
 #include "syntax/number.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"

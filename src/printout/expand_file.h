@@ -8,7 +8,7 @@
 
 #include "syntax/maybe.h"
 
-namespace velto::tools {
+namespace velto::printout {
 
 struct Printout {
   bool ok = true;   // every derive succeeded, and the source was read
@@ -27,4 +27,4 @@ Printout expand_item(std::uint32_t derive, std::string_view source);
 // The `VELTO_DERIVE_` value of the derive called `name` (`Message`, `Enumeration`, `Oneof`).
 syntax::Maybe<std::uint32_t> derive_named(std::string_view name);
 
-}  // namespace velto::tools
+}  // namespace velto::printout

@@ -1,4 +1,4 @@
-#include "parts.h"
+#include "derive/parts.h"
 
 #include <algorithm>
 #include <string>

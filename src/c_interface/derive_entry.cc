@@ -1,13 +1,14 @@
 // The C interface's derive entry, its version and velto_free; the other entries are in the
-// parts of the core they serve (src/tools/, src/codegen/) and share src/abi.h.
-#include "abi.h"
+// parts of the core they serve (src/printout/, src/codegen/, src/proto/) and share
+// src/c_interface/entry_guard.h.
+#include "c_interface/entry_guard.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "lib.h"
+#include "derive/derives.h"
 
 namespace velto::abi {
 

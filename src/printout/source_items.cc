@@ -1,9 +1,9 @@
-#include "tools/source_items.h"
+#include "printout/source_items.h"
 
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
-namespace velto::tools {
+namespace velto::printout {
 
 using syntax::TokenStream;
 using syntax::TokenTree;
@@ -113,4 +113,4 @@ syntax::Result<std::vector<SourceItem>> derived_items(std::string_view source) {
   return items;
 }
 
-}  // namespace velto::tools
+}  // namespace velto::printout

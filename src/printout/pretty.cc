@@ -1,9 +1,9 @@
-#include "tools/pretty.h"
+#include "printout/pretty.h"
 
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
-namespace velto::tools {
+namespace velto::printout {
 
 using syntax::TokenStream;
 using syntax::TokenTree;
@@ -112,4 +112,4 @@ std::string pretty(std::string_view code) {
   return layout.take();
 }
 
-}  // namespace velto::tools
+}  // namespace velto::printout
