@@ -99,10 +99,12 @@ namespace {
 constexpr const char* kFragments[4][3] = {
     // Encode
     {R"(
-           if let Some(ref msg) = #place { ::velto::encoding::#module::encode(#tag, msg, buf); })",
-     "::velto::encoding::#module::encode(#tag, &#place, buf);",
+           if let Some(ref msg) = #place {
+             ::velto::encoding::#module::encode_in(#tag, msg, buf, lengths);
+           })",
+     "::velto::encoding::#module::encode_in(#tag, &#place, buf, lengths);",
      R"(
-           for msg in &#place { ::velto::encoding::#module::encode(#tag, msg, buf); })"},
+           for msg in &#place { ::velto::encoding::#module::encode_in(#tag, msg, buf, lengths); })"},
     // Merge
     {R"(
            ::velto::encoding::#module::merge(#tag_arg wire_type,
@@ -112,9 +114,10 @@ constexpr const char* kFragments[4][3] = {
            ::velto::encoding::#module::merge_repeated(#tag_arg wire_type, #place, buf, ctx))"},
     // EncodedLen
     {R"(
-           #place.as_ref().map_or(0, |msg| ::velto::encoding::#module::encoded_len(#tag, msg)))",
-     "::velto::encoding::#module::encoded_len(#tag, &#place)",
-     "::velto::encoding::#module::encoded_len_repeated(#tag, &#place)"},
+           #place.as_ref().map_or(0,
+               |msg| ::velto::encoding::#module::encoded_len_in(#tag, msg, lengths)))",
+     "::velto::encoding::#module::encoded_len_in(#tag, &#place, lengths)",
+     "::velto::encoding::#module::encoded_len_repeated_in(#tag, &#place, lengths)"},
     // Clear
     {"#place = ::core::option::Option::None", "#place.clear()", "#place.clear()"},
 };

@@ -80,9 +80,9 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         kVecDebug,
     },
     {
-        "::velto::encoding::#module::encode_packed(#tag, &#place, buf);",
+        "::velto::encoding::#module::encode_packed_in(#tag, &#place, buf, lengths);",
         "::velto::encoding::#module::merge_repeated(wire_type, #place, buf, ctx)",
-        "::velto::encoding::#module::encoded_len_packed(#tag, &#place)",
+        "::velto::encoding::#module::encoded_len_packed_in(#tag, &#place, lengths)",
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,

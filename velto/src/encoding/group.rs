@@ -33,20 +33,6 @@ pub fn encode_in<M: Message>(
     FieldHead::new(tag, WireType::EndGroup).put(buf);
 }
 
-/// [`encode_in`] for each message of a repeated group field.
-#[doc(hidden)]
-#[inline]
-pub fn encode_repeated_in<M: Message>(
-    tag: u32,
-    messages: &[M],
-    buf: &mut impl BufMut,
-    lengths: &mut impl LengthSource,
-) {
-    for msg in messages {
-        encode_in(tag, msg, buf, lengths);
-    }
-}
-
 /// Merges one occurrence of group field `tag` into `msg`, reading up to and including its
 /// end-group key, one recursion level deeper.
 #[inline]

@@ -32,20 +32,6 @@ pub fn encode_in<M: Message>(
     msg.encode_raw_in(buf, lengths);
 }
 
-/// [`encode_in`] for each message of a repeated field.
-#[doc(hidden)]
-#[inline]
-pub fn encode_repeated_in<M: Message>(
-    tag: u32,
-    messages: &[M],
-    buf: &mut impl BufMut,
-    lengths: &mut impl LengthSource,
-) {
-    for msg in messages {
-        encode_in(tag, msg, buf, lengths);
-    }
-}
-
 /// Merges one occurrence of the field into `msg`: fields that it sets replace scalars,
 /// extend repeated fields and merge into nested messages, so that several occurrences of
 /// an embedded message combine as the encoding rules require.

@@ -22,10 +22,10 @@ mod varint;
 pub mod btree_map;
 pub mod bytes;
 pub mod group;
-#[doc(hidden)]
-pub mod length_cache;
 #[cfg(feature = "std")]
 pub mod hash_map;
+#[doc(hidden)]
+pub mod length_cache;
 pub mod message;
 pub mod string;
 pub mod wire_type;
