@@ -15,7 +15,7 @@ use std::collections::HashMap;
 use super::key::{decode_key, encode_key, key_len};
 use super::length_delimited::{self, decode_end, read_until};
 use super::skip::skip_field;
-use super::varint::encode_varint;
+use super::varint::{decode_varint, encode_varint};
 use super::wire_type::WireType;
 use super::DecodeContext;
 use crate::DecodeError;
@@ -38,6 +38,10 @@ pub(crate) trait Entries {
 pub(crate) trait Insert: Entries {
     /// Inserts the entry, replacing an entry with the same key.
     fn insert_entry(&mut self, key: Self::Key, value: Self::Value);
+
+    /// Makes room for the number of entries that `count` answers, where the container has a
+    /// capacity and holds no entry yet; else does nothing and does not call `count`.
+    fn reserve_when_empty(&mut self, count: impl FnOnce() -> usize);
 }
 
 impl<K, V> Entries for BTreeMap<K, V> {
@@ -55,6 +59,10 @@ impl<K: Ord, V> Insert for BTreeMap<K, V> {
     fn insert_entry(&mut self, key: K, value: V) {
         self.insert(key, value);
     }
+
+    /// A tree has no capacity to set.
+    #[inline]
+    fn reserve_when_empty(&mut self, _count: impl FnOnce() -> usize) {}
 }
 
 #[cfg(feature = "std")]
@@ -74,6 +82,64 @@ impl<K: Eq + Hash, V, S: BuildHasher> Insert for HashMap<K, V, S> {
     fn insert_entry(&mut self, key: K, value: V) {
         self.insert(key, value);
     }
+
+    #[inline]
+    fn reserve_when_empty(&mut self, count: impl FnOnce() -> usize) {
+        if self.is_empty() {
+            self.reserve(count());
+        }
+    }
+}
+
+/// Makes room in an empty `values` for the entries of map field `tag` that follow one another
+/// in `buf`'s current chunk from here, where the entry whose key was just read starts: one
+/// table of the right size in place of a table that grows and rehashes as entries arrive. The
+/// room never takes more than `ROOM_PER_BYTE` times the bytes of the entries counted, so that
+/// input of many empty or repeated entries cannot make it allocate far beyond its own size.
+pub(crate) fn reserve_run<M: Insert>(tag: u32, values: &mut M, buf: &impl Buf) {
+    values.reserve_when_empty(|| {
+        let (entries, bytes) = entries_in_run(tag, buf.chunk());
+        let entry_size = core::mem::size_of::<(M::Key, M::Value)>().max(1);
+        entries.min(bytes.saturating_mul(ROOM_PER_BYTE) / entry_size)
+    });
+}
+
+/// The most bytes of table that [`reserve_run`] sets aside per byte of the entries it counted.
+const ROOM_PER_BYTE: usize = 8;
+
+/// The number of whole entries of map field `tag` at the start of `bytes`, which begins with
+/// the first entry's length, and the bytes that they take. Counting stops at the first other
+/// field, at a malformed length and at an entry that runs past the end of `bytes`.
+fn entries_in_run(tag: u32, bytes: &[u8]) -> (usize, usize) {
+    let mut key = [0u8; 5];
+    let key_len = {
+        let mut out = &mut key[..];
+        encode_key(tag, WireType::LengthDelimited, &mut out);
+        5 - out.len()
+    };
+    let key = &key[..key_len];
+    let (mut entries, mut at) = (0, 0);
+    loop {
+        let Some(after) = bytes.get(at..).and_then(entry_end) else {
+            break;
+        };
+        entries += 1;
+        at += after;
+        match bytes.get(at..) {
+            Some(rest) if rest.starts_with(key) => at += key_len,
+            _ => break,
+        }
+    }
+    (entries, at)
+}
+
+/// Where the entry at the start of `bytes`, a length and the bytes that it counts, ends; `None`
+/// if it does not lie whole in `bytes`.
+fn entry_end(mut bytes: &[u8]) -> Option<usize> {
+    let total = bytes.len();
+    let len = usize::try_from(decode_varint(&mut bytes).ok()?).ok()?;
+    let prefix = total - bytes.len();
+    (len <= bytes.len()).then(|| prefix + len)
 }
 
 pub(crate) fn encode<M: Entries, B: BufMut>(
@@ -192,6 +258,17 @@ macro_rules! map_functions {
             map::merge(key_merge, val_merge, V::default(), values, buf, ctx)
         }
 
+        /// Makes room in an empty `values` for the entries of map field `tag` that follow in
+        /// `buf`, read just after the first one's key, so that the container is sized once.
+        #[doc(hidden)]
+        #[inline]
+        pub fn reserve_run<K, V, $($extra,)* B: Buf>(tag: u32, values: &mut $map, buf: &B)
+        where
+            $($insert)*
+        {
+            map::reserve_run(tag, values, buf);
+        }
+
         /// The number of bytes that [`encode`] writes.
         pub fn encoded_len<K, V, $($extra),*>(
             key_encoded_len: impl Fn(u32, &K) -> usize,
@@ -254,3 +331,74 @@ macro_rules! map_functions {
 }
 
 pub(crate) use map_functions;
+
+#[cfg(test)]
+mod tests {
+    use alloc::vec::Vec;
+
+    use super::*;
+
+    /// An entry of map field 3 whose length is `len`, with `len` bytes after it.
+    fn entry(len: u8) -> Vec<u8> {
+        let mut bytes = alloc::vec![len];
+        bytes.resize(1 + usize::from(len), 0);
+        bytes
+    }
+
+    #[test]
+    fn a_run_of_entries_is_counted_up_to_the_first_other_field_or_the_first_broken_entry() {
+        let key = [0x1a]; // field 3, length-delimited
+        let joined = |parts: &[&[u8]]| parts.concat();
+        let (four, six) = (entry(4), entry(6));
+        let cases: [(&str, Vec<u8>, (usize, usize)); 6] = [
+            ("one entry", joined(&[&four]), (1, 5)),
+            (
+                "three entries",
+                joined(&[&four, &key, &six, &key, &four]),
+                (3, 19),
+            ),
+            (
+                "then another field",
+                joined(&[&four, &[0x22], &four]),
+                (1, 5),
+            ),
+            ("then the key alone", joined(&[&four, &key]), (1, 6)),
+            (
+                "then a truncated entry",
+                joined(&[&four, &key, &six[..4]]),
+                (1, 6),
+            ),
+            ("a malformed length", alloc::vec![0xff; 12], (0, 0)),
+        ];
+        for (what, bytes, expected) in cases {
+            assert_eq!(entries_in_run(3, &bytes), expected, "{what}");
+        }
+    }
+
+    #[cfg(feature = "std")]
+    #[test]
+    fn many_empty_entries_reserve_no_more_than_their_bytes_allow() {
+        let mut bytes = Vec::new();
+        for _ in 0..10_000 {
+            bytes.extend_from_slice(&[0x00, 0x1a]);
+        }
+        let mut map: HashMap<u64, [u64; 16]> = HashMap::new();
+        reserve_run(3, &mut map, &&bytes[..]);
+        let room = map.capacity() * core::mem::size_of::<(u64, [u64; 16])>();
+        assert!(
+            room <= 2 * ROOM_PER_BYTE * bytes.len(),
+            "{room} bytes of room"
+        );
+        assert!(map.capacity() > 0);
+
+        let mut full: HashMap<u64, u64> = HashMap::new();
+        full.insert(1, 1);
+        let capacity = full.capacity();
+        reserve_run(3, &mut full, &&bytes[..]);
+        assert_eq!(
+            full.capacity(),
+            capacity,
+            "a map with entries is left as it is"
+        );
+    }
+}
