@@ -99,8 +99,9 @@ ExpectedType Field::expected_type() const {
 Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
   switch (operation) {
     case Operation::Encode:
-      return syntax::fill(VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode_in(buf, lengths) }"),
-                          {{"place", place}});
+      return syntax::fill(
+          VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode_in(buf, lengths) }"),
+          {{"place", place}});
     case Operation::Merge:
       return syntax::fill(VELTO_TEMPLATE("#ty::merge(#place, tag, wire_type, buf, ctx)"),
                           {{"ty", expression_path(ty_)}, {"place", place}});

@@ -287,9 +287,9 @@ TEST(ScalarFragments, RepeatedAndPacked) {
   });
   expect_fragments({
       "fixed32, repeated, tag = 6",
-      "::velto::encoding::fixed32::encode_packed(6u32, &self.x, buf);",
+      "::velto::encoding::fixed32::encode_packed_in(6u32, &self.x, buf, lengths);",
       "::velto::encoding::fixed32::merge_repeated(wire_type, value, buf, ctx)",
-      "::velto::encoding::fixed32::encoded_len_packed(6u32, &self.x)",
+      "::velto::encoding::fixed32::encoded_len_packed_in(6u32, &self.x, lengths)",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
       kU32VecDebug,
