@@ -158,7 +158,7 @@ TEST(MapFragments, ScalarValuesPassTheirCodecsKeyFirst) {
       f.merge,
       "::velto::encoding::wire_type::check_wire_type("
       "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
-      ".and_then(|()| { ::velto::encoding::btree_map::reserve_run(5u32, &mut value, buf); "
+      ".and_then(|()| { ::velto::encoding::btree_map::reserve_run(5u32, &mut value, buf, ctx); "
       "::velto::encoding::btree_map::merge("
       "::velto::encoding::string::merge, ::velto::encoding::sint64::merge, "
       "&mut value, buf, ctx) })");
@@ -177,7 +177,7 @@ TEST(MapFragments, MessageValuesUseTheMessageCodec) {
   expect_tokens(f.merge,
                 "::velto::encoding::wire_type::check_wire_type("
                 "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
-                ".and_then(|()| { ::velto::encoding::hash_map::reserve_run(5u32, &mut value, buf); "
+                ".and_then(|()| { ::velto::encoding::hash_map::reserve_run(5u32, &mut value, buf, ctx); "
                 "::velto::encoding::hash_map::merge("
                 "::velto::encoding::int32::merge, ::velto::encoding::message::merge, "
                 "&mut value, buf, ctx) })");
@@ -196,7 +196,7 @@ TEST(MapFragments, EnumerationValuesPassTheEnumsDefault) {
   expect_tokens(f.merge,
                 "::velto::encoding::wire_type::check_wire_type("
                 "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
-                ".and_then(|()| { ::velto::encoding::hash_map::reserve_run(5u32, &mut value, buf); "
+                ".and_then(|()| { ::velto::encoding::hash_map::reserve_run(5u32, &mut value, buf, ctx); "
                 "::velto::encoding::hash_map::merge_with_default("
                 "::velto::encoding::string::merge, ::velto::encoding::int32::merge, "
                 "Color::default() as i32, &mut value, buf, ctx) })");

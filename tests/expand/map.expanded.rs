@@ -19,15 +19,15 @@ impl ::velto::Message for Inventory {
         match tag {
             1u32 => {
                 let mut value = &mut self.counts;
-                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::hash_map::reserve_run(1u32, &mut value, buf); ::velto::encoding::hash_map::merge(::velto::encoding::string::merge, ::velto::encoding::sint64::merge, &mut value, buf, ctx) }), stringify!(counts))
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::hash_map::reserve_run(1u32, &mut value, buf, ctx); ::velto::encoding::hash_map::merge(::velto::encoding::string::merge, ::velto::encoding::sint64::merge, &mut value, buf, ctx) }), stringify!(counts))
             },
             2u32 => {
                 let mut value = &mut self.items;
-                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::btree_map::reserve_run(2u32, &mut value, buf); ::velto::encoding::btree_map::merge(::velto::encoding::uint32::merge, ::velto::encoding::message::merge, &mut value, buf, ctx) }), stringify!(items))
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::btree_map::reserve_run(2u32, &mut value, buf, ctx); ::velto::encoding::btree_map::merge(::velto::encoding::uint32::merge, ::velto::encoding::message::merge, &mut value, buf, ctx) }), stringify!(items))
             },
             3u32 => {
                 let mut value = &mut self.colors;
-                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::hash_map::reserve_run(3u32, &mut value, buf); ::velto::encoding::hash_map::merge_with_default(::velto::encoding::string::merge, ::velto::encoding::int32::merge, Color::default() as i32, &mut value, buf, ctx) }), stringify!(colors))
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::hash_map::reserve_run(3u32, &mut value, buf, ctx); ::velto::encoding::hash_map::merge_with_default(::velto::encoding::string::merge, ::velto::encoding::int32::merge, Color::default() as i32, &mut value, buf, ctx) }), stringify!(colors))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
         }

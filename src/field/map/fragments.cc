@@ -19,7 +19,7 @@ using syntax::Binding;
 // `EncodedLen`, the order of `Operation`. Key codec first, then value codec; `encode` passes
 // each side's `encode` before its `encoded_len`. A map arrives as length-delimited entries:
 // any other wire type is rejected before the entry is read; the first entry into an empty map
-// sizes it for the entries of the field that follow it.
+// sizes it for the entries of the field that the rest of the message holds.
 static_assert(static_cast<int>(Operation::Encode) == 0 && static_cast<int>(Operation::Merge) == 1 &&
                   static_cast<int>(Operation::EncodedLen) == 2,
               "the columns of the map table are the first three operations");
@@ -34,7 +34,7 @@ constexpr const char* kFragments[2][3] = {
         ::velto::encoding::wire_type::check_wire_type(
             ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
         .and_then(|()| {
-          ::velto::encoding::#map_mod::reserve_run(#tag, &mut #place, buf);
+          ::velto::encoding::#map_mod::reserve_run(#tag, &mut #place, buf, ctx);
           ::velto::encoding::#map_mod::merge(
               ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
               &mut #place, buf, ctx)
@@ -54,7 +54,7 @@ constexpr const char* kFragments[2][3] = {
         ::velto::encoding::wire_type::check_wire_type(
             ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
         .and_then(|()| {
-          ::velto::encoding::#map_mod::reserve_run(#tag, &mut #place, buf);
+          ::velto::encoding::#map_mod::reserve_run(#tag, &mut #place, buf, ctx);
           ::velto::encoding::#map_mod::merge_with_default(
               ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
               #enum_path::default() as i32, &mut #place, buf, ctx)

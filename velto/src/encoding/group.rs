@@ -44,7 +44,7 @@ pub fn merge<M: Message>(
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
     check_wire_type(WireType::StartGroup, wire_type)?;
-    let ctx = ctx.enter_recursion()?;
+    let ctx = ctx.enter_recursion()?.in_group();
     merge_group_fields(tag, buf, |field_tag, field_wire_type, buf| {
         msg.merge_field(field_tag, field_wire_type, buf, ctx)
     })

@@ -91,14 +91,21 @@ impl<K: Eq + Hash, V, S: BuildHasher> Insert for HashMap<K, V, S> {
     }
 }
 
-/// Makes room in an empty `values` for the entries of map field `tag` that follow one another
-/// in `buf`'s current chunk from here, where the entry whose key was just read starts: one
-/// table of the right size in place of a table that grows and rehashes as entries arrive. The
-/// room never takes more than `ROOM_PER_BYTE` times the bytes of the entries counted, so that
-/// input of many empty or repeated entries cannot make it allocate far beyond its own size.
-pub(crate) fn reserve_run<M: Insert>(tag: u32, values: &mut M, buf: &impl Buf) {
+/// Makes room in an empty `values` for the entries of map field `tag` that the rest of the
+/// message holds, read from `buf`'s current chunk, where the entry whose key was just read
+/// starts: one table of the right size in place of a table that grows and rehashes as entries
+/// arrive. Only the message's own bytes are read, once per map field and message, so the count
+/// costs one pass over the message at most; inside a group, whose end is not known, nothing is
+/// reserved. The room never takes more than `ROOM_PER_BYTE` times the bytes of the entries
+/// counted, so that input of many empty or repeated entries cannot make it allocate far beyond
+/// its own size.
+pub(crate) fn reserve_run<M: Insert>(tag: u32, values: &mut M, buf: &impl Buf, ctx: DecodeContext) {
+    let Some(left) = ctx.left_in_message(buf.remaining()) else {
+        return;
+    };
     values.reserve_when_empty(|| {
-        let (entries, bytes) = entries_in_run(tag, buf.chunk());
+        let chunk = buf.chunk();
+        let (entries, bytes) = entries_ahead(tag, &chunk[..chunk.len().min(left)]);
         let entry_size = core::mem::size_of::<(M::Key, M::Value)>().max(1);
         entries.min(bytes.saturating_mul(ROOM_PER_BYTE) / entry_size)
     });
@@ -107,39 +114,48 @@ pub(crate) fn reserve_run<M: Insert>(tag: u32, values: &mut M, buf: &impl Buf) {
 /// The most bytes of table that [`reserve_run`] sets aside per byte of the entries it counted.
 const ROOM_PER_BYTE: usize = 8;
 
-/// The number of whole entries of map field `tag` at the start of `bytes`, which begins with
-/// the first entry's length, and the bytes that they take. Counting stops at the first other
-/// field, at a malformed length and at an entry that runs past the end of `bytes`.
-fn entries_in_run(tag: u32, bytes: &[u8]) -> (usize, usize) {
-    let mut key = [0u8; 5];
-    let key_len = {
-        let mut out = &mut key[..];
-        encode_key(tag, WireType::LengthDelimited, &mut out);
-        5 - out.len()
-    };
-    let key = &key[..key_len];
-    let (mut entries, mut at) = (0, 0);
-    loop {
-        let Some(after) = bytes.get(at..).and_then(entry_end) else {
+/// The number of whole entries of map field `tag` in `fields`, which begins with the first
+/// entry's length and goes on with whole fields, and the bytes that the entries take. Other
+/// fields are stepped over; counting stops at a group, at a malformed field and at a field that
+/// runs past the end of `fields`.
+fn entries_ahead(tag: u32, fields: &[u8]) -> (usize, usize) {
+    let entry_key = u64::from(tag) << 3 | WireType::LengthDelimited as u64;
+    let (mut entries, mut bytes) = (0, 0);
+    let mut rest = fields;
+    let mut key = entry_key;
+    while let Some(len) = field_len(key, rest) {
+        if key == entry_key {
+            entries += 1;
+            bytes += len;
+        }
+        rest = &rest[len..];
+        let Ok(next) = decode_varint(&mut rest) else {
             break;
         };
-        entries += 1;
-        at += after;
-        match bytes.get(at..) {
-            Some(rest) if rest.starts_with(key) => at += key_len,
-            _ => break,
-        }
+        key = next;
     }
-    (entries, at)
+    (entries, bytes)
 }
 
-/// Where the entry at the start of `bytes`, a length and the bytes that it counts, ends; `None`
-/// if it does not lie whole in `bytes`.
-fn entry_end(mut bytes: &[u8]) -> Option<usize> {
-    let total = bytes.len();
-    let len = usize::try_from(decode_varint(&mut bytes).ok()?).ok()?;
-    let prefix = total - bytes.len();
-    (len <= bytes.len()).then(|| prefix + len)
+/// The number of bytes that the value of a field with key `key` takes at the start of `bytes`;
+/// `None` for a group, a malformed value or one that does not lie whole in `bytes`.
+fn field_len(key: u64, bytes: &[u8]) -> Option<usize> {
+    let len = match key & 7 {
+        0 => {
+            let mut rest = bytes;
+            decode_varint(&mut rest).ok()?;
+            bytes.len() - rest.len()
+        }
+        1 => 8,
+        2 => {
+            let mut rest = bytes;
+            let payload = usize::try_from(decode_varint(&mut rest).ok()?).ok()?;
+            (bytes.len() - rest.len()).checked_add(payload)?
+        }
+        5 => 4,
+        _ => return None,
+    };
+    (len <= bytes.len()).then_some(len)
 }
 
 pub(crate) fn encode<M: Entries, B: BufMut>(
@@ -166,13 +182,12 @@ pub(crate) fn encoded_len<M: Entries>(
     tag: u32,
     values: &M,
 ) -> usize {
-    values
-        .entries()
-        .map(|(key, value)| {
-            let len = key_encoded_len(KEY_TAG, key) + val_encoded_len(VALUE_TAG, value);
-            key_len(tag) + length_delimited::encoded_len(len)
-        })
-        .sum()
+    let mut total = 0;
+    for (key, value) in values.entries() {
+        let len = key_encoded_len(KEY_TAG, key) + val_encoded_len(VALUE_TAG, value);
+        total += key_len(tag) + length_delimited::encoded_len(len);
+    }
+    total
 }
 
 /// Reads one entry and inserts it, replacing an entry with the same key; a missing key takes
@@ -258,15 +273,20 @@ macro_rules! map_functions {
             map::merge(key_merge, val_merge, V::default(), values, buf, ctx)
         }
 
-        /// Makes room in an empty `values` for the entries of map field `tag` that follow in
-        /// `buf`, read just after the first one's key, so that the container is sized once.
+        /// Makes room in an empty `values` for the entries of map field `tag` that the rest of
+        /// the message in `buf` holds, read just after the first one's key, so that the
+        /// container is sized once.
         #[doc(hidden)]
         #[inline]
-        pub fn reserve_run<K, V, $($extra,)* B: Buf>(tag: u32, values: &mut $map, buf: &B)
-        where
+        pub fn reserve_run<K, V, $($extra,)* B: Buf>(
+            tag: u32,
+            values: &mut $map,
+            buf: &B,
+            ctx: DecodeContext,
+        ) where
             $($insert)*
         {
-            map::reserve_run(tag, values, buf);
+            map::reserve_run(tag, values, buf, ctx);
         }
 
         /// The number of bytes that [`encode`] writes.
@@ -338,63 +358,111 @@ mod tests {
 
     use super::*;
 
-    /// An entry of map field 3 whose length is `len`, with `len` bytes after it.
-    fn entry(len: u8) -> Vec<u8> {
+    /// A length-delimited value of `len` bytes, after its length.
+    fn payload(len: u8) -> Vec<u8> {
         let mut bytes = alloc::vec![len];
         bytes.resize(1 + usize::from(len), 0);
         bytes
     }
 
     #[test]
-    fn a_run_of_entries_is_counted_up_to_the_first_other_field_or_the_first_broken_entry() {
-        let key = [0x1a]; // field 3, length-delimited
+    fn entries_are_counted_over_other_fields_up_to_a_group_or_a_broken_field() {
+        let key = [0x1a]; // field 3, length-delimited: an entry
+        let (four, six) = (payload(4), payload(6));
+        let other_message = [&[0x22u8][..], &four].concat(); // field 4, length-delimited
+        let other_varint = [0x28, 0x96, 0x01]; // field 5, varint 150
+        let other_fixed = [0x31, 0, 0, 0, 0, 0, 0, 0, 0]; // field 6, eight bytes
         let joined = |parts: &[&[u8]]| parts.concat();
-        let (four, six) = (entry(4), entry(6));
-        let cases: [(&str, Vec<u8>, (usize, usize)); 6] = [
+        let cases: [(&str, Vec<u8>, (usize, usize)); 7] = [
             ("one entry", joined(&[&four]), (1, 5)),
             (
                 "three entries",
                 joined(&[&four, &key, &six, &key, &four]),
-                (3, 19),
+                (3, 17),
             ),
             (
-                "then another field",
-                joined(&[&four, &[0x22], &four]),
+                "between other fields",
+                joined(&[
+                    &four,
+                    &other_message,
+                    &other_varint,
+                    &key,
+                    &six,
+                    &other_fixed,
+                ]),
+                (2, 12),
+            ),
+            (
+                "then a group",
+                joined(&[&four, &[0x2b], &key, &four]),
                 (1, 5),
             ),
-            ("then the key alone", joined(&[&four, &key]), (1, 6)),
+            ("then the key alone", joined(&[&four, &key]), (1, 5)),
             (
                 "then a truncated entry",
                 joined(&[&four, &key, &six[..4]]),
-                (1, 6),
+                (1, 5),
             ),
             ("a malformed length", alloc::vec![0xff; 12], (0, 0)),
         ];
         for (what, bytes, expected) in cases {
-            assert_eq!(entries_in_run(3, &bytes), expected, "{what}");
+            assert_eq!(entries_ahead(3, &bytes), expected, "{what}");
         }
     }
 
     #[cfg(feature = "std")]
     #[test]
-    fn many_empty_entries_reserve_no_more_than_their_bytes_allow() {
+    fn the_count_stays_inside_the_message_and_the_room_inside_its_bytes() {
         let mut bytes = Vec::new();
         for _ in 0..10_000 {
             bytes.extend_from_slice(&[0x00, 0x1a]);
         }
-        let mut map: HashMap<u64, [u64; 16]> = HashMap::new();
-        reserve_run(3, &mut map, &&bytes[..]);
-        let room = map.capacity() * core::mem::size_of::<(u64, [u64; 16])>();
-        assert!(
-            room <= 2 * ROOM_PER_BYTE * bytes.len(),
-            "{room} bytes of room"
+        let room_of = |map: &HashMap<u64, [u64; 16]>| {
+            map.capacity() * core::mem::size_of::<(u64, [u64; 16])>()
+        };
+        let mut map = HashMap::new();
+        reserve_run(
+            3,
+            &mut map,
+            &&bytes[..],
+            DecodeContext::default().in_message_ending_at(0),
         );
         assert!(map.capacity() > 0);
+        assert!(
+            room_of(&map) <= 2 * ROOM_PER_BYTE * bytes.len(),
+            "{} bytes",
+            room_of(&map)
+        );
+
+        // The message ends after its first four entries: what follows is the enclosing one's.
+        let mut map: HashMap<u64, u64> = HashMap::new();
+        let end = bytes.len() - 8;
+        reserve_run(
+            3,
+            &mut map,
+            &&bytes[..],
+            DecodeContext::default().in_message_ending_at(end),
+        );
+        assert!((1..8).contains(&map.capacity()), "{}", map.capacity());
+
+        let mut map: HashMap<u64, u64> = HashMap::new();
+        reserve_run(
+            3,
+            &mut map,
+            &&bytes[..],
+            DecodeContext::default().in_group(),
+        );
+        assert_eq!(map.capacity(), 0, "nothing is reserved inside a group");
 
         let mut full: HashMap<u64, u64> = HashMap::new();
         full.insert(1, 1);
         let capacity = full.capacity();
-        reserve_run(3, &mut full, &&bytes[..]);
+        reserve_run(
+            3,
+            &mut full,
+            &&bytes[..],
+            DecodeContext::default().in_message_ending_at(0),
+        );
         assert_eq!(
             full.capacity(),
             capacity,

@@ -106,6 +106,7 @@ pub(crate) fn merge_fields<M: Message + ?Sized, B: Buf>(
     end: usize,
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
+    let ctx = ctx.in_message_ending_at(end);
     read_until(buf, end, |buf| {
         let (tag, wire_type) = decode_key(buf)?;
         if wire_type == WireType::EndGroup {
