@@ -122,6 +122,15 @@ constexpr const char* kFragments[4][3] = {
     {"#place = ::core::option::Option::None", "#place.clear()", "#place.clear()"},
 };
 
+// The merge of a repeated message field: the first message into an empty vector sizes it for
+// the field's occurrences in the rest of the message. A group's end is not known ahead, so a
+// repeated group merges as the table says.
+constexpr const char* kRepeatedMessageMerge = R"(
+    {
+      ::velto::encoding::message::reserve_run(tag, #place, buf, ctx);
+      ::velto::encoding::message::merge_repeated(wire_type, #place, buf, ctx)
+    })";
+
 }  // namespace
 
 const Result<Template>& fragment_template(Operation operation, Label label) {
@@ -159,8 +168,11 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
       return model_default();
     case Operation::Debug:
       return model_debug(place);
-    case Operation::Encode:
     case Operation::Merge:
+      if (label_ == Label::Repeated && !kind_->merge_takes_tag)
+        return syntax::fill(syntax::cached_template(kRepeatedMessageMerge), {{"place", place}});
+      break;
+    case Operation::Encode:
     case Operation::EncodedLen:
     case Operation::Clear:
       break;

@@ -14,8 +14,9 @@ use std::collections::HashMap;
 
 use super::key::{decode_key, encode_key, key_len};
 use super::length_delimited::{self, decode_end, read_until};
+use super::occurrences::occurrences_ahead;
 use super::skip::skip_field;
-use super::varint::{decode_varint, encode_varint};
+use super::varint::encode_varint;
 use super::wire_type::WireType;
 use super::DecodeContext;
 use crate::DecodeError;
@@ -92,70 +93,11 @@ impl<K: Eq + Hash, V, S: BuildHasher> Insert for HashMap<K, V, S> {
 }
 
 /// Makes room in an empty `values` for the entries of map field `tag` that the rest of the
-/// message holds, read from `buf`'s current chunk, where the entry whose key was just read
-/// starts: one table of the right size in place of a table that grows and rehashes as entries
-/// arrive. Only the message's own bytes are read, once per map field and message, so the count
-/// costs one pass over the message at most; inside a group, whose end is not known, nothing is
-/// reserved. The room never takes more than `ROOM_PER_BYTE` times the bytes of the entries
-/// counted, so that input of many empty or repeated entries cannot make it allocate far beyond
-/// its own size.
+/// message in `buf` holds (see [`occurrences_ahead`]), read just after the first entry's key:
+/// one table of the right size in place of a table that grows and rehashes as entries arrive.
 pub(crate) fn reserve_run<M: Insert>(tag: u32, values: &mut M, buf: &impl Buf, ctx: DecodeContext) {
-    let Some(left) = ctx.left_in_message(buf.remaining()) else {
-        return;
-    };
-    values.reserve_when_empty(|| {
-        let chunk = buf.chunk();
-        let (entries, bytes) = entries_ahead(tag, &chunk[..chunk.len().min(left)]);
-        let entry_size = core::mem::size_of::<(M::Key, M::Value)>().max(1);
-        entries.min(bytes.saturating_mul(ROOM_PER_BYTE) / entry_size)
-    });
-}
-
-/// The most bytes of table that [`reserve_run`] sets aside per byte of the entries it counted.
-const ROOM_PER_BYTE: usize = 8;
-
-/// The number of whole entries of map field `tag` in `fields`, which begins with the first
-/// entry's length and goes on with whole fields, and the bytes that the entries take. Other
-/// fields are stepped over; counting stops at a group, at a malformed field and at a field that
-/// runs past the end of `fields`.
-fn entries_ahead(tag: u32, fields: &[u8]) -> (usize, usize) {
-    let entry_key = u64::from(tag) << 3 | WireType::LengthDelimited as u64;
-    let (mut entries, mut bytes) = (0, 0);
-    let mut rest = fields;
-    let mut key = entry_key;
-    while let Some(len) = field_len(key, rest) {
-        if key == entry_key {
-            entries += 1;
-            bytes += len;
-        }
-        rest = &rest[len..];
-        let Ok(next) = decode_varint(&mut rest) else {
-            break;
-        };
-        key = next;
-    }
-    (entries, bytes)
-}
-
-/// The number of bytes that the value of a field with key `key` takes at the start of `bytes`;
-/// `None` for a group, a malformed value or one that does not lie whole in `bytes`.
-fn field_len(key: u64, bytes: &[u8]) -> Option<usize> {
-    let len = match key & 7 {
-        0 => {
-            let mut rest = bytes;
-            decode_varint(&mut rest).ok()?;
-            bytes.len() - rest.len()
-        }
-        1 => 8,
-        2 => {
-            let mut rest = bytes;
-            let payload = usize::try_from(decode_varint(&mut rest).ok()?).ok()?;
-            (bytes.len() - rest.len()).checked_add(payload)?
-        }
-        5 => 4,
-        _ => return None,
-    };
-    (len <= bytes.len()).then_some(len)
+    values
+        .reserve_when_empty(|| occurrences_ahead::<(M::Key, M::Value)>(tag, buf, ctx).unwrap_or(0));
 }
 
 pub(crate) fn encode<M: Entries, B: BufMut>(
@@ -352,117 +294,22 @@ macro_rules! map_functions {
 
 pub(crate) use map_functions;
 
-#[cfg(test)]
+#[cfg(all(test, feature = "std"))]
 mod tests {
-    use alloc::vec::Vec;
-
     use super::*;
 
-    /// A length-delimited value of `len` bytes, after its length.
-    fn payload(len: u8) -> Vec<u8> {
-        let mut bytes = alloc::vec![len];
-        bytes.resize(1 + usize::from(len), 0);
-        bytes
-    }
-
     #[test]
-    fn entries_are_counted_over_other_fields_up_to_a_group_or_a_broken_field() {
-        let key = [0x1a]; // field 3, length-delimited: an entry
-        let (four, six) = (payload(4), payload(6));
-        let other_message = [&[0x22u8][..], &four].concat(); // field 4, length-delimited
-        let other_varint = [0x28, 0x96, 0x01]; // field 5, varint 150
-        let other_fixed = [0x31, 0, 0, 0, 0, 0, 0, 0, 0]; // field 6, eight bytes
-        let joined = |parts: &[&[u8]]| parts.concat();
-        let cases: [(&str, Vec<u8>, (usize, usize)); 7] = [
-            ("one entry", joined(&[&four]), (1, 5)),
-            (
-                "three entries",
-                joined(&[&four, &key, &six, &key, &four]),
-                (3, 17),
-            ),
-            (
-                "between other fields",
-                joined(&[
-                    &four,
-                    &other_message,
-                    &other_varint,
-                    &key,
-                    &six,
-                    &other_fixed,
-                ]),
-                (2, 12),
-            ),
-            (
-                "then a group",
-                joined(&[&four, &[0x2b], &key, &four]),
-                (1, 5),
-            ),
-            ("then the key alone", joined(&[&four, &key]), (1, 5)),
-            (
-                "then a truncated entry",
-                joined(&[&four, &key, &six[..4]]),
-                (1, 5),
-            ),
-            ("a malformed length", alloc::vec![0xff; 12], (0, 0)),
-        ];
-        for (what, bytes, expected) in cases {
-            assert_eq!(entries_ahead(3, &bytes), expected, "{what}");
-        }
-    }
-
-    #[cfg(feature = "std")]
-    #[test]
-    fn the_count_stays_inside_the_message_and_the_room_inside_its_bytes() {
-        let mut bytes = Vec::new();
-        for _ in 0..10_000 {
-            bytes.extend_from_slice(&[0x00, 0x1a]);
-        }
-        let room_of = |map: &HashMap<u64, [u64; 16]>| {
-            map.capacity() * core::mem::size_of::<(u64, [u64; 16])>()
-        };
-        let mut map = HashMap::new();
-        reserve_run(
-            3,
-            &mut map,
-            &&bytes[..],
-            DecodeContext::default().in_message_ending_at(0),
-        );
-        assert!(map.capacity() > 0);
-        assert!(
-            room_of(&map) <= 2 * ROOM_PER_BYTE * bytes.len(),
-            "{} bytes",
-            room_of(&map)
-        );
-
-        // The message ends after its first four entries: what follows is the enclosing one's.
-        let mut map: HashMap<u64, u64> = HashMap::new();
-        let end = bytes.len() - 8;
-        reserve_run(
-            3,
-            &mut map,
-            &&bytes[..],
-            DecodeContext::default().in_message_ending_at(end),
-        );
-        assert!((1..8).contains(&map.capacity()), "{}", map.capacity());
-
-        let mut map: HashMap<u64, u64> = HashMap::new();
-        reserve_run(
-            3,
-            &mut map,
-            &&bytes[..],
-            DecodeContext::default().in_group(),
-        );
-        assert_eq!(map.capacity(), 0, "nothing is reserved inside a group");
+    fn only_an_empty_map_is_sized() {
+        let bytes = [0x00, 0x1a, 0x00, 0x1a, 0x00];
+        let ctx = DecodeContext::default().in_message_ending_at(0);
+        let mut empty: HashMap<u64, u64> = HashMap::new();
+        reserve_run(3, &mut empty, &&bytes[..], ctx);
+        assert!(empty.capacity() >= 3);
 
         let mut full: HashMap<u64, u64> = HashMap::new();
         full.insert(1, 1);
         let capacity = full.capacity();
-        reserve_run(
-            3,
-            &mut full,
-            &&bytes[..],
-            DecodeContext::default().in_message_ending_at(0),
-        );
+        reserve_run(3, &mut full, &&bytes[..], ctx);
         assert_eq!(
             full.capacity(),
             capacity,

@@ -15,6 +15,7 @@ mod key;
 pub(crate) mod length_delimited;
 mod map;
 mod numeric;
+mod occurrences;
 mod repeated;
 mod skip;
 mod varint;
