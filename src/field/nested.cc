@@ -127,7 +127,7 @@ constexpr const char* kFragments[4][3] = {
 // repeated group merges as the table says.
 constexpr const char* kRepeatedMessageMerge = R"(
     {
-      ::velto::encoding::message::reserve_run(tag, #place, buf, ctx);
+      ::velto::encoding::reserve_run(tag, #place, buf, ctx);
       ::velto::encoding::message::merge_repeated(wire_type, #place, buf, ctx)
     })";
 

@@ -47,7 +47,7 @@ const FragmentCase kFragments[] = {
      "self.inner.clear()"},
     {"message", "repeated",
      "for msg in &self.inner { ::velto::encoding::message::encode_in(7u32, msg, buf, lengths); }",
-     "{ ::velto::encoding::message::reserve_run(tag, value, buf, ctx); "
+     "{ ::velto::encoding::reserve_run(tag, value, buf, ctx); "
      "::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx) }",
      "::velto::encoding::message::encoded_len_repeated_in(7u32, &self.inner, lengths)",
      "self.inner.clear()"},

@@ -51,7 +51,7 @@ impl ::velto::Message for Node {
             },
             4u32 => {
                 let mut value = &mut self.leaves;
-                in_field({ ::velto::encoding::message::reserve_run(tag, value, buf, ctx); ::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx) }, stringify!(leaves))
+                in_field({ ::velto::encoding::reserve_run(tag, value, buf, ctx); ::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx) }, stringify!(leaves))
             },
             5u32 => {
                 let mut value = &mut self.next;

@@ -70,15 +70,15 @@ impl ::velto::Message for Sample {
             },
             7u32 => {
                 let mut value = &mut self.stamps;
-                in_field(::velto::encoding::fixed64::merge_repeated(wire_type, value, buf, ctx), stringify!(stamps))
+                in_field({ ::velto::encoding::fixed64::merge_repeated(wire_type, value, buf, ctx) }, stringify!(stamps))
             },
             8u32 => {
                 let mut value = &mut self.names;
-                in_field(::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx), stringify!(names))
+                in_field({ ::velto::encoding::reserve_run(tag, value, buf, ctx); ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx) }, stringify!(names))
             },
             9u32 => {
                 let mut value = &mut self.chunks;
-                in_field(::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx), stringify!(chunks))
+                in_field({ ::velto::encoding::reserve_run(tag, value, buf, ctx); ::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx) }, stringify!(chunks))
             },
             10u32 => {
                 let mut value = &mut self.raw;

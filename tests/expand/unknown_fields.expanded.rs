@@ -122,7 +122,7 @@ impl ::velto::Message for Note {
             },
             5u32 => {
                 let mut value = &mut self.labels;
-                in_field(::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx), stringify!(labels))
+                in_field({ ::velto::encoding::reserve_run(tag, value, buf, ctx); ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx) }, stringify!(labels))
             },
             _ => ::velto::UnknownFields::merge_field(&mut self.unknown, tag, wire_type, buf, ctx),
         }

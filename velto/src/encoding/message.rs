@@ -8,7 +8,6 @@ use super::group::unmatched_end_group;
 use super::key::{decode_key, key_len};
 use super::length_cache::{Fresh, LengthSink, LengthSource, Unrecorded};
 use super::length_delimited::{self, decode_end, read_until};
-use super::occurrences::occurrences_ahead;
 use super::repeated::merge_new_element;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
@@ -63,19 +62,6 @@ pub fn merge_repeated<M: Message + Default>(
     let ctx = ctx.enter_recursion()?;
     let end = decode_end(buf)?;
     merge_new_element(messages, |msg| merge_fields(msg, buf, end, ctx))
-}
-
-/// Makes room in an empty `messages` for the occurrences of repeated field `tag` that the rest
-/// of the message in `buf` holds, read just after the first one's key, so that the vector is
-/// sized once rather than grown and copied as messages arrive.
-#[doc(hidden)]
-#[inline]
-pub fn reserve_run<M>(tag: u32, messages: &mut Vec<M>, buf: &impl Buf, ctx: DecodeContext) {
-    if messages.is_empty() {
-        if let Some(count) = occurrences_ahead::<M>(tag, buf, ctx) {
-            messages.reserve(count);
-        }
-    }
 }
 
 /// The number of bytes that [`encode`] writes.

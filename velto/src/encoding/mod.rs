@@ -33,6 +33,8 @@ pub mod wire_type;
 
 pub use context::DecodeContext;
 pub use key::{decode_key, encode_key, key_len};
+#[doc(hidden)]
+pub use repeated::reserve_run;
 pub use skip::{skip_field, skip_field_into};
 pub use varint::{decode_varint, encode_varint, encoded_len_varint};
 
