@@ -231,7 +231,14 @@ Result<EnumValueDesc> read_enum_value(std::string_view bytes, int) {
 }
 
 Status enum_option(WireReader& in, FieldKey key, EnumDesc& desc) {
-  return key.number == 3 ? named("deprecated", read_bool(in, key, desc.deprecated)) : in.skip(key);
+  switch (key.number) {
+    case 3:
+      return named("deprecated", read_bool(in, key, desc.deprecated));
+    case 7:
+      return read_features(in, key, desc.features);
+    default:
+      return in.skip(key);
+  }
 }
 
 Status enum_member(WireReader& in, FieldKey key, EnumDesc& desc) {
@@ -369,7 +376,11 @@ Result<FileDesc> read_file(std::string_view bytes, int) {
   VELTO_CHECK(read_members(bytes, reading, file_member));
   Status comments = attach_comments(reading.source_info, reading.file);
   if (!comments.ok()) return in_member("source_code_info", comments.error());
-  if (reading.file.syntax == "editions") VELTO_CHECK(resolve_features(reading.file));
+  if (reading.file.syntax == "editions") {
+    VELTO_CHECK(resolve_features(reading.file));
+  } else if (reading.file.syntax != "proto3") {
+    close_enumerations(reading.file);
+  }
   return std::move(reading.file);
 }
 

@@ -86,6 +86,10 @@ struct EnumDesc {
   std::vector<EnumValueDesc> values;
   bool deprecated = false;
   std::string comment;
+  Features features;
+  // A closed enumeration (every proto2 one; in editions, `enum_type = CLOSED`): a field of it
+  // does not hold a number that it does not name.
+  bool closed = false;
 };
 
 struct MessageDesc {

@@ -12,6 +12,7 @@ constexpr std::int32_t kImplicit = 2, kLegacyRequired = 3;
 constexpr std::int32_t kExpanded = 2;
 constexpr std::int32_t kUtf8None = 3;
 constexpr std::int32_t kDelimited = 2;
+constexpr std::int32_t kClosed = 2;
 
 // `inner` over `outer`: what the inner scope sets, else what the outer one does.
 Features merged(const Features& outer, const Features& inner) {
@@ -55,7 +56,9 @@ void lower(FieldDesc& field, const Features& features, bool map_field, bool in_m
       field.explicit_presence = presence != kImplicit;
     }
   }
-  if (is(field, FieldType::Message) && !map_field &&
+  // Map entries are length-prefixed whatever the encoding of messages around them, and so
+  // are the message values inside them.
+  if (is(field, FieldType::Message) && !map_field && !in_map_entry &&
       features.message_encoding.value_or(1) == kDelimited) {
     field.type = static_cast<std::int32_t>(FieldType::Group);
   }
@@ -66,8 +69,21 @@ void lower(FieldDesc& field, const Features& features, bool map_field, bool in_m
   }
 }
 
+void resolve_enums(std::vector<EnumDesc>& enums, const Features& scope) {
+  for (EnumDesc& enumeration : enums)
+    enumeration.closed = merged(scope, enumeration.features).enum_type.value_or(1) == kClosed;
+}
+
+void close_all(std::vector<MessageDesc>& messages, std::vector<EnumDesc>& enums) {
+  for (EnumDesc& enumeration : enums)
+    enumeration.closed = true;
+  for (MessageDesc& message : messages)
+    close_all(message.nested, message.enums);
+}
+
 void resolve_message(MessageDesc& message, const Features& outer) {
   Features scope = merged(outer, message.features);
+  resolve_enums(message.enums, scope);
   for (FieldDesc& field : message.fields) {
     Features features = scope;
     if (field.oneof_index && *field.oneof_index >= 0 &&
@@ -90,9 +106,14 @@ syntax::Status resolve_features(FileDesc& file) {
     return syntax::Error(file.name + ": unsupported edition " + std::to_string(file.edition) +
                          " (editions 2023 and 2024 are read)");
   }
+  features::resolve_enums(file.enums, file.features);
   for (MessageDesc& message : file.messages)
     features::resolve_message(message, file.features);
   return syntax::success();
+}
+
+void close_enumerations(FileDesc& file) {
+  features::close_all(file.messages, file.enums);
 }
 
 }  // namespace velto::codegen

@@ -7,7 +7,11 @@
 
 namespace velto::codegen {
 
-// Editions 2023 and 2024 are read; an editions file of another edition is an error.
+// Editions 2023 and 2024 are read; an editions file of another edition is an error. Each
+// enumeration is closed when its resolved `enum_type` is CLOSED.
 syntax::Status resolve_features(FileDesc& file);
+
+// Marks every enumeration of a proto2 file closed.
+void close_enumerations(FileDesc& file);
 
 }  // namespace velto::codegen

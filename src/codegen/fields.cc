@@ -196,6 +196,7 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
   const ScalarKind* key_kind = scalar_kind(key->type);
   if (key_kind == nullptr || !key_kind->map_key) return site.fail("invalid map key type");
   std::string value_word, value_rust;
+  bool closed = false;
   if (is_type(*value, FieldType::Message)) {
     VELTO_TRY(target, site.referenced(*value, false));
     value_word = "message";
@@ -204,6 +205,7 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
     VELTO_TRY(target, site.referenced(*value, true));
     value_word = "enumeration(" + relative_path(site.place.module, *target) + ")";
     value_rust = "i32";
+    closed = target->enumeration != nullptr && target->enumeration->closed;
   } else if (const ScalarKind* kind = scalar_kind(value->type)) {
     value_word = std::string(kind->word);
     value_rust = std::string(kind->rust);
@@ -215,6 +217,7 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
   PrintedField attr;
   attr.type = btree ? TypeItem::BTreeMap : TypeItem::HashMap;
   attr.type_text = std::string(key_kind->word) + ", " + value_word;
+  attr.closed = closed;
   attr.tag = static_cast<std::uint32_t>(site.field.number);
   FieldCode code;
   code.attribute = field::print_attr(attr);
@@ -253,6 +256,12 @@ std::pair<LabelItem, std::string> labelled(const Site& site, const ValueCode& va
   return {LabelItem::None, value.rust};
 }
 
+// A field (or oneof member) of a closed enumeration says so.
+bool closed_enumeration(const ValueCode& value) {
+  return value.enumeration != nullptr && value.enumeration->enumeration != nullptr &&
+         value.enumeration->enumeration->closed;
+}
+
 // Repeated numbers are packed by default in proto3 only; the field's option decides first.
 bool unpacked(const Site& site, const ValueCode& value) {
   if (!value.numeric || !has_label(site.field, FieldLabel::Repeated)) return false;
@@ -284,6 +293,7 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   attr.label = label;
   attr.boxed = value.boxed;
   attr.unpacked = unpacked(site, value);
+  attr.closed = closed_enumeration(value);
   attr.default_literal = std::move(default_literal);
   attr.tag = static_cast<std::uint32_t>(field.number);
   return FieldCode{field::print_attr(attr), rust, value.message && !value.boxed};

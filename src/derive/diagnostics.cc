@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view kFieldWords[] = {
     "tag",    "tags",     "optional",  "required",       "repeated", "enumeration",
     "packed", "default",  "message",   "boxed",          "group",    "oneof",
-    "map",    "hash_map", "btree_map", "unknown_fields",
+    "map",    "hash_map", "btree_map", "unknown_fields", "closed",
 };
 
 std::vector<std::string_view> field_words() {

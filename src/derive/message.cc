@@ -190,10 +190,23 @@ Result<TokenStream> arm_pattern(const field::Field& record, bool keeps_unknown) 
   return pattern;
 }
 
+// The merge fragment on `value`; in a struct that keeps unknown fields, the field's own form
+// for it when it has one.
+Result<TokenStream> merge_fragment(const field::Field& record, const UnknownField* unknown) {
+  TokenStream value = syntax::single(syntax::TokenTree::ident("value"));
+  if (unknown) {
+    VELTO_TRY(place, fill(VELTO_TEMPLATE("&mut self.#field"), {{"field", unknown->access}}));
+    VELTO_TRY(keeping, record.merge_keeping_unknown(value, place));
+    if (keeping) return std::move(*keeping);
+  }
+  return record.merge(value);
+}
+
 // The arm of a field: its tags select it, and `in_field` names the field in the merge
 // fragment's error.
-Result<TokenStream> message_merge_arm(const MessageField& f, bool keeps_unknown) {
-  VELTO_TRY(merge, f.record.merge(syntax::single(syntax::TokenTree::ident("value"))));
+Result<TokenStream> message_merge_arm(const MessageField& f, const UnknownField* unknown) {
+  const bool keeps_unknown = unknown != nullptr;
+  VELTO_TRY(merge, merge_fragment(f.record, unknown));
   VELTO_TRY(pattern, arm_pattern(f.record, keeps_unknown));
   return fill(VELTO_TEMPLATE(R"(
       #tags => {
@@ -253,7 +266,7 @@ Result<MessageBodies> field_bodies(const std::vector<const MessageField*>& field
   for (const MessageField* f : fields) {
     VELTO_TRY(place, self_place(f->access));
     VELTO_TRY(encode, f->record.encode(place));
-    VELTO_TRY(arm, message_merge_arm(*f, unknown != nullptr));
+    VELTO_TRY(arm, message_merge_arm(*f, unknown));
     VELTO_TRY(length, f->record.encoded_len(place));
     VELTO_TRY(clear, f->record.clear(place));
     syntax::append(bodies.encode, std::move(encode));

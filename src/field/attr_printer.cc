@@ -46,6 +46,7 @@ std::string print_attr(const PrintedField& field) {
   attr_printer::add(out, attr_printer::label_word(field.label));
   if (field.boxed) attr_printer::add(out, "boxed");
   if (field.unpacked) attr_printer::add(out, "packed = \"false\"");
+  if (field.closed) attr_printer::add(out, "closed");
   if (!field.default_literal.empty()) attr_printer::add(out, "default = " + field.default_literal);
   attr_printer::add(out, "tag = " + attr_printer::quoted(std::to_string(field.tag)));
   return out;

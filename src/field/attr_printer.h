@@ -33,11 +33,13 @@ struct PrintedField {
   LabelItem label = LabelItem::None;
   bool boxed = false;
   bool unpacked = false;        // `packed = "false"`
+  bool closed = false;          // `closed`: of a closed enumeration
   std::string default_literal;  // the Rust literal of `default = ...`; empty for none
   std::uint32_t tag = 0;
 };
 
-// The items inside `#[velto(...)]`: the type, the label, `boxed`, `packed`, `default`, the tag.
+// The items inside `#[velto(...)]`: the type, the label, `boxed`, `packed`, `closed`,
+// `default`, the tag.
 std::string print_attr(const PrintedField& field);
 
 // The items of a oneof field: `oneof = "path", tags = "1, 2"`.

@@ -45,6 +45,11 @@ Result<ItemKind> AttrRecord::read_item(const Meta& item) {
     VELTO_CHECK(packed_.set(*flag));
     return ItemKind::Packed;
   }
+  VELTO_TRY(closed, bool_attr("closed", item));
+  if (closed) {
+    VELTO_CHECK(closed_.set(*closed));
+    return ItemKind::Closed;
+  }
   VELTO_TRY(number, tag_attr(item));
   if (number) {
     VELTO_CHECK(tag_.set(*number));

@@ -3,7 +3,7 @@
 // field model defines, and each kind's checks are a short validation of it.
 //
 // Reading fails on the first item, in source order, that is malformed or repeated among the
-// items that every field may carry: a type, `packed`, `tag`, a label and `default` (their
+// items that every field may carry: a type, `packed`, `closed`, `tag`, a label and `default` (their
 // messages are the scalar kind's, which is asked first). The other items are sorted by what
 // they are and left to the kind that owns them: the claiming words `message` and `group`,
 // `boxed`, the map-type items, `oneof` and `tags`. Whatever is none of these is unknown.
@@ -25,6 +25,7 @@ namespace velto::field {
 enum class ItemKind : std::uint8_t {
   Type,     // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
   Packed,   // `packed`, `packed = false`
+  Closed,   // `closed`, `closed = false`
   Tag,      // `tag = "5"`, `tag(5)`
   Label,    // `optional`, `required`, `repeated`
   Default,  // `default = 5`
@@ -54,6 +55,7 @@ class AttrRecord {
 
   const Maybe<scalar::Ty>& ty() const { return ty_.get(); }
   const Maybe<bool>& packed() const { return packed_.get(); }
+  const Maybe<bool>& closed() const { return closed_.get(); }
   const Maybe<std::uint32_t>& tag() const { return tag_.get(); }
   const Maybe<Label>& label() const { return label_.get(); }
   const Maybe<syntax::Lit>& default_lit() const { return default_lit_.get(); }
@@ -67,6 +69,7 @@ class AttrRecord {
   std::vector<ItemKind> kinds_;
   Attr<scalar::Ty> ty_{"duplicate type attributes"};
   Attr<bool> packed_{"duplicate packed attributes"};
+  Attr<bool> closed_{"duplicate closed attributes"};
   Attr<std::uint32_t> tag_{"duplicate tag attributes"};
   Attr<Label> label_{"duplicate label attributes"};
   Attr<syntax::Lit> default_lit_{"duplicate default attributes"};

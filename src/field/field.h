@@ -53,6 +53,10 @@ class Field {
     return record_->methods(access);
   }
   Result<Maybe<TokenStream>> merge_guard() const { return record_->merge_guard(); }
+  Result<Maybe<TokenStream>> merge_keeping_unknown(const TokenStream& place,
+                                                   const TokenStream& unknown) const {
+    return record_->merge_keeping_unknown(place, unknown);
+  }
   Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const {
     return record_->tag_check(message, field);
   }

@@ -23,6 +23,11 @@ Result<Maybe<TokenStream>> Record::merge_guard() const {
   return Maybe<TokenStream>();
 }
 
+Result<Maybe<TokenStream>> Record::merge_keeping_unknown(const TokenStream&,
+                                                         const TokenStream&) const {
+  return Maybe<TokenStream>();
+}
+
 Result<Maybe<TagCheck>> Record::tag_check(std::string_view, std::string_view) const {
   return Maybe<TagCheck>();
 }

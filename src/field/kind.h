@@ -87,6 +87,12 @@ class Record {
   virtual Result<TokenStream> fragment(Operation operation, const TokenStream& place) const = 0;
   virtual Result<Maybe<TokenStream>> methods(const TokenStream& access) const;
   virtual Result<Maybe<TokenStream>> merge_guard() const;
+  // The merge fragment of the field in a message that keeps its unknown fields in `unknown`
+  // (a `&mut UnknownFields` expression), where it differs from the plain one: a closed
+  // enumeration field puts a number that the enumeration does not name there. Nothing for
+  // every other field.
+  virtual Result<Maybe<TokenStream>> merge_keeping_unknown(const TokenStream& place,
+                                                           const TokenStream& unknown) const;
   virtual Result<Maybe<TagCheck>> tag_check(std::string_view message, std::string_view field) const;
   // The type that the field must have: any type (`_`) unless the kind says more.
   virtual ExpectedType expected_type() const;

@@ -1,27 +1,34 @@
-//! Generates `TestAllTypesProto2` and `TestAllTypesProto3` from the conformance runner's test
-//! schemas, which `build-runner.sh` keeps beside the runner, and the well-known types they
-//! import from libprotobuf-dev's `/usr/include`. Every message keeps its unknown fields, which
-//! the runner expects re-emitted, and every map is a `BTreeMap`, so that an encoding is the same
-//! on every run (which the fuzz target of decoding compares).
+//! Generates the test messages of the conformance suite (`TestAllTypesProto2`,
+//! `TestAllTypesProto3`, `TestAllTypesEdition2023` and the editions forms of the first two)
+//! from the schemas of the conformance runner v33.2, which `v33/fetch-runner.sh` keeps beside
+//! that runner. The well-known types they import are the .proto compiler's own. Every message
+//! keeps its unknown fields, which the runner expects re-emitted, and every map is a
+//! `BTreeMap`, so that an encoding is the same on every run (which the fuzz target of decoding
+//! compares).
 //!
-//! The schemas' folder is `VELTO_CONFORMANCE_DIR` when it is set, else the runner's cache
-//! folder for the installed libprotobuf-dev:
-//! `${VELTO_CACHE_DIR:-$HOME/.cache/velto}/conformance/<source package version>/`.
+//! The schemas' folder (holding `google/protobuf/test_messages_*.proto`) is
+//! `VELTO_CONFORMANCE_PROTOS` when it is set, else the runner's cache folder:
+//! `${VELTO_CACHE_DIR:-$HOME/.cache/velto}/conformance/npm-33.2.0/protos/`.
 
 use std::env;
 use std::path::PathBuf;
-use std::process::Command;
 
-const SCHEMAS: [&str; 2] = ["test_messages_proto2.proto", "test_messages_proto3.proto"];
+const SCHEMAS: [&str; 5] = [
+    "google/protobuf/test_messages_proto2.proto",
+    "google/protobuf/test_messages_proto3.proto",
+    "google/protobuf/test_messages_edition2023.proto",
+    "google/protobuf/test_messages_proto2_editions.proto",
+    "google/protobuf/test_messages_proto3_editions.proto",
+];
 
 fn main() -> Result<(), String> {
-    println!("cargo:rerun-if-env-changed=VELTO_CONFORMANCE_DIR");
+    println!("cargo:rerun-if-env-changed=VELTO_CONFORMANCE_PROTOS");
     println!("cargo:rerun-if-env-changed=VELTO_CACHE_DIR");
     let dir = schema_dir()?;
     if let Some(missing) = SCHEMAS.iter().find(|name| !dir.join(name).is_file()) {
         return Err(format!(
-            "{} is missing: run tests/conformance/build-runner.sh first, which builds the \
-             conformance runner and keeps its schemas there (or set VELTO_CONFORMANCE_DIR)",
+            "{} is missing: run tests/conformance/v33/fetch-runner.sh first, which fetches the \
+             conformance runner and keeps its schemas there (or set VELTO_CONFORMANCE_PROTOS)",
             dir.join(missing).display()
         ));
     }
@@ -31,12 +38,12 @@ fn main() -> Result<(), String> {
         .btree_map(["."])
         .unknown_fields(true)
         .compile_well_known_types(true)
-        .compile_protos(&protos, &[dir, PathBuf::from("/usr/include")])
+        .compile_protos(&protos, &[dir])
         .map_err(|error| error.to_string())
 }
 
 fn schema_dir() -> Result<PathBuf, String> {
-    if let Some(dir) = env::var_os("VELTO_CONFORMANCE_DIR") {
+    if let Some(dir) = env::var_os("VELTO_CONFORMANCE_PROTOS") {
         return Ok(PathBuf::from(dir));
     }
     let cache = match env::var_os("VELTO_CACHE_DIR") {
@@ -46,22 +53,5 @@ fn schema_dir() -> Result<PathBuf, String> {
             PathBuf::from(home).join(".cache/velto")
         }
     };
-    Ok(cache.join("conformance").join(source_version()?))
-}
-
-/// The version of the source package of the installed libprotobuf-dev, which keys the cache.
-fn source_version() -> Result<String, String> {
-    let output = Command::new("dpkg-query")
-        .args(["-W", "-f=${source:Version}", "libprotobuf-dev"])
-        .output()
-        .map_err(|error| format!("cannot run dpkg-query: {error}"))?;
-    let version = String::from_utf8_lossy(&output.stdout).trim().to_owned();
-    if !output.status.success() || version.is_empty() {
-        return Err(
-            "libprotobuf-dev is not installed: run tests/conformance/build-runner.sh, \
-                    or set VELTO_CONFORMANCE_DIR to the folder of the test schemas"
-                .to_owned(),
-        );
-    }
-    Ok(version)
+    Ok(cache.join("conformance/npm-33.2.0/protos"))
 }

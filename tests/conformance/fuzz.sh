@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes decoding: the target src/bin/fuzz_decode.rs decodes arbitrary bytes as
-# TestAllTypesProto2 and TestAllTypesProto3 and checks the round trip of whatever decodes.
+# Fuzzes decoding: the target src/bin/fuzz_decode.rs decodes arbitrary bytes as each test
+# message of the suite (proto2, proto3 and editions) and checks the round trip of whatever
+# decodes.
 #   tests/conformance/fuzz.sh [SECONDS]   (default 60)
 #
 # libFuzzer comes from the crate libfuzzer-sys; stable rustc adds the coverage instrumentation

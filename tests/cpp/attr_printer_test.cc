@@ -40,6 +40,11 @@ PrintedField unpacked(PrintedField field) {
   return field;
 }
 
+PrintedField closed(PrintedField field) {
+  field.closed = true;
+  return field;
+}
+
 Case plain(PrintedField field) {
   return Case{std::move(field), syntax::Lit::Kind::Str, ""};
 }
@@ -74,6 +79,12 @@ std::vector<Case> cases() {
   }
   out.push_back(
       plain(unpacked(printed(TypeItem::Enumeration, "Kind", LabelItem::Repeated, 536870911))));
+  for (LabelItem label : labels)
+    out.push_back(plain(closed(printed(TypeItem::Enumeration, "Kind", label, tag++))));
+  out.push_back(
+      plain(closed(unpacked(printed(TypeItem::Enumeration, "Kind", LabelItem::Repeated, tag++)))));
+  out.push_back(plain(
+      closed(printed(TypeItem::BTreeMap, "int32, enumeration(Kind)", LabelItem::None, tag++))));
   out.push_back(plain(printed(TypeItem::HashMap, "string, int32", LabelItem::None, tag++)));
   out.push_back(plain(
       printed(TypeItem::HashMap, "string, enumeration(super::Color)", LabelItem::None, tag++)));
@@ -105,6 +116,7 @@ std::vector<ItemKind> kinds_of(const PrintedField& field) {
   if (field.label != LabelItem::None) kinds.push_back(ItemKind::Label);
   if (field.boxed) kinds.push_back(ItemKind::Boxed);
   if (field.unpacked) kinds.push_back(ItemKind::Packed);
+  if (field.closed) kinds.push_back(ItemKind::Closed);
   if (!field.default_literal.empty()) kinds.push_back(ItemKind::Default);
   kinds.push_back(ItemKind::Tag);
   return kinds;
@@ -152,6 +164,7 @@ void expect_reads_back(const Case& c) {
   if (field.unpacked) {
     EXPECT_FALSE(*record.packed());
   }
+  EXPECT_EQ(record.closed().value_or(false), field.closed);
   ASSERT_TRUE(record.tag());
   EXPECT_EQ(*record.tag(), field.tag);
   ASSERT_EQ(bool(record.default_lit()), !field.default_literal.empty());
@@ -178,6 +191,9 @@ TEST(AttrPrinter, TheItemsInTheGeneratedOrder) {
                        syntax::Lit::Kind::Int, "5")
               .field;
   EXPECT_EQ(print_attr(field), R"(int32, repeated, packed = "false", default = 5, tag = "2")");
+  field = closed(unpacked(printed(TypeItem::Enumeration, "E", LabelItem::Repeated, 6)));
+  EXPECT_EQ(print_attr(field),
+            R"(enumeration = "E", repeated, packed = "false", closed, tag = "6")");
   EXPECT_EQ(print_attr(printed(TypeItem::SharedBytes, "", LabelItem::None, 1)),
             R"(bytes = "bytes", tag = "1")");
   EXPECT_EQ(print_attr(printed(TypeItem::BTreeMap, "uint32, message", LabelItem::None, 3)),

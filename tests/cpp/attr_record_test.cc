@@ -17,6 +17,8 @@ const char* name_of(ItemKind kind) {
       return "Type";
     case ItemKind::Packed:
       return "Packed";
+    case ItemKind::Closed:
+      return "Closed";
     case ItemKind::Tag:
       return "Tag";
     case ItemKind::Label:

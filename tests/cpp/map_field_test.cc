@@ -122,6 +122,10 @@ TEST(MapScan, Messages) {
        "Scalar(int32))"},
       {R"m(map = "string, message", map(int32, enumeration))m",
        "invalid map value type: enumeration"},
+      {R"m(map = "string, int32", closed)m",
+       "closed attribute may only be applied to maps of enumeration values"},
+      {R"m(map = "string, enumeration(E)", closed, closed = false)m",
+       "duplicate closed attributes: true and false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
@@ -129,6 +133,8 @@ TEST(MapScan, Messages) {
   }
   // The list form's contents must be identifiers.
   EXPECT_NE(error_of(new_field("map(string, 5)", 1u)), "<no error>");
+  EXPECT_EQ(error_of(new_oneof(R"m(map = "string, enumeration(E)", closed, tag = 1)m")),
+            "invalid closed attribute on oneof field");
 }
 
 // The fragments of one record, for the field `self.m` (merge: `value`).
@@ -207,6 +213,27 @@ TEST(MapFragments, EnumerationValuesPassTheEnumsDefault) {
                 "::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, "
                 "&(Color::default() as i32), 5u32, &self.m)");
   expect_tokens(f.clear, "self.m.clear()");
+}
+
+// A map of closed enumeration values keeps its plain fragments; in a struct that keeps unknown
+// fields its merge goes through the container's `merge_closed`. Other maps have no such form.
+TEST(MapFragments, ClosedEnumerationValuesKeepUnnamedEntriesAsUnknown) {
+  MapRecord closed = record(new_field(R"m(btree_map = "int32, enumeration(a::E)", closed)m", 5u));
+  ASSERT_TRUE(closed);
+  auto merge = closed->merge_keeping_unknown(tokens("value"), tokens("&mut self.rest"));
+  ASSERT_TRUE(merge.ok() && merge.value());
+  expect_tokens(*merge.value(),
+                "::velto::encoding::wire_type::check_wire_type("
+                "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
+                ".and_then(|()| ::velto::encoding::btree_map::merge_closed("
+                "::velto::encoding::int32::merge, ::velto::encoding::int32::merge, "
+                "a::E::default() as i32, <a::E>::is_valid, 5u32, &mut value, &mut self.rest, "
+                "buf, ctx))");
+  MapRecord open = record(new_field(R"m(btree_map = "int32, enumeration(a::E)")m", 5u));
+  ASSERT_TRUE(open);
+  auto plain = open->merge_keeping_unknown(tokens("value"), tokens("&mut self.rest"));
+  ASSERT_TRUE(plain.ok());
+  EXPECT_FALSE(plain.value());
 }
 
 const char* kFmt =

@@ -491,4 +491,60 @@ TEST(ProtoCompiler, ItsSetFeedsTheGeneratorWhichFollowsTheFeatures) {
   }
 }
 
+// Closed enumerations: every proto2 one, an editions one of `enum_type = CLOSED` (from its
+// file, unless it says otherwise itself); their fields, oneof members and maps of them say
+// `closed`. Map entries
+// stay length-prefixed under a file's `message_encoding = DELIMITED`, their message values too.
+TEST(ProtoCompiler, ClosedEnumerationsAndDelimitedMapValues) {
+  std::map<std::string, std::string> files = {
+      {"two.proto",
+       "syntax = \"proto2\";\npackage two;\nenum Old { OLD_A = 0; }\n"
+       "message T { optional Old a = 1; repeated Old b = 2; oneof o { Old c = 3; }\n"
+       "  map<int32, Old> m = 4; }\n"},
+      {"three.proto",
+       "syntax = \"proto3\";\npackage three;\nenum New { NEW_A = 0; }\n"
+       "message U { New a = 1; }\n"},
+      {"ed.proto",
+       "edition = \"2023\";\npackage ed;\noption features.message_encoding = DELIMITED;\n"
+       "option features.enum_type = CLOSED;\n"
+       "enum Open { option features.enum_type = OPEN; OPEN_A = 0; }\n"
+       "enum Shut { SHUT_A = 0; }\n"
+       "message V {\n  enum Inner { INNER_A = 0; }\n"
+       "  Open a = 1;\n  Shut b = 2;\n  Inner c = 3;\n  map<string, V> m = 4;\n  V d = 5;\n}\n"},
+  };
+  struct Expected {
+    const char* file;
+    std::vector<const char*> present, absent;
+  };
+  const Expected expected[] = {
+      {"two.proto",
+       {"#[velto(enumeration = \"Old\", optional, closed, tag = \"1\")]",
+        "#[velto(enumeration = \"Old\", repeated, packed = \"false\", closed, tag = \"2\")]",
+        "#[velto(enumeration = \"super::Old\", closed, tag = \"3\")]",
+        "#[velto(map = \"int32, enumeration(Old)\", closed, tag = \"4\")]"},
+       {}},
+      {"three.proto", {"#[velto(enumeration = \"New\", tag = \"1\")]"}, {"closed"}},
+      {"ed.proto",
+       {"#[velto(enumeration = \"Open\", optional, tag = \"1\")]",
+        "#[velto(enumeration = \"Shut\", optional, closed, tag = \"2\")]",
+        "#[velto(enumeration = \"v::Inner\", optional, closed, tag = \"3\")]",
+        "#[velto(map = \"string, message\", tag = \"4\")]",
+        "#[velto(group, optional, boxed, tag = \"5\")]"},
+       {}},
+  };
+  for (const Expected& e : expected) {
+    std::string set;
+    ASSERT_EQ(errors_of(files, e.file, &set), "") << e.file;
+    auto read = velto::codegen::read_descriptor_set(set);
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    auto generated = velto::codegen::generate(read.value(), {e.file}, {});
+    ASSERT_TRUE(generated.ok()) << e.file << ": " << generated.error().message();
+    const std::string& code = generated.value()[0].content;
+    for (const char* item : e.present)
+      EXPECT_NE(code.find(item), std::string::npos) << item << "\n" << code;
+    for (const char* item : e.absent)
+      EXPECT_EQ(code.find(item), std::string::npos) << item << "\n" << code;
+  }
+}
+
 }  // namespace

@@ -6,7 +6,7 @@ use alloc::vec::Vec;
 use core::fmt;
 
 use crate::encoding::wire_type::WireType;
-use crate::encoding::{skip_field_into, DecodeContext};
+use crate::encoding::{encode_key, encode_varint, key_len, skip_field_into, DecodeContext};
 use crate::DecodeError;
 
 /// The unrecognised fields of a message, in the order in which they arrived, each as its
@@ -59,6 +59,35 @@ impl UnknownFields {
             end: self.bytes.len(),
         });
         Ok(())
+    }
+
+    /// Keeps the varint field `tag` of `value` after the fields already held, as a closed
+    /// enumeration field keeps a number that its enumeration does not name.
+    pub(crate) fn push_varint(&mut self, tag: u32, value: u64) {
+        let start = self.bytes.len();
+        encode_key(tag, WireType::Varint, &mut self.bytes);
+        encode_varint(value, &mut self.bytes);
+        self.fields.push(FieldSpan {
+            tag,
+            wire_type: WireType::Varint,
+            start,
+            end: self.bytes.len(),
+        });
+    }
+
+    /// The value of the last field held, its key left out: a length-delimited field's length
+    /// and payload.
+    pub(crate) fn last_value(&self) -> &[u8] {
+        self.fields.last().map_or(&[], |field| {
+            &self.bytes[field.start + key_len(field.tag)..field.end]
+        })
+    }
+
+    /// Drops the last field held.
+    pub(crate) fn pop(&mut self) {
+        if let Some(field) = self.fields.pop() {
+            self.bytes.truncate(field.start);
+        }
     }
 
     /// Writes every field held, in arrival order, to `buf`.

@@ -94,6 +94,22 @@ Result<TokenStream> codec_fragment(const Field& field, Operation operation,
 
 }  // namespace
 
+Result<Maybe<TokenStream>> Field::merge_keeping_unknown(const TokenStream& place,
+                                                        const TokenStream& unknown) const {
+  if (!closed) return Maybe<TokenStream>();
+  std::vector<Binding> vars = variables(*this, place);
+  vars.push_back({"unknown", unknown});
+  VELTO_TRY(merge, syntax::fill(VELTO_TEMPLATE(R"(
+      ::velto::encoding::wire_type::check_wire_type(
+          ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
+      .and_then(|()| ::velto::encoding::#map_mod::merge_closed(
+          ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
+          #enum_path::default() as i32, <#enum_path>::is_valid, #tag, &mut #place, #unknown,
+          buf, ctx)))"),
+                                std::move(vars)));
+  return Maybe<TokenStream>(std::move(merge));
+}
+
 TokenStream ident(const char* name) {
   return syntax::single(syntax::TokenTree::ident(name));
 }

@@ -64,7 +64,7 @@ Result<Maybe<EntryTexts>> entry_texts(const Meta& item) {
 Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Attr<MapType> map_type("duplicate map type attribute");
   for (std::size_t i = 0; i < record.items().size(); ++i) {
-    if (record.kinds()[i] == ItemKind::Tag) continue;
+    if (record.kinds()[i] == ItemKind::Tag || record.kinds()[i] == ItemKind::Closed) continue;
     if (record.kinds()[i] != ItemKind::MapType) return decline();
     const Meta& item = record.items()[i];
     VELTO_TRY(texts, syntax::at(entry_texts(item), place_of(item)));
@@ -78,16 +78,24 @@ Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Maybe<std::uint32_t> resolved = record.tag() ? record.tag() : inferred_tag;
   if (!map_type.get() || !resolved) return decline();
   const MapType& found = *map_type.get();
-  return claim(Field(found.map_ty, found.key_ty, found.value_ty, *resolved));
+  const bool closed = record.closed().value_or(false);
+  if (closed && !found.value_ty.is_enumeration()) {
+    return Error("closed attribute may only be applied to maps of enumeration values");
+  }
+  return claim(Field(found.map_ty, found.key_ty, found.value_ty, *resolved, closed));
 }
 
 Claim new_oneof(const AttrRecord& record) {
+  if (record.closed().value_or(false) && record.has(ItemKind::MapType)) {
+    return Error("invalid closed attribute on oneof field");
+  }
   return new_field(record, std::nullopt);
 }
 
 Maybe<syntax::Error> unclaimed_map_items(const AttrRecord& record) {
   if (!record.has(ItemKind::MapType)) return std::nullopt;
-  std::vector<Meta> unknown = record.items_except({ItemKind::MapType, ItemKind::Tag});
+  std::vector<Meta> unknown =
+      record.items_except({ItemKind::MapType, ItemKind::Tag, ItemKind::Closed});
   if (unknown.empty()) return std::nullopt;
   return unknown_attributes(" for map field", unknown);
 }

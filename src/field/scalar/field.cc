@@ -48,16 +48,21 @@ Result<Kind> choose_kind(const AttrRecord& record, const Ty& ty, DefaultValue de
 
 Result<Maybe<Field>> Field::read(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   if (!record.ty()) return Maybe<Field>();
-  std::vector<Meta> unknown = record.items_except(
-      {ItemKind::Type, ItemKind::Packed, ItemKind::Tag, ItemKind::Label, ItemKind::Default});
+  std::vector<Meta> unknown =
+      record.items_except({ItemKind::Type, ItemKind::Packed, ItemKind::Closed, ItemKind::Tag,
+                           ItemKind::Label, ItemKind::Default});
   if (!unknown.empty()) return unknown_attributes("", unknown);
   VELTO_TRY(tag, resolve_tag(record.tag(), inferred_tag, "missing tag attribute"));
   const Ty& ty = *record.ty();
+  const bool closed = record.closed().value_or(false);
+  if (closed && ty.value() != Ty::Enumeration) {
+    return Error("closed attribute may only be applied to enumeration fields");
+  }
   const Maybe<Lit>& lit = record.default_lit();
   VELTO_TRY(default_value, lit ? DefaultValue::from_lit(ty, *lit)
                                : Result<DefaultValue>(DefaultValue::new_default(ty)));
   VELTO_TRY(kind, choose_kind(record, ty, std::move(default_value)));
-  return Maybe<Field>(Field(ty, std::move(kind), tag));
+  return Maybe<Field>(Field(ty, std::move(kind), tag, closed));
 }
 
 Result<Maybe<Field>> Field::read_oneof(const AttrRecord& record) {
@@ -90,6 +95,13 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
 
 Result<Maybe<TokenStream>> Field::methods(const TokenStream& access) const {
   return scalar::methods(*this, access);
+}
+
+Result<Maybe<TokenStream>> Field::merge_keeping_unknown(const TokenStream& place,
+                                                        const TokenStream& unknown) const {
+  if (!closed) return Maybe<TokenStream>();
+  VELTO_TRY(merge, scalar::closed_merge(*this, place, unknown));
+  return Maybe<TokenStream>(std::move(merge));
 }
 
 ExpectedType Field::expected_type() const {

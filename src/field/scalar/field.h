@@ -18,11 +18,13 @@ namespace velto::field::scalar {
 
 class Field final : public Record {
  public:
-  Field(Ty ty, Kind kind, std::uint32_t tag) : ty(std::move(ty)), kind(std::move(kind)), tag(tag) {}
+  Field(Ty ty, Kind kind, std::uint32_t tag, bool closed = false)
+      : ty(std::move(ty)), kind(std::move(kind)), tag(tag), closed(closed) {}
 
   // The record of a struct field whose attribute record holds a scalar type; nothing when it
   // holds none (the field is of another kind); an error when an item is unknown, the tag is
-  // missing, or label, `packed` and `default` do not fit together.
+  // missing, label, `packed` and `default` do not fit together, or `closed` is given to a type
+  // that is no enumeration.
   static Result<Maybe<Field>> read(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
   // The same for a variant of a Oneof enum, which is always present when it is selected: it
   // takes no label, and a variant without one is `Required`.
@@ -36,10 +38,16 @@ class Field final : public Record {
   Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
+  // For a closed enumeration field or oneof variant: its numbers through the enum's
+  // `is_valid`, the others into `unknown` (`::velto::encoding::closed_enum`), on `place`, an
+  // `&mut i32`, `&mut Option<i32>` or `&mut Vec<i32>` by the kind.
+  Result<Maybe<TokenStream>> merge_keeping_unknown(const TokenStream& place,
+                                                   const TokenStream& unknown) const override;
 
   Ty ty;
   Kind kind;
   std::uint32_t tag;
+  bool closed;  // `closed`: the enumeration is closed
 };
 
 // The field model's entry points: a claim of the record that `Field::read` (or

@@ -12,4 +12,10 @@ namespace velto::field::scalar {
 Result<TokenStream> fragment(const Field& field, Operation operation, const TokenStream& place,
                              const TokenStream& wrapper = {});
 
+// The merge fragment of a closed enumeration `field` on `place` in a message that keeps its
+// unknown fields in `unknown`: the runtime's `closed_enum` function of the field's kind, which
+// keeps a number that the enum's `is_valid` refuses among the unknown fields.
+Result<TokenStream> closed_merge(const Field& field, const TokenStream& place,
+                                 const TokenStream& unknown);
+
 }  // namespace velto::field::scalar

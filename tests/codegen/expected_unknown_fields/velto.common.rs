@@ -23,7 +23,7 @@ pub struct Defaults {
     pub greeting: ::core::option::Option<::velto::alloc::string::String>,
     #[velto(bytes, optional, default = b"\0\x01ab\xff", tag = "9")]
     pub magic: ::core::option::Option<::velto::alloc::vec::Vec<u8>>,
-    #[velto(enumeration = "Color", optional, default = "Red", tag = "10")]
+    #[velto(enumeration = "Color", optional, closed, default = "Red", tag = "10")]
     pub color: ::core::option::Option<i32>,
     #[velto(fixed32, required, default = "7", tag = "11")]
     pub id: u32,
@@ -41,7 +41,7 @@ pub struct Packing {
     pub loose: ::velto::alloc::vec::Vec<i32>,
     #[velto(sint32, repeated, tag = "2")]
     pub tight: ::velto::alloc::vec::Vec<i32>,
-    #[velto(enumeration = "Color", repeated, packed = "false", tag = "3")]
+    #[velto(enumeration = "Color", repeated, packed = "false", closed, tag = "3")]
     pub colors: ::velto::alloc::vec::Vec<i32>,
     #[velto(string, repeated, tag = "4")]
     pub names: ::velto::alloc::vec::Vec<::velto::alloc::string::String>,

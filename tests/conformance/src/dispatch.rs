@@ -2,8 +2,9 @@
 
 use velto::Message;
 
-use crate::protocol::{ConformanceRequest, ConformanceResponse, Outcome, Payload};
-use crate::{filter, test_messages};
+use crate::format;
+use crate::protocol::{ConformanceRequest, ConformanceResponse, Outcome};
+use crate::test_messages::{self, Handler, TestMessage};
 
 /// The message type of the first request of a run, which asks for the tests that the testee
 /// expects to fail.
@@ -26,11 +27,33 @@ fn respond(request: &ConformanceRequest) -> Outcome {
         // No expected failures: an empty FailureSet, whose encoding is no bytes at all.
         return Outcome::ProtobufPayload(Vec::new());
     }
-    match &request.payload {
-        Some(Payload::Protobuf(payload)) if filter::is_binary(request) => {
-            test_messages::round_trip(&request.message_type, payload)
+    test_messages::with_message_type(&request.message_type, RoundTrip(request)).unwrap_or_else(
+        || {
+            Outcome::Skipped(format!(
+                "{} has no velto type in this testee",
+                request.message_type
+            ))
+        },
+    )
+}
+
+/// The payload parsed as the requested message type and written in the requested format.
+struct RoundTrip<'a>(&'a ConformanceRequest);
+
+impl Handler for RoundTrip<'_> {
+    type Output = Outcome;
+
+    // The output format is looked at first, so that a request whose answer is in a format the
+    // testee does not write is skipped whether or not its payload parses.
+    fn handle<M: TestMessage>(self) -> Outcome {
+        let print = match format::printer::<M>(self.0) {
+            Ok(print) => print,
+            Err(outcome) => return outcome,
+        };
+        match format::parse::<M>(self.0) {
+            Ok(message) => print(&message, self.0),
+            Err(outcome) => outcome,
         }
-        _ => Outcome::Skipped("velto answers binary input with binary output only".to_owned()),
     }
 }
 
@@ -38,12 +61,14 @@ fn respond(request: &ConformanceRequest) -> Outcome {
 mod tests {
     use super::*;
     use crate::protocol::{Payload, WireFormat};
+    use crate::test_messages::MESSAGE_TYPES;
 
     fn request(payload: Payload, format: WireFormat, message_type: &str) -> Vec<u8> {
         ConformanceRequest {
             payload: Some(payload),
             requested_output_format: format as i32,
             message_type: message_type.to_owned(),
+            ..ConformanceRequest::default()
         }
         .encode_to_vec()
     }
@@ -66,41 +91,75 @@ mod tests {
     }
 
     #[test]
-    fn requests_outside_the_binary_format_are_skipped() {
-        let json_output = request(
-            Payload::Protobuf(vec![0x08, 0x01]),
-            WireFormat::Json,
-            "protobuf_test_messages.proto3.TestAllTypesProto3",
-        );
-        assert!(matches!(
-            outcome(&answer(&json_output)),
-            Outcome::Skipped(_)
-        ));
+    fn requests_in_or_out_of_a_format_not_handled_are_skipped() {
+        let proto3 = MESSAGE_TYPES[1];
+        // A payload that does not decode is skipped too when the answer would be JSON.
+        let cases = [
+            (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Json),
+            (Payload::Protobuf(vec![0x08]), WireFormat::TextFormat),
+            (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Jspb),
+            (Payload::Json("{}".to_owned()), WireFormat::Protobuf),
+            (Payload::Text(String::new()), WireFormat::Protobuf),
+            (Payload::Jspb("[]".to_owned()), WireFormat::Protobuf),
+        ];
+        for (payload, format) in cases {
+            let answer = answer(&request(payload.clone(), format, proto3));
+            assert!(
+                matches!(outcome(&answer), Outcome::Skipped(_)),
+                "{payload:?} to {format:?}"
+            );
+        }
     }
 
     #[test]
     fn a_binary_request_is_decoded_and_encoded_again_or_rejected() {
-        let proto3 = "protobuf_test_messages.proto3.TestAllTypesProto3";
-        // optional_int32 = 1 written as an overlong varint comes back in its shortest form.
-        let overlong = request(
-            Payload::Protobuf(vec![0x08, 0x81, 0x80, 0x00]),
-            WireFormat::Protobuf,
-            proto3,
-        );
-        assert_eq!(
-            outcome(&answer(&overlong)),
-            Outcome::ProtobufPayload(vec![0x08, 0x01])
-        );
-        let truncated = request(Payload::Protobuf(vec![0x08]), WireFormat::Protobuf, proto3);
-        assert!(matches!(
-            outcome(&answer(&truncated)),
-            Outcome::ParseError(_)
-        ));
+        for message_type in MESSAGE_TYPES {
+            // optional_int32 = 1 written as an overlong varint comes back in its shortest form.
+            let overlong = request(
+                Payload::Protobuf(vec![0x08, 0x81, 0x80, 0x00]),
+                WireFormat::Protobuf,
+                message_type,
+            );
+            assert_eq!(
+                outcome(&answer(&overlong)),
+                Outcome::ProtobufPayload(vec![0x08, 0x01]),
+                "{message_type}"
+            );
+            let truncated = request(
+                Payload::Protobuf(vec![0x08]),
+                WireFormat::Protobuf,
+                message_type,
+            );
+            assert!(
+                matches!(outcome(&answer(&truncated)), Outcome::ParseError(_)),
+                "{message_type}"
+            );
+        }
         let unknown_type = request(Payload::Protobuf(Vec::new()), WireFormat::Protobuf, "a.B");
         assert!(matches!(
             outcome(&answer(&unknown_type)),
             Outcome::Skipped(_)
         ));
+    }
+
+    #[test]
+    fn a_request_without_a_payload_or_an_output_format_is_a_runtime_error() {
+        let no_payload = ConformanceRequest {
+            requested_output_format: WireFormat::Protobuf as i32,
+            message_type: MESSAGE_TYPES[0].to_owned(),
+            ..ConformanceRequest::default()
+        };
+        let no_format = request(
+            Payload::Protobuf(Vec::new()),
+            WireFormat::Unspecified,
+            MESSAGE_TYPES[0],
+        );
+        for request in [no_payload.encode_to_vec(), no_format] {
+            assert!(matches!(
+                outcome(&answer(&request)),
+                Outcome::RuntimeError(_)
+            ));
+        }
     }
 
     #[test]

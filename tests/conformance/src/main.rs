@@ -7,7 +7,7 @@
 //! ignored.
 
 mod dispatch;
-mod filter;
+mod format;
 mod framing;
 mod messages;
 mod protocol;

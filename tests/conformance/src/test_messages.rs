@@ -1,29 +1,80 @@
-//! The round trip that the binary tests check, through `TestAllTypesProto2` and
-//! `TestAllTypesProto3`.
+//! The message types that the runner names in its requests, each found by its full name.
 
 use velto::Message;
 
-use crate::messages::{TestAllTypesProto2, TestAllTypesProto3};
-use crate::protocol::Outcome;
+use crate::messages::{
+    TestAllTypesEdition2023, TestAllTypesProto2, TestAllTypesProto2Editions, TestAllTypesProto3,
+    TestAllTypesProto3Editions,
+};
 
-/// Decodes `payload` as the message type named `message_type` and encodes it again:
-/// `ProtobufPayload` with the new encoding, `ParseError` when it does not decode, `Skipped`
-/// for a type that the testee does not have.
-pub fn round_trip(message_type: &str, payload: &[u8]) -> Outcome {
-    match message_type {
-        "protobuf_test_messages.proto2.TestAllTypesProto2" => {
-            round_trip_as::<TestAllTypesProto2>(payload)
-        }
-        "protobuf_test_messages.proto3.TestAllTypesProto3" => {
-            round_trip_as::<TestAllTypesProto3>(payload)
-        }
-        other => Outcome::Skipped(format!("{other} has no velto type in this testee")),
-    }
+/// What every test message offers the formats.
+pub trait TestMessage: Message + Default {}
+
+impl<M: Message + Default> TestMessage for M {}
+
+/// Work to do with a message type once its name is resolved.
+pub trait Handler {
+    /// The result of the work.
+    type Output;
+
+    /// Does the work with the message type `M`.
+    fn handle<M: TestMessage>(self) -> Self::Output;
 }
 
-fn round_trip_as<M: Message + Default>(payload: &[u8]) -> Outcome {
-    match M::decode(payload) {
-        Ok(message) => Outcome::ProtobufPayload(message.encode_to_vec()),
-        Err(error) => Outcome::ParseError(error.to_string()),
+/// The full names of the message types that the testee has, in the order of the schemas.
+pub const MESSAGE_TYPES: [&str; 5] = [
+    "protobuf_test_messages.proto2.TestAllTypesProto2",
+    "protobuf_test_messages.proto3.TestAllTypesProto3",
+    "protobuf_test_messages.editions.TestAllTypesEdition2023",
+    "protobuf_test_messages.editions.proto2.TestAllTypesProto2",
+    "protobuf_test_messages.editions.proto3.TestAllTypesProto3",
+];
+
+/// Runs `handler` with the message type named `message_type`, or answers `None` for a name that
+/// the testee does not have.
+pub fn with_message_type<H: Handler>(message_type: &str, handler: H) -> Option<H::Output> {
+    let [proto2, proto3, edition2023, proto2_editions, proto3_editions] = MESSAGE_TYPES;
+    Some(match message_type {
+        name if name == proto2 => handler.handle::<TestAllTypesProto2>(),
+        name if name == proto3 => handler.handle::<TestAllTypesProto3>(),
+        name if name == edition2023 => handler.handle::<TestAllTypesEdition2023>(),
+        name if name == proto2_editions => handler.handle::<TestAllTypesProto2Editions>(),
+        name if name == proto3_editions => handler.handle::<TestAllTypesProto3Editions>(),
+        _ => return None,
+    })
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    /// Answers the name of the Rust type it was run with.
+    struct TypeName;
+
+    impl Handler for TypeName {
+        type Output = &'static str;
+
+        fn handle<M: TestMessage>(self) -> &'static str {
+            std::any::type_name::<M>()
+        }
+    }
+
+    #[test]
+    fn every_message_type_resolves_to_its_own_rust_type() {
+        let rust_types: Vec<&str> = MESSAGE_TYPES
+            .iter()
+            .map(|name| with_message_type(name, TypeName).unwrap())
+            .collect();
+        let expected = [
+            "::proto2::TestAllTypesProto2",
+            "::proto3::TestAllTypesProto3",
+            "::editions::TestAllTypesEdition2023",
+            "::editions::proto2::TestAllTypesProto2",
+            "::editions::proto3::TestAllTypesProto3",
+        ];
+        for (rust_type, suffix) in rust_types.iter().zip(expected) {
+            assert!(rust_type.ends_with(suffix), "{rust_type} for {suffix}");
+        }
+        assert_eq!(with_message_type("conformance.FailureSet", TypeName), None);
     }
 }

@@ -69,7 +69,7 @@ pub struct FileDescriptorProto {
     /// WARNING: This field should only be used by protobuf plugins or special
     /// cases like the proto compiler. Other uses are discouraged and
     /// developers should rely on the protoreflect APIs for their client language.
-    #[velto(enumeration = "Edition", optional, tag = "14")]
+    #[velto(enumeration = "Edition", optional, closed, tag = "14")]
     pub edition: ::core::option::Option<i32>,
     /// The fields that this message does not know, kept as they arrived.
     #[velto(unknown_fields)]
@@ -107,7 +107,7 @@ pub struct DescriptorProto {
     #[velto(string, repeated, tag = "10")]
     pub reserved_name: ::velto::alloc::vec::Vec<::velto::alloc::string::String>,
     /// Support for `export` and `local` keywords on enums.
-    #[velto(enumeration = "SymbolVisibility", optional, tag = "11")]
+    #[velto(enumeration = "SymbolVisibility", optional, closed, tag = "11")]
     pub visibility: ::core::option::Option<i32>,
     /// The fields that this message does not know, kept as they arrived.
     #[velto(unknown_fields)]
@@ -179,7 +179,7 @@ pub struct ExtensionRangeOptions {
     /// The verification state of the range.
     /// TODO: flip the default to DECLARATION once all empty ranges
     /// are marked as UNVERIFIED.
-    #[velto(enumeration = "extension_range_options::VerificationState", optional, default = "Unverified", tag = "3")]
+    #[velto(enumeration = "extension_range_options::VerificationState", optional, closed, default = "Unverified", tag = "3")]
     pub verification: ::core::option::Option<i32>,
     /// The fields that this message does not know, kept as they arrived.
     #[velto(unknown_fields)]
@@ -243,11 +243,11 @@ pub struct FieldDescriptorProto {
     pub name: ::core::option::Option<::velto::alloc::string::String>,
     #[velto(int32, optional, tag = "3")]
     pub number: ::core::option::Option<i32>,
-    #[velto(enumeration = "field_descriptor_proto::Label", optional, tag = "4")]
+    #[velto(enumeration = "field_descriptor_proto::Label", optional, closed, tag = "4")]
     pub label: ::core::option::Option<i32>,
     /// If type_name is set, this need not be set.  If both this and type_name
     /// are set, this must be one of TYPE_ENUM, TYPE_MESSAGE or TYPE_GROUP.
-    #[velto(enumeration = "field_descriptor_proto::Type", optional, tag = "5")]
+    #[velto(enumeration = "field_descriptor_proto::Type", optional, closed, tag = "5")]
     pub r#type: ::core::option::Option<i32>,
     /// For message and enum types, this is the name of the type.  If the name
     /// starts with a '.', it is fully-qualified.  Otherwise, C++-like scoping
@@ -400,7 +400,7 @@ pub struct EnumDescriptorProto {
     #[velto(string, repeated, tag = "5")]
     pub reserved_name: ::velto::alloc::vec::Vec<::velto::alloc::string::String>,
     /// Support for `export` and `local` keywords on enums.
-    #[velto(enumeration = "SymbolVisibility", optional, tag = "6")]
+    #[velto(enumeration = "SymbolVisibility", optional, closed, tag = "6")]
     pub visibility: ::core::option::Option<i32>,
     /// The fields that this message does not know, kept as they arrived.
     #[velto(unknown_fields)]
@@ -545,7 +545,7 @@ pub struct FileOptions {
     /// checks.
     #[velto(bool, optional, default = "false", tag = "27")]
     pub java_string_check_utf8: ::core::option::Option<bool>,
-    #[velto(enumeration = "file_options::OptimizeMode", optional, default = "Speed", tag = "9")]
+    #[velto(enumeration = "file_options::OptimizeMode", optional, closed, default = "Speed", tag = "9")]
     pub optimize_for: ::core::option::Option<i32>,
     /// Sets the Go package where structs generated from this .proto will be
     /// placed. If omitted, the Go package will be derived from the following:
@@ -746,7 +746,7 @@ pub struct FieldOptions {
     /// \[ctype=CORD] and \[ctype=STRING] (the default) on non-repeated fields of
     /// type "bytes" in the open source release.
     /// TODO: make ctype actually deprecated.
-    #[velto(enumeration = "field_options::CType", optional, default = "String", tag = "1")]
+    #[velto(enumeration = "field_options::CType", optional, closed, default = "String", tag = "1")]
     pub ctype: ::core::option::Option<i32>,
     /// The packed option can be enabled for repeated primitive fields to enable
     /// a more efficient representation on the wire. Rather than repeatedly
@@ -768,7 +768,7 @@ pub struct FieldOptions {
     ///
     /// This option is an enum to permit additional types to be added, e.g.
     /// goog.math.Integer.
-    #[velto(enumeration = "field_options::JSType", optional, default = "JsNormal", tag = "6")]
+    #[velto(enumeration = "field_options::JSType", optional, closed, default = "JsNormal", tag = "6")]
     pub jstype: ::core::option::Option<i32>,
     /// Should this field be parsed lazily?  Lazy applies only to message-type
     /// fields.  It means that when the outer message is initially parsed, the
@@ -814,9 +814,9 @@ pub struct FieldOptions {
     /// formats, e.g. when the field contains sensitive credentials.
     #[velto(bool, optional, default = "false", tag = "16")]
     pub debug_redact: ::core::option::Option<bool>,
-    #[velto(enumeration = "field_options::OptionRetention", optional, tag = "17")]
+    #[velto(enumeration = "field_options::OptionRetention", optional, closed, tag = "17")]
     pub retention: ::core::option::Option<i32>,
-    #[velto(enumeration = "field_options::OptionTargetType", repeated, packed = "false", tag = "19")]
+    #[velto(enumeration = "field_options::OptionTargetType", repeated, packed = "false", closed, tag = "19")]
     pub targets: ::velto::alloc::vec::Vec<i32>,
     #[velto(message, repeated, tag = "20")]
     pub edition_defaults: ::velto::alloc::vec::Vec<field_options::EditionDefault>,
@@ -845,7 +845,7 @@ impl ::velto_types::Name for FieldOptions {
 pub mod field_options {
     #[derive(Clone, PartialEq, ::velto::Message)]
     pub struct EditionDefault {
-        #[velto(enumeration = "super::Edition", optional, tag = "3")]
+        #[velto(enumeration = "super::Edition", optional, closed, tag = "3")]
         pub edition: ::core::option::Option<i32>,
         /// Textproto value.
         #[velto(string, optional, tag = "2")]
@@ -866,11 +866,11 @@ pub mod field_options {
         /// The edition that this feature was first available in.  In editions
         /// earlier than this one, the default assigned to EDITION_LEGACY will be
         /// used, and proto files will not be able to override it.
-        #[velto(enumeration = "super::Edition", optional, tag = "1")]
+        #[velto(enumeration = "super::Edition", optional, closed, tag = "1")]
         pub edition_introduced: ::core::option::Option<i32>,
         /// The edition this feature becomes deprecated in.  Using this after this
         /// edition may trigger warnings.
-        #[velto(enumeration = "super::Edition", optional, tag = "2")]
+        #[velto(enumeration = "super::Edition", optional, closed, tag = "2")]
         pub edition_deprecated: ::core::option::Option<i32>,
         /// The deprecation warning text if this feature is used after the edition it
         /// was marked deprecated in.
@@ -879,7 +879,7 @@ pub mod field_options {
         /// The edition this feature is no longer available in.  In editions after
         /// this one, the last default assigned will be used, and proto files will
         /// not be able to override it.
-        #[velto(enumeration = "super::Edition", optional, tag = "4")]
+        #[velto(enumeration = "super::Edition", optional, closed, tag = "4")]
         pub edition_removed: ::core::option::Option<i32>,
         /// The removal error text if this feature is used after the edition it was
         /// removed in.
@@ -1083,7 +1083,7 @@ pub struct MethodOptions {
     /// this is a formalization for deprecating methods.
     #[velto(bool, optional, default = "false", tag = "33")]
     pub deprecated: ::core::option::Option<bool>,
-    #[velto(enumeration = "method_options::IdempotencyLevel", optional, default = "IdempotencyUnknown", tag = "34")]
+    #[velto(enumeration = "method_options::IdempotencyLevel", optional, closed, default = "IdempotencyUnknown", tag = "34")]
     pub idempotency_level: ::core::option::Option<i32>,
     /// Any features defined in the specific edition.
     /// WARNING: This field should only be used by protobuf plugins or special
@@ -1186,23 +1186,23 @@ pub mod uninterpreted_option {
 /// conflict here.
 #[derive(Clone, PartialEq, ::velto::Message)]
 pub struct FeatureSet {
-    #[velto(enumeration = "feature_set::FieldPresence", optional, tag = "1")]
+    #[velto(enumeration = "feature_set::FieldPresence", optional, closed, tag = "1")]
     pub field_presence: ::core::option::Option<i32>,
-    #[velto(enumeration = "feature_set::EnumType", optional, tag = "2")]
+    #[velto(enumeration = "feature_set::EnumType", optional, closed, tag = "2")]
     pub enum_type: ::core::option::Option<i32>,
-    #[velto(enumeration = "feature_set::RepeatedFieldEncoding", optional, tag = "3")]
+    #[velto(enumeration = "feature_set::RepeatedFieldEncoding", optional, closed, tag = "3")]
     pub repeated_field_encoding: ::core::option::Option<i32>,
-    #[velto(enumeration = "feature_set::Utf8Validation", optional, tag = "4")]
+    #[velto(enumeration = "feature_set::Utf8Validation", optional, closed, tag = "4")]
     pub utf8_validation: ::core::option::Option<i32>,
-    #[velto(enumeration = "feature_set::MessageEncoding", optional, tag = "5")]
+    #[velto(enumeration = "feature_set::MessageEncoding", optional, closed, tag = "5")]
     pub message_encoding: ::core::option::Option<i32>,
-    #[velto(enumeration = "feature_set::JsonFormat", optional, tag = "6")]
+    #[velto(enumeration = "feature_set::JsonFormat", optional, closed, tag = "6")]
     pub json_format: ::core::option::Option<i32>,
-    #[velto(enumeration = "feature_set::EnforceNamingStyle", optional, tag = "7")]
+    #[velto(enumeration = "feature_set::EnforceNamingStyle", optional, closed, tag = "7")]
     pub enforce_naming_style: ::core::option::Option<i32>,
-    #[velto(enumeration = "feature_set::visibility_feature::DefaultSymbolVisibility", optional, tag = "8")]
+    #[velto(enumeration = "feature_set::visibility_feature::DefaultSymbolVisibility", optional, closed, tag = "8")]
     pub default_symbol_visibility: ::core::option::Option<i32>,
-    #[velto(enumeration = "feature_set::proto_limits_feature::EnforceProtoLimits", optional, tag = "9")]
+    #[velto(enumeration = "feature_set::proto_limits_feature::EnforceProtoLimits", optional, closed, tag = "9")]
     pub enforce_proto_limits: ::core::option::Option<i32>,
     /// The fields that this message does not know, kept as they arrived.
     #[velto(unknown_fields)]
@@ -1345,11 +1345,11 @@ pub struct FeatureSetDefaults {
     pub defaults: ::velto::alloc::vec::Vec<feature_set_defaults::FeatureSetEditionDefault>,
     /// The minimum supported edition (inclusive) when this was constructed.
     /// Editions before this will not have defaults.
-    #[velto(enumeration = "Edition", optional, tag = "4")]
+    #[velto(enumeration = "Edition", optional, closed, tag = "4")]
     pub minimum_edition: ::core::option::Option<i32>,
     /// The maximum known edition (inclusive) when this was constructed. Editions
     /// after this will not have reliable defaults.
-    #[velto(enumeration = "Edition", optional, tag = "5")]
+    #[velto(enumeration = "Edition", optional, closed, tag = "5")]
     pub maximum_edition: ::core::option::Option<i32>,
     /// The fields that this message does not know, kept as they arrived.
     #[velto(unknown_fields)]
@@ -1369,7 +1369,7 @@ pub mod feature_set_defaults {
     /// be used.  This field must be in strict ascending order by edition.
     #[derive(Clone, PartialEq, ::velto::Message)]
     pub struct FeatureSetEditionDefault {
-        #[velto(enumeration = "super::Edition", optional, tag = "3")]
+        #[velto(enumeration = "super::Edition", optional, closed, tag = "3")]
         pub edition: ::core::option::Option<i32>,
         /// Defaults of features that can be overridden in this edition.
         #[velto(message, optional, tag = "4")]
@@ -1603,7 +1603,7 @@ pub mod generated_code_info {
         /// the last relevant byte (so the length of the text = end - begin).
         #[velto(int32, optional, tag = "4")]
         pub end: ::core::option::Option<i32>,
-        #[velto(enumeration = "annotation::Semantic", optional, tag = "5")]
+        #[velto(enumeration = "annotation::Semantic", optional, closed, tag = "5")]
         pub semantic: ::core::option::Option<i32>,
         /// The fields that this message does not know, kept as they arrived.
         #[velto(unknown_fields)]

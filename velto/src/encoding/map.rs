@@ -5,7 +5,7 @@
 //! Every entry is written with both its key and its value, even where they equal their
 //! defaults, so that any decoder reads back the same pair whatever default it assumes.
 
-use ::bytes::{Buf, BufMut};
+use ::bytes::{Buf, BufMut, Bytes};
 use alloc::collections::BTreeMap;
 #[cfg(feature = "std")]
 use core::hash::{BuildHasher, Hash};
@@ -19,7 +19,7 @@ use super::skip::skip_field;
 use super::varint::encode_varint;
 use super::wire_type::WireType;
 use super::DecodeContext;
-use crate::DecodeError;
+use crate::{DecodeError, UnknownFields};
 
 const KEY_TAG: u32 = 1;
 const VALUE_TAG: u32 = 2;
@@ -150,6 +150,42 @@ where
     Ok(())
 }
 
+/// Reads one entry of the map field `tag` of closed enumeration values, in a message that
+/// keeps its unknown fields in `unknown`: an entry whose value `is_valid` refuses is not
+/// inserted but kept whole there, as libprotobuf keeps it. The entry is kept first and read
+/// from a copy of it (a buffer of its own, which the codec functions can be named for); it is
+/// dropped again when the entry is inserted or malformed.
+#[allow(clippy::too_many_arguments)]
+pub(crate) fn merge_closed<M: Insert, B: Buf>(
+    key_merge: impl Fn(WireType, &mut M::Key, &mut Bytes, DecodeContext) -> Result<(), DecodeError>,
+    val_merge: impl Fn(WireType, &mut M::Value, &mut Bytes, DecodeContext) -> Result<(), DecodeError>,
+    default_value: M::Value,
+    is_valid: impl Fn(&M::Value) -> bool,
+    tag: u32,
+    values: &mut M,
+    unknown: &mut UnknownFields,
+    buf: &mut B,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError>
+where
+    M::Key: Default,
+{
+    unknown.merge_field(tag, WireType::LengthDelimited, buf, ctx)?;
+    let mut entry = Bytes::copy_from_slice(unknown.last_value());
+    match merge_entry(key_merge, val_merge, default_value, &mut entry, ctx) {
+        Ok((_, value)) if !is_valid(&value) => Ok(()),
+        Ok((key, value)) => {
+            unknown.pop();
+            values.insert_entry(key, value);
+            Ok(())
+        }
+        Err(error) => {
+            unknown.pop();
+            Err(error)
+        }
+    }
+}
+
 /// Reads one entry message. A key or value missing from the entry takes the key type's
 /// default or `default_value`; fields other than key and value are skipped.
 fn merge_entry<K: Default, V, B: Buf>(
@@ -184,7 +220,7 @@ macro_rules! map_functions {
         use super::map;
         use super::wire_type::WireType;
         use super::DecodeContext;
-        use crate::DecodeError;
+        use crate::{DecodeError, UnknownFields};
 
         /// Writes every entry of `values` as an occurrence of map field `tag`.
         pub fn encode<K, V, $($extra,)* B: BufMut>(
@@ -275,6 +311,30 @@ macro_rules! map_functions {
             $($insert)*
         {
             map::merge(key_merge, val_merge, default, values, buf, ctx)
+        }
+
+        /// [`merge_with_default`] for a map of closed enumeration values (`V` is `i32`) in a
+        /// message that keeps its unknown fields, as the derive calls it for a map field marked
+        /// `closed`: an entry whose value `is_valid` refuses is not inserted but kept whole in
+        /// `unknown`, as an occurrence of field `tag`.
+        #[allow(clippy::too_many_arguments)]
+        pub fn merge_closed<K, V: Copy, $($extra,)* B: Buf>(
+            key_merge: impl Fn(WireType, &mut K, &mut ::bytes::Bytes, DecodeContext) -> Result<(), DecodeError>,
+            val_merge: impl Fn(WireType, &mut V, &mut ::bytes::Bytes, DecodeContext) -> Result<(), DecodeError>,
+            default: V,
+            is_valid: fn(V) -> bool,
+            tag: u32,
+            values: &mut $map,
+            unknown: &mut UnknownFields,
+            buf: &mut B,
+            ctx: DecodeContext,
+        ) -> Result<(), DecodeError>
+        where
+            K: Default,
+            $($insert)*
+        {
+            let accepts = |value: &V| is_valid(*value);
+            map::merge_closed(key_merge, val_merge, default, accepts, tag, values, unknown, buf, ctx)
         }
 
         /// The number of bytes that [`encode_with_default`] writes, as the derive calls it; the

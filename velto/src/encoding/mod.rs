@@ -22,6 +22,7 @@ mod varint;
 
 pub mod btree_map;
 pub mod bytes;
+pub mod closed_enum;
 pub mod group;
 #[cfg(feature = "std")]
 pub mod hash_map;

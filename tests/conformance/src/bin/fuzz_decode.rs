@@ -1,5 +1,6 @@
-//! The fuzz target of decoding: arbitrary bytes decoded as `TestAllTypesProto2` and as
-//! `TestAllTypesProto3`. Whatever decodes must encode to bytes that decode to the same message
+//! The fuzz target of decoding: arbitrary bytes decoded as each test message
+//! (`TestAllTypesProto2`, `TestAllTypesProto3`, `TestAllTypesEdition2023` and the editions
+//! forms of the first two). Whatever decodes must encode to bytes that decode to the same message
 //! and encode to the same bytes again (maps are `BTreeMap`s, so the encoding is deterministic),
 //! and `encoded_len` must be the length of the encoding. A panic, a failed assertion, a hang
 //! or a runaway allocation is a finding.
@@ -12,11 +13,17 @@ mod messages;
 use libfuzzer_sys::fuzz_target;
 use velto::Message;
 
-use messages::{TestAllTypesProto2, TestAllTypesProto3};
+use messages::{
+    TestAllTypesEdition2023, TestAllTypesProto2, TestAllTypesProto2Editions, TestAllTypesProto3,
+    TestAllTypesProto3Editions,
+};
 
 fuzz_target!(|data: &[u8]| {
     round_trip::<TestAllTypesProto2>(data);
     round_trip::<TestAllTypesProto3>(data);
+    round_trip::<TestAllTypesEdition2023>(data);
+    round_trip::<TestAllTypesProto2Editions>(data);
+    round_trip::<TestAllTypesProto3Editions>(data);
 });
 
 fn round_trip<M: Message + Default + PartialEq + std::fmt::Debug>(data: &[u8]) {

@@ -1,6 +1,6 @@
 use velto::bytes::{Buf, BufMut};
 use velto::encoding::wire_type::WireType;
-use velto::encoding::{self, bytes, int32, string, DecodeContext};
+use velto::encoding::{self, bool, bytes, int32, string, DecodeContext};
 use velto::{DecodeError, Message};
 
 use super::decode_member;
@@ -15,6 +15,11 @@ pub struct ConformanceRequest {
     pub requested_output_format: i32,
     /// Field 4: the full name of the message type that the payload holds.
     pub message_type: String,
+    /// Field 5, a `TestCategory` value: the kind of test, which tells a JSON parser whether
+    /// to ignore unknown fields.
+    pub test_category: i32,
+    /// Field 9: whether a text-format answer prints the message's unknown fields.
+    pub print_unknown_fields: bool,
 }
 
 /// The members of `ConformanceRequest.payload`.
@@ -44,11 +49,17 @@ impl Message for ConformanceRequest {
         if !self.message_type.is_empty() {
             string::encode(4, &self.message_type, buf);
         }
+        if self.test_category != 0 {
+            int32::encode(5, &self.test_category, buf);
+        }
         if let Some(Payload::Jspb(value)) = &self.payload {
             string::encode(7, value, buf);
         }
         if let Some(Payload::Text(value)) = &self.payload {
             string::encode(8, value, buf);
+        }
+        if self.print_unknown_fields {
+            bool::encode(9, &self.print_unknown_fields, buf);
         }
     }
 
@@ -66,6 +77,8 @@ impl Message for ConformanceRequest {
             8 => Payload::Text(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
             3 => return int32::merge(wire_type, &mut self.requested_output_format, buf, ctx),
             4 => return string::merge(wire_type, &mut self.message_type, buf, ctx),
+            5 => return int32::merge(wire_type, &mut self.test_category, buf, ctx),
+            9 => return bool::merge(wire_type, &mut self.print_unknown_fields, buf, ctx),
             _ => return encoding::skip_field(wire_type, tag, buf, ctx),
         };
         self.payload = Some(member);
@@ -89,7 +102,16 @@ impl Message for ConformanceRequest {
         } else {
             string::encoded_len(4, &self.message_type)
         };
-        payload + format + message_type
+        let category = match self.test_category {
+            0 => 0,
+            category => int32::encoded_len(5, &category),
+        };
+        let print_unknown = if self.print_unknown_fields {
+            bool::encoded_len(9, &true)
+        } else {
+            0
+        };
+        payload + format + message_type + category + print_unknown
     }
 
     fn clear(&mut self) {
@@ -103,7 +125,7 @@ mod tests {
     use crate::protocol::WireFormat;
 
     #[test]
-    fn decodes_a_request_as_the_runner_sends_it_skipping_the_unmodelled_fields() {
+    fn decodes_a_request_as_the_runner_sends_it_skipping_the_unmodelled_field() {
         let wire = b"\x0a\x02\x08\x01\
             \x18\x01\
             \x22\x07a.Proto\
@@ -115,6 +137,8 @@ mod tests {
             payload: Some(Payload::Protobuf(vec![0x08, 0x01])),
             requested_output_format: 1,
             message_type: "a.Proto".to_owned(),
+            test_category: 1,
+            print_unknown_fields: true,
         };
         assert_eq!(request, expected);
     }
@@ -139,6 +163,8 @@ mod tests {
                 payload: Some(member),
                 requested_output_format: WireFormat::TextFormat as i32,
                 message_type: "a.Proto".to_owned(),
+                test_category: 3,
+                print_unknown_fields: true,
             };
             let wire = request.encode_to_vec();
             assert_eq!(wire.len(), request.encoded_len(), "{request:?}");

@@ -21,8 +21,14 @@ pub enum Outcome {
     RuntimeError(String),
     /// Field 3: the parsed message, encoded again in the binary wire format.
     ProtobufPayload(Vec<u8>),
+    /// Field 4: the parsed message, written as JSON.
+    JsonPayload(String),
     /// Field 5: the testee does not support the request; the text says why.
     Skipped(String),
+    /// Field 6: the message parsed but cannot be written in the requested format.
+    SerializeError(String),
+    /// Field 8: the parsed message, written in the text format.
+    TextPayload(String),
 }
 
 impl Message for ConformanceResponse {
@@ -33,7 +39,10 @@ impl Message for ConformanceResponse {
             Some(Outcome::ParseError(text)) => string::encode(1, text, buf),
             Some(Outcome::RuntimeError(text)) => string::encode(2, text, buf),
             Some(Outcome::ProtobufPayload(payload)) => bytes::encode(3, payload, buf),
+            Some(Outcome::JsonPayload(text)) => string::encode(4, text, buf),
             Some(Outcome::Skipped(text)) => string::encode(5, text, buf),
+            Some(Outcome::SerializeError(text)) => string::encode(6, text, buf),
+            Some(Outcome::TextPayload(text)) => string::encode(8, text, buf),
         }
     }
 
@@ -48,7 +57,10 @@ impl Message for ConformanceResponse {
             1 => Outcome::ParseError(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
             2 => Outcome::RuntimeError(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
             3 => Outcome::ProtobufPayload(decode_member(|v| bytes::merge(wire_type, v, buf, ctx))?),
+            4 => Outcome::JsonPayload(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
             5 => Outcome::Skipped(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
+            6 => Outcome::SerializeError(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
+            8 => Outcome::TextPayload(decode_member(|v| string::merge(wire_type, v, buf, ctx))?),
             _ => return encoding::skip_field(wire_type, tag, buf, ctx),
         };
         self.result = Some(member);
@@ -61,7 +73,10 @@ impl Message for ConformanceResponse {
             Some(Outcome::ParseError(text)) => string::encoded_len(1, text),
             Some(Outcome::RuntimeError(text)) => string::encoded_len(2, text),
             Some(Outcome::ProtobufPayload(payload)) => bytes::encoded_len(3, payload),
+            Some(Outcome::JsonPayload(text)) => string::encoded_len(4, text),
             Some(Outcome::Skipped(text)) => string::encoded_len(5, text),
+            Some(Outcome::SerializeError(text)) => string::encoded_len(6, text),
+            Some(Outcome::TextPayload(text)) => string::encoded_len(8, text),
         }
     }
 
@@ -80,7 +95,10 @@ mod tests {
             (Outcome::ParseError("bad".to_owned()), &b"\x0a\x03bad"[..]),
             (Outcome::RuntimeError("no".to_owned()), b"\x12\x02no"),
             (Outcome::ProtobufPayload(Vec::new()), b"\x1a\x00"),
+            (Outcome::JsonPayload("{}".to_owned()), b"\x22\x02{}"),
             (Outcome::Skipped(String::new()), b"\x2a\x00"),
+            (Outcome::SerializeError("x".to_owned()), b"\x32\x01x"),
+            (Outcome::TextPayload("a: 1".to_owned()), b"\x42\x04a: 1"),
         ];
         for (outcome, wire) in cases {
             let response = ConformanceResponse {

@@ -1,0 +1,19 @@
+//! The text format: not answered yet, so every request that reads or writes it is skipped.
+
+use super::Printer;
+use crate::protocol::{ConformanceRequest, Outcome};
+use crate::test_messages::TestMessage;
+
+/// Reads a text-format payload as `M`.
+pub fn parse<M: TestMessage>(_text: &str, _request: &ConformanceRequest) -> Result<M, Outcome> {
+    Err(skipped())
+}
+
+/// The function that writes `M` in the text format.
+pub fn printer<M: TestMessage>() -> Result<Printer<M>, Outcome> {
+    Err(skipped())
+}
+
+fn skipped() -> Outcome {
+    Outcome::Skipped("this testee does not answer the text format yet".to_owned())
+}
