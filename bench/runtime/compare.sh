@@ -26,7 +26,8 @@
 #
 # Environment: ROUNDS (default 7), COUNT_RUNS (default 3), COUNT_CORE (default 2),
 # TIME_BYTES (wire bytes that one timed run processes, default 50,000,000), COUNT_BYTES (the same
-# for a counted run, default 2,000,000), VELTO_BENCH_DATA (the standard datasets, default
+# for a counted run, default 2,000,000), JOBS (builds and counted runs at once, default 6),
+# VELTO_BENCH_DATA (the standard datasets, default
 # bench/data), OUT (the folder of raw results, default
 # target/compare here). The table goes to OUT/table.md and into bench/RESULTS.md.
 set -euo pipefail
@@ -41,7 +42,7 @@ time_bytes=${TIME_BYTES:-50000000}
 count_bytes=${COUNT_BYTES:-2000000}
 out=${OUT:-$here/target/compare}
 workloads=$out/workloads
-jobs=6
+jobs=${JOBS:-6}
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 rust=$here/target/release
 cpp=$here/target/cpp

@@ -333,7 +333,9 @@ syntax::Status add_part(const syntax::DeriveInput& item,
   TokenStream clear = part_method("clear", index);
   VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE(R"(
       #[inline]
-      fn #encode(&self, buf: &mut impl ::velto::bytes::BufMut) { #encode_body }
+      #[allow(unused_variables)]
+      fn #encode(&self, buf: &mut impl ::velto::bytes::BufMut,
+          lengths: &mut impl ::velto::encoding::length_cache::LengthSource) { #encode_body }
       fn #merge(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
           buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
           -> ::core::result::Result<(), ::velto::DecodeError> {
@@ -341,7 +343,10 @@ syntax::Status add_part(const syntax::DeriveInput& item,
         match tag { #arms _ => #catch_all, }
       }
       #[inline]
-      fn #length(&self) -> usize { let mut len = 0; #lengths len }
+      #[allow(unused_variables)]
+      fn #length(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
+        let mut len = 0; #lengths len
+      }
       fn #clear(&mut self) { #clears })"),
                                 methods,
                                 {{"encode", encode},
@@ -360,12 +365,12 @@ syntax::Status add_part(const syntax::DeriveInput& item,
     pattern.push_back(syntax::TokenTree::ident("if"));
     syntax::append(pattern, std::move(*tags.guard));
   }
-  VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("self.#encode(buf);"), calls.encode,
+  VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("self.#encode(buf, lengths);"), calls.encode,
                                 {{"encode", std::move(encode)}}));
   VELTO_CHECK(
       syntax::fill_into(VELTO_TEMPLATE("#pattern => self.#merge(tag, wire_type, buf, ctx),"),
                         calls.arms, {{"pattern", std::move(pattern)}, {"merge", merge}}));
-  VELTO_TRY(length_call, fill(VELTO_TEMPLATE("self.#length()"), {{"length", length}}));
+  VELTO_TRY(length_call, fill(VELTO_TEMPLATE("self.#length(lengths)"), {{"length", length}}));
   VELTO_CHECK(calls.add_length(std::move(length_call)));
   VELTO_TRY(clear_call, fill(VELTO_TEMPLATE("self.#clear()"), {{"clear", clear}}));
   calls.add_clear(std::move(clear_call));
@@ -460,8 +465,13 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
   }
   VELTO_TRY(length_body, encoded_len_body(std::move(bodies.lengths)));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
+      #[inline]
+      fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+      }
       #[allow(unused_variables)]
-      fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) { #encode }
+      fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut,
+          lengths: &mut impl ::velto::encoding::length_cache::LengthSource) { #encode }
       #[allow(unused_variables)]
       fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
           buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
@@ -471,7 +481,15 @@ Result<TokenStream> message_impl(const syntax::DeriveInput& item,
         match tag { #arms _ => #catch_all, }
       }
       #[inline]
-      fn encoded_len(&self) -> usize { #length_body }
+      fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+      }
+      #[inline]
+      #[allow(unused_variables)]
+      fn encoded_len_in(&self,
+          lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
+        #length_body
+      }
       fn clear(&mut self) { #clears })"),
                        {{"encode", std::move(bodies.encode)},
                         {"merge_context", std::move(merge_context)},

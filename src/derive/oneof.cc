@@ -312,7 +312,16 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #tag_items
       #[doc = r" Encodes the message to a buffer."]
-      pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) { match *self { #encode_arms } }
+      #[inline]
+      pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+      }
+      #[doc(hidden)]
+      #[allow(unused_variables)]
+      pub fn encode_in(&self, buf: &mut impl ::velto::bytes::BufMut,
+          lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
+        match *self { #encode_arms }
+      }
       #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
       pub fn merge #parameters {
         match tag {
@@ -322,7 +331,16 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
       }
       #[doc = r" Returns the encoded length of the message without a length delimiter."]
       #[inline]
-      pub fn encoded_len(&self) -> usize { match *self { #length_arms } }
+      pub fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+      }
+      #[doc(hidden)]
+      #[inline]
+      #[allow(unused_variables)]
+      pub fn encoded_len_in(&self,
+          lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
+        match *self { #length_arms }
+      }
       #functions)"),
                        {{"tag_items", std::move(tag_items)},
                         {"encode_arms", arms.encode},

@@ -100,10 +100,12 @@ namespace {
 constexpr const char* kFragments[4][3] = {
     // Encode
     {R"(
-           if let Some(ref msg) = #place { ::velto::encoding::#module::encode(#tag, msg, buf); })",
-     "::velto::encoding::#module::encode(#tag, &#place, buf);",
+           if let Some(ref msg) = #place {
+             ::velto::encoding::#module::encode_in(#tag, msg, buf, lengths);
+           })",
+     "::velto::encoding::#module::encode_in(#tag, &#place, buf, lengths);",
      R"(
-           for msg in &#place { ::velto::encoding::#module::encode(#tag, msg, buf); })"},
+           for msg in &#place { ::velto::encoding::#module::encode_in(#tag, msg, buf, lengths); })"},
     // Merge
     {R"(
            ::velto::encoding::#module::merge(#tag_arg wire_type,
@@ -113,9 +115,10 @@ constexpr const char* kFragments[4][3] = {
            ::velto::encoding::#module::merge_repeated(#tag_arg wire_type, #place, buf, ctx))"},
     // EncodedLen
     {R"(
-           #place.as_ref().map_or(0, |msg| ::velto::encoding::#module::encoded_len(#tag, msg)))",
-     "::velto::encoding::#module::encoded_len(#tag, &#place)",
-     "::velto::encoding::#module::encoded_len_repeated(#tag, &#place)"},
+           #place.as_ref().map_or(0,
+               |msg| ::velto::encoding::#module::encoded_len_in(#tag, msg, lengths)))",
+     "::velto::encoding::#module::encoded_len_in(#tag, &#place, lengths)",
+     "::velto::encoding::#module::encoded_len_repeated_in(#tag, &#place, lengths)"},
     // Clear
     {"#place = ::core::option::Option::None", "#place.clear()", "#place.clear()"},
 };
@@ -135,6 +138,14 @@ constexpr const char* kTextFragments[2][3] = {
      "::velto::text::field::merge(p, #place, #codec)",
      "::velto::text::field::merge_repeated(p, #place, #codec)"},
 };
+// The merge of a repeated message field: the first message into an empty vector sizes it for
+// the field's occurrences in the rest of the message. A group's end is not known ahead, so a
+// repeated group merges as the table says.
+constexpr const char* kRepeatedMessageMerge = R"(
+    {
+      ::velto::encoding::reserve_run(tag, #place, buf, ctx);
+      ::velto::encoding::message::merge_repeated(wire_type, #place, buf, ctx)
+    })";
 
 }  // namespace
 
@@ -192,8 +203,11 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
       return model_debug(place);
     case Operation::Json:
       return syntax::fill(syntax::cached_template(kJsonCodecs[Label::Value(label_)]), {});
-    case Operation::Encode:
     case Operation::Merge:
+      if (label_ == Label::Repeated && !kind_->merge_takes_tag)
+        return syntax::fill(syntax::cached_template(kRepeatedMessageMerge), {{"place", place}});
+      break;
+    case Operation::Encode:
     case Operation::EncodedLen:
     case Operation::Clear:
     case Operation::TextPrint:

@@ -99,14 +99,16 @@ ExpectedType Field::expected_type() const {
 Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
   switch (operation) {
     case Operation::Encode:
-      return syntax::fill(VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode(buf) }"),
-                          {{"place", place}});
+      return syntax::fill(
+          VELTO_TEMPLATE("if let Some(ref oneof) = #place { oneof.encode_in(buf, lengths) }"),
+          {{"place", place}});
     case Operation::Merge:
       return syntax::fill(VELTO_TEMPLATE("#ty::merge(#place, tag, wire_type, buf, ctx)"),
                           {{"ty", expression_path(ty_)}, {"place", place}});
     case Operation::EncodedLen:
-      return syntax::fill(VELTO_TEMPLATE("#place.as_ref().map_or(0, #ty::encoded_len)"),
-                          {{"place", place}, {"ty", expression_path(ty_)}});
+      return syntax::fill(
+          VELTO_TEMPLATE("#place.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths))"),
+          {{"place", place}});
     case Operation::Clear:
       return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"),
                           {{"place", place}});

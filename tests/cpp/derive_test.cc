@@ -91,10 +91,10 @@ TEST(Derives, LargeItemsAreSplitIntoPartsOf128) {
   EXPECT_EQ(whole.find("__velto_"), std::string::npos);
   std::string parts = syntax::print(expand_ok(try_message, fields(130).c_str()));
   for (const char* piece :
-       {"self.__velto_encode_1(buf);",
+       {"self.__velto_encode_1(buf, lengths);",
         "1u32..=128u32 => self.__velto_merge_0(tag, wire_type, buf, ctx),",
         "129u32 | 130u32 => self.__velto_merge_1(tag, wire_type, buf, ctx),",
-        "len += self.__velto_encoded_len_1();", "self.__velto_clear_1();",
+        "len += self.__velto_encoded_len_1(lengths);", "self.__velto_clear_1();",
         "self.__velto_debug_1(&mut builder);",
         "fn __velto_debug_1(&self, builder: &mut ::core::fmt::DebugStruct<'_, '_>)"}) {
     EXPECT_NE(parts.find(piece), std::string::npos) << piece << "\n" << parts;

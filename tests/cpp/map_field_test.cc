@@ -160,12 +160,14 @@ TEST(MapFragments, ScalarValuesPassTheirCodecsKeyFirst) {
                 "::velto::encoding::btree_map::encode(::velto::encoding::string::encode, "
                 "::velto::encoding::string::encoded_len, ::velto::encoding::sint64::encode, "
                 "::velto::encoding::sint64::encoded_len, 5u32, &self.m, buf);");
-  expect_tokens(f.merge,
-                "::velto::encoding::wire_type::check_wire_type("
-                "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
-                ".and_then(|()| ::velto::encoding::btree_map::merge("
-                "::velto::encoding::string::merge, ::velto::encoding::sint64::merge, "
-                "&mut value, buf, ctx))");
+  expect_tokens(
+      f.merge,
+      "::velto::encoding::wire_type::check_wire_type("
+      "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
+      ".and_then(|()| { ::velto::encoding::btree_map::reserve_run(5u32, &mut value, buf, ctx); "
+      "::velto::encoding::btree_map::merge("
+      "::velto::encoding::string::merge, ::velto::encoding::sint64::merge, "
+      "&mut value, buf, ctx) })");
   expect_tokens(f.encoded_len,
                 "::velto::encoding::btree_map::encoded_len(::velto::encoding::string::encoded_len, "
                 "::velto::encoding::sint64::encoded_len, 5u32, &self.m)");
@@ -178,12 +180,14 @@ TEST(MapFragments, MessageValuesUseTheMessageCodec) {
                 "::velto::encoding::hash_map::encode(::velto::encoding::int32::encode, "
                 "::velto::encoding::int32::encoded_len, ::velto::encoding::message::encode, "
                 "::velto::encoding::message::encoded_len, 5u32, &self.m, buf);");
-  expect_tokens(f.merge,
-                "::velto::encoding::wire_type::check_wire_type("
-                "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
-                ".and_then(|()| ::velto::encoding::hash_map::merge("
-                "::velto::encoding::int32::merge, ::velto::encoding::message::merge, "
-                "&mut value, buf, ctx))");
+  expect_tokens(
+      f.merge,
+      "::velto::encoding::wire_type::check_wire_type("
+      "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
+      ".and_then(|()| { ::velto::encoding::hash_map::reserve_run(5u32, &mut value, buf, ctx); "
+      "::velto::encoding::hash_map::merge("
+      "::velto::encoding::int32::merge, ::velto::encoding::message::merge, "
+      "&mut value, buf, ctx) })");
   expect_tokens(f.encoded_len,
                 "::velto::encoding::hash_map::encoded_len(::velto::encoding::int32::encoded_len, "
                 "::velto::encoding::message::encoded_len, 5u32, &self.m)");
@@ -196,12 +200,14 @@ TEST(MapFragments, EnumerationValuesPassTheEnumsDefault) {
                 "::velto::encoding::string::encode, ::velto::encoding::string::encoded_len, "
                 "::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len, "
                 "&(Color::default() as i32), 5u32, &self.m, buf);");
-  expect_tokens(f.merge,
-                "::velto::encoding::wire_type::check_wire_type("
-                "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
-                ".and_then(|()| ::velto::encoding::hash_map::merge_with_default("
-                "::velto::encoding::string::merge, ::velto::encoding::int32::merge, "
-                "Color::default() as i32, &mut value, buf, ctx))");
+  expect_tokens(
+      f.merge,
+      "::velto::encoding::wire_type::check_wire_type("
+      "::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)"
+      ".and_then(|()| { ::velto::encoding::hash_map::reserve_run(5u32, &mut value, buf, ctx); "
+      "::velto::encoding::hash_map::merge_with_default("
+      "::velto::encoding::string::merge, ::velto::encoding::int32::merge, "
+      "Color::default() as i32, &mut value, buf, ctx) })");
   expect_tokens(f.encoded_len,
                 "::velto::encoding::hash_map::encoded_len_with_default("
                 "::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, "

@@ -21,10 +21,15 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
       })";
   const char* expected = R"(
       impl ::velto::Message for Outer {
-        #[allow(unused_variables)]
+        #[inline]
         fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
-          if let Some(ref oneof) = self.choice { oneof.encode(buf) }
-          for msg in &self.items { ::velto::encoding::group::encode(4u32, msg, buf); }
+          self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+        }
+        #[allow(unused_variables)]
+        fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut,
+            lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
+          if let Some(ref oneof) = self.choice { oneof.encode_in(buf, lengths) }
+          for msg in &self.items { ::velto::encoding::group::encode_in(4u32, msg, buf, lengths); }
         }
         #[allow(unused_variables)]
         fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
@@ -49,9 +54,14 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
         }
         #[inline]
         fn encoded_len(&self) -> usize {
+          self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+        }
+        #[inline]
+        #[allow(unused_variables)]
+        fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
           let mut len = 0;
-          len += self.choice.as_ref().map_or(0, Choice::encoded_len);
-          len += ::velto::encoding::group::encoded_len_repeated(4u32, &self.items);
+          len += self.choice.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
+          len += ::velto::encoding::group::encoded_len_repeated_in(4u32, &self.items, lengths);
           len
         }
         fn clear(&mut self) {
@@ -94,13 +104,20 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
         #[doc(hidden)]
         pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[1u32, 3u32];
         #[doc = r" Encodes the message to a buffer."]
+        #[inline]
         pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+          self.encode_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+        }
+        #[doc(hidden)]
+        #[allow(unused_variables)]
+        pub fn encode_in(&self, buf: &mut impl ::velto::bytes::BufMut,
+            lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
           match *self {
             Choice::Grouped(ref value) => {
-              ::velto::encoding::group::encode(3u32, &*value, buf);
+              ::velto::encoding::group::encode_in(3u32, &*value, buf, lengths);
             },
             Choice::Nested(ref value) => {
-              ::velto::encoding::message::encode(1u32, &*value, buf);
+              ::velto::encoding::message::encode_in(1u32, &*value, buf, lengths);
             },
           }
         }
@@ -145,9 +162,16 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
         #[doc = r" Returns the encoded length of the message without a length delimiter."]
         #[inline]
         pub fn encoded_len(&self) -> usize {
+          self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+        }
+        #[doc(hidden)]
+        #[inline]
+        #[allow(unused_variables)]
+        pub fn encoded_len_in(&self,
+            lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
           match *self {
-            Choice::Grouped(ref value) => ::velto::encoding::group::encoded_len(3u32, &*value),
-            Choice::Nested(ref value) => ::velto::encoding::message::encoded_len(1u32, &*value),
+            Choice::Grouped(ref value) => ::velto::encoding::group::encoded_len_in(3u32, &*value, lengths),
+            Choice::Nested(ref value) => ::velto::encoding::message::encoded_len_in(1u32, &*value, lengths),
           }
         }
       }

@@ -73,11 +73,11 @@ TEST(OneofField, FourFragmentsCallTheEnumsFunctions) {
   const TokenStream place = test::tokens("self.kind");
   EXPECT_EQ(record.tags(), (std::vector<std::uint32_t>{3, 1, 2}));
   test::expect_tokens(record.fragment(Operation::Encode, place).value(),
-                      "if let Some(ref oneof) = self.kind { oneof.encode(buf) }");
+                      "if let Some(ref oneof) = self.kind { oneof.encode_in(buf, lengths) }");
   test::expect_tokens(record.fragment(Operation::Merge, test::tokens("value")).value(),
                       "super::Kind::merge(value, tag, wire_type, buf, ctx)");
   test::expect_tokens(record.fragment(Operation::EncodedLen, place).value(),
-                      "self.kind.as_ref().map_or(0, super::Kind::encoded_len)");
+                      "self.kind.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths))");
   test::expect_tokens(record.fragment(Operation::Clear, place).value(),
                       "self.kind = ::core::option::Option::None");
   test::expect_tokens(record.fragment(Operation::Default, {}).value(),

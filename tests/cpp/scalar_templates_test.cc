@@ -279,7 +279,8 @@ TEST(ScalarFragments, RepeatedAndPacked) {
   expect_fragments({
       "string, repeated, tag = 5",
       "::velto::encoding::string::encode_repeated(5u32, &self.x, buf);",
-      "::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx)",
+      "{ ::velto::encoding::reserve_run(tag, value, buf, ctx); "
+      "::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx) }",
       "::velto::encoding::string::encoded_len_repeated(5u32, &self.x)",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
@@ -287,9 +288,9 @@ TEST(ScalarFragments, RepeatedAndPacked) {
   });
   expect_fragments({
       "fixed32, repeated, tag = 6",
-      "::velto::encoding::fixed32::encode_packed(6u32, &self.x, buf);",
+      "::velto::encoding::fixed32::encode_packed_in(6u32, &self.x, buf, lengths);",
       "::velto::encoding::fixed32::merge_repeated(wire_type, value, buf, ctx)",
-      "::velto::encoding::fixed32::encoded_len_packed(6u32, &self.x)",
+      "::velto::encoding::fixed32::encoded_len_packed_in(6u32, &self.x, lengths)",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
       kU32VecDebug,
@@ -297,7 +298,8 @@ TEST(ScalarFragments, RepeatedAndPacked) {
   expect_fragments({
       "bytes = \"bytes\", repeated, tag = 7",
       "::velto::encoding::bytes::encode_repeated(7u32, &self.x, buf);",
-      "::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx)",
+      "{ ::velto::encoding::reserve_run(tag, value, buf, ctx); "
+      "::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx) }",
       "::velto::encoding::bytes::encoded_len_repeated(7u32, &self.x)",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",

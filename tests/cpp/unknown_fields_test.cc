@@ -29,11 +29,16 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
       })";
   const char* expected = R"(
       impl ::velto::Message for S {
-        #[allow(unused_variables)]
+        #[inline]
         fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
-          if let Some(ref msg) = self.a { ::velto::encoding::message::encode(1u32, msg, buf); }
-          if let Some(ref oneof) = self.k { oneof.encode(buf) }
-          if let Some(ref msg) = self.g { ::velto::encoding::group::encode(4u32, msg, buf); }
+          self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+        }
+        #[allow(unused_variables)]
+        fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut,
+            lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
+          if let Some(ref msg) = self.a { ::velto::encoding::message::encode_in(1u32, msg, buf, lengths); }
+          if let Some(ref oneof) = self.k { oneof.encode_in(buf, lengths) }
+          if let Some(ref msg) = self.g { ::velto::encoding::group::encode_in(4u32, msg, buf, lengths); }
           ::velto::UnknownFields::encode_raw(&self.rest, buf);
         }
         #[allow(unused_variables)]
@@ -68,10 +73,15 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
         }
         #[inline]
         fn encoded_len(&self) -> usize {
+          self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+        }
+        #[inline]
+        #[allow(unused_variables)]
+        fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
           let mut len = 0;
-          len += self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg));
-          len += self.k.as_ref().map_or(0, K::encoded_len);
-          len += self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(4u32, msg));
+          len += self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(1u32, msg, lengths));
+          len += self.k.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
+          len += self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len_in(4u32, msg, lengths));
           len += ::velto::UnknownFields::encoded_len(&self.rest);
           len
         }

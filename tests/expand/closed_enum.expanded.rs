@@ -22,7 +22,13 @@ impl Pick {
     #[doc(hidden)]
     pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[5u32, 6u32];
     #[doc = r" Encodes the message to a buffer."]
+    #[inline]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[doc(hidden)]
+    #[allow(unused_variables)]
+    pub fn encode_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         match *self {
             Pick::Color(ref value) => {
                 ::velto::encoding::int32::encode(5u32, & *value, buf);
@@ -73,6 +79,12 @@ impl Pick {
     #[doc = r" Returns the encoded length of the message without a length delimiter."]
     #[inline]
     pub fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[doc(hidden)]
+    #[inline]
+    #[allow(unused_variables)]
+    pub fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         match *self {
             Pick::Color(ref value) => ::velto::encoding::int32::encoded_len(5u32, & *value),
             Pick::Name(ref value) => ::velto::encoding::string::encoded_len(6u32, & *value),
@@ -107,18 +119,22 @@ impl ::core::fmt::Debug for Pick {
 }
 // #[derive(Message)] on Swatch
 impl ::velto::Message for Swatch {
-    #[allow(unused_variables)]
+    #[inline]
     fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[allow(unused_variables)]
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         if self.plain != Color::default() as i32 {
             ::velto::encoding::int32::encode(1u32, &self.plain, buf);
         }
         if let ::core::option::Option::Some(ref value) = self.chosen {
             ::velto::encoding::int32::encode(2u32, value, buf);
         }
-        ::velto::encoding::int32::encode_packed(3u32, &self.history, buf);
+        ::velto::encoding::int32::encode_packed_in(3u32, &self.history, buf, lengths);
         ::velto::encoding::btree_map::encode_with_default(::velto::encoding::string::encode, ::velto::encoding::string::encoded_len, ::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len, &(Color::default() as i32), 4u32, &self.by_name, buf);
         if let Some(ref oneof) = self.pick {
-            oneof.encode(buf)
+            oneof.encode_in(buf, lengths)
         }
         ::velto::UnknownFields::encode_raw(&self.unknown, buf);
     }
@@ -154,6 +170,11 @@ impl ::velto::Message for Swatch {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
         len += if self.plain != Color::default() as i32 {
             ::velto::encoding::int32::encoded_len(1u32, &self.plain)
@@ -162,9 +183,9 @@ impl ::velto::Message for Swatch {
             0
         };
         len += self.chosen.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(2u32, value));
-        len += ::velto::encoding::int32::encoded_len_packed(3u32, &self.history);
+        len += ::velto::encoding::int32::encoded_len_packed_in(3u32, &self.history, lengths);
         len += ::velto::encoding::btree_map::encoded_len_with_default(::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, &(Color::default() as i32), 4u32, &self.by_name);
-        len += self.pick.as_ref().map_or(0, Pick::encoded_len);
+        len += self.pick.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
         len += ::velto::UnknownFields::encoded_len(&self.unknown);
         len
     }
@@ -243,8 +264,12 @@ const _: () = if !::velto::oneof_tags::same(&[5u32, 6u32], Pick::__VELTO_VARIANT
 };
 // #[derive(Message)] on Loose
 impl ::velto::Message for Loose {
-    #[allow(unused_variables)]
+    #[inline]
     fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[allow(unused_variables)]
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         if let ::core::option::Option::Some(ref value) = self.chosen {
             ::velto::encoding::int32::encode(1u32, value, buf);
         }
@@ -265,6 +290,11 @@ impl ::velto::Message for Loose {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
         len += self.chosen.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(1u32, value));
         len

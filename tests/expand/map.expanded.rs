@@ -1,7 +1,11 @@
 // #[derive(Message)] on Inventory
 impl ::velto::Message for Inventory {
-    #[allow(unused_variables)]
+    #[inline]
     fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[allow(unused_variables)]
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         ::velto::encoding::hash_map::encode(::velto::encoding::string::encode, ::velto::encoding::string::encoded_len, ::velto::encoding::sint64::encode, ::velto::encoding::sint64::encoded_len, 1u32, &self.counts, buf);
         ::velto::encoding::btree_map::encode(::velto::encoding::uint32::encode, ::velto::encoding::uint32::encoded_len, ::velto::encoding::message::encode, ::velto::encoding::message::encoded_len, 2u32, &self.items, buf);
         ::velto::encoding::hash_map::encode_with_default(::velto::encoding::string::encode, ::velto::encoding::string::encoded_len, ::velto::encoding::int32::encode, ::velto::encoding::int32::encoded_len, &(Color::default() as i32), 3u32, &self.colors, buf);
@@ -15,21 +19,26 @@ impl ::velto::Message for Inventory {
         match tag {
             1u32 => {
                 let mut value = &mut self.counts;
-                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::hash_map::merge(::velto::encoding::string::merge, ::velto::encoding::sint64::merge, &mut value, buf, ctx)), stringify!(counts))
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::hash_map::reserve_run(1u32, &mut value, buf, ctx); ::velto::encoding::hash_map::merge(::velto::encoding::string::merge, ::velto::encoding::sint64::merge, &mut value, buf, ctx) }), stringify!(counts))
             },
             2u32 => {
                 let mut value = &mut self.items;
-                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::btree_map::merge(::velto::encoding::uint32::merge, ::velto::encoding::message::merge, &mut value, buf, ctx)), stringify!(items))
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::btree_map::reserve_run(2u32, &mut value, buf, ctx); ::velto::encoding::btree_map::merge(::velto::encoding::uint32::merge, ::velto::encoding::message::merge, &mut value, buf, ctx) }), stringify!(items))
             },
             3u32 => {
                 let mut value = &mut self.colors;
-                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| ::velto::encoding::hash_map::merge_with_default(::velto::encoding::string::merge, ::velto::encoding::int32::merge, Color::default() as i32, &mut value, buf, ctx)), stringify!(colors))
+                in_field(::velto::encoding::wire_type::check_wire_type(::velto::encoding::wire_type::WireType::LengthDelimited, wire_type).and_then(|()| { ::velto::encoding::hash_map::reserve_run(3u32, &mut value, buf, ctx); ::velto::encoding::hash_map::merge_with_default(::velto::encoding::string::merge, ::velto::encoding::int32::merge, Color::default() as i32, &mut value, buf, ctx) }), stringify!(colors))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
         }
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
         len += ::velto::encoding::hash_map::encoded_len(::velto::encoding::string::encoded_len, ::velto::encoding::sint64::encoded_len, 1u32, &self.counts);
         len += ::velto::encoding::btree_map::encoded_len(::velto::encoding::uint32::encoded_len, ::velto::encoding::message::encoded_len, 2u32, &self.items);

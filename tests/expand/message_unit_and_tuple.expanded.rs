@@ -1,7 +1,11 @@
 // #[derive(Message)] on Unit
 impl ::velto::Message for Unit {
+    #[inline]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
     #[allow(unused_variables)]
-    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {}
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {}
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         match tag {
@@ -10,6 +14,11 @@ impl ::velto::Message for Unit {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         0
     }
     fn clear(&mut self) {}
@@ -27,8 +36,12 @@ impl ::core::fmt::Debug for Unit {
 }
 // #[derive(Message)] on Tuple
 impl ::velto::Message for Tuple {
+    #[inline]
+    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
     #[allow(unused_variables)]
-    fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {}
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {}
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         match tag {
@@ -37,6 +50,11 @@ impl ::velto::Message for Tuple {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         0
     }
     fn clear(&mut self) {}

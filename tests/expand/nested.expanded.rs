@@ -1,29 +1,33 @@
 // #[derive(Message)] on Node
 impl ::velto::Message for Node {
-    #[allow(unused_variables)]
+    #[inline]
     fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[allow(unused_variables)]
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         if let Some(ref msg) = self.leaf {
-            ::velto::encoding::message::encode(1u32, msg, buf);
+            ::velto::encoding::message::encode_in(1u32, msg, buf, lengths);
         }
         if let Some(ref msg) = self.maybe {
-            ::velto::encoding::message::encode(2u32, msg, buf);
+            ::velto::encoding::message::encode_in(2u32, msg, buf, lengths);
         }
-        ::velto::encoding::message::encode(3u32, &self.head, buf);
+        ::velto::encoding::message::encode_in(3u32, &self.head, buf, lengths);
         for msg in &self.leaves {
-            ::velto::encoding::message::encode(4u32, msg, buf);
+            ::velto::encoding::message::encode_in(4u32, msg, buf, lengths);
         }
         if let Some(ref msg) = self.next {
-            ::velto::encoding::message::encode(5u32, msg, buf);
+            ::velto::encoding::message::encode_in(5u32, msg, buf, lengths);
         }
         if let Some(ref msg) = self.stamp {
-            ::velto::encoding::group::encode(10u32, msg, buf);
+            ::velto::encoding::group::encode_in(10u32, msg, buf, lengths);
         }
-        ::velto::encoding::group::encode(11u32, &self.seal, buf);
+        ::velto::encoding::group::encode_in(11u32, &self.seal, buf, lengths);
         for msg in &self.stamps {
-            ::velto::encoding::group::encode(12u32, msg, buf);
+            ::velto::encoding::group::encode_in(12u32, msg, buf, lengths);
         }
         if let Some(ref msg) = self.legacy {
-            ::velto::encoding::group::encode(13u32, msg, buf);
+            ::velto::encoding::group::encode_in(13u32, msg, buf, lengths);
         }
     }
     #[allow(unused_variables)]
@@ -47,7 +51,7 @@ impl ::velto::Message for Node {
             },
             4u32 => {
                 let mut value = &mut self.leaves;
-                in_field(::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx), stringify!(leaves))
+                in_field({ ::velto::encoding::reserve_run(tag, value, buf, ctx); ::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx) }, stringify!(leaves))
             },
             5u32 => {
                 let mut value = &mut self.next;
@@ -74,16 +78,21 @@ impl ::velto::Message for Node {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
-        len += self.leaf.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(1u32, msg));
-        len += self.maybe.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(2u32, msg));
-        len += ::velto::encoding::message::encoded_len(3u32, &self.head);
-        len += ::velto::encoding::message::encoded_len_repeated(4u32, &self.leaves);
-        len += self.next.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len(5u32, msg));
-        len += self.stamp.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(10u32, msg));
-        len += ::velto::encoding::group::encoded_len(11u32, &self.seal);
-        len += ::velto::encoding::group::encoded_len_repeated(12u32, &self.stamps);
-        len += self.legacy.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len(13u32, msg));
+        len += self.leaf.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(1u32, msg, lengths));
+        len += self.maybe.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(2u32, msg, lengths));
+        len += ::velto::encoding::message::encoded_len_in(3u32, &self.head, lengths);
+        len += ::velto::encoding::message::encoded_len_repeated_in(4u32, &self.leaves, lengths);
+        len += self.next.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(5u32, msg, lengths));
+        len += self.stamp.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len_in(10u32, msg, lengths));
+        len += ::velto::encoding::group::encoded_len_in(11u32, &self.seal, lengths);
+        len += ::velto::encoding::group::encoded_len_repeated_in(12u32, &self.stamps, lengths);
+        len += self.legacy.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len_in(13u32, msg, lengths));
         len
     }
     fn clear(&mut self) {

@@ -3,7 +3,13 @@ impl Body {
     #[doc(hidden)]
     pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[2u32, 3u32, 4u32, 5u32, 6u32, 7u32, 8u32];
     #[doc = r" Encodes the message to a buffer."]
+    #[inline]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[doc(hidden)]
+    #[allow(unused_variables)]
+    pub fn encode_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         match *self {
             Body::Delta(ref value) => {
                 ::velto::encoding::sint32::encode(2u32, & *value, buf);
@@ -18,13 +24,13 @@ impl Body {
                 ::velto::encoding::int32::encode(5u32, & *value, buf);
             },
             Body::Leaf(ref value) => {
-                ::velto::encoding::message::encode(6u32, & *value, buf);
+                ::velto::encoding::message::encode_in(6u32, & *value, buf, lengths);
             },
             Body::Nested(ref value) => {
-                ::velto::encoding::message::encode(7u32, & *value, buf);
+                ::velto::encoding::message::encode_in(7u32, & *value, buf, lengths);
             },
             Body::Legacy(ref value) => {
-                ::velto::encoding::group::encode(8u32, & *value, buf);
+                ::velto::encoding::group::encode_in(8u32, & *value, buf, lengths);
             },
         }
     }
@@ -149,14 +155,20 @@ impl Body {
     #[doc = r" Returns the encoded length of the message without a length delimiter."]
     #[inline]
     pub fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[doc(hidden)]
+    #[inline]
+    #[allow(unused_variables)]
+    pub fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         match *self {
             Body::Delta(ref value) => ::velto::encoding::sint32::encoded_len(2u32, & *value),
             Body::Text(ref value) => ::velto::encoding::string::encoded_len(3u32, & *value),
             Body::Blob(ref value) => ::velto::encoding::bytes::encoded_len(4u32, & *value),
             Body::Color(ref value) => ::velto::encoding::int32::encoded_len(5u32, & *value),
-            Body::Leaf(ref value) => ::velto::encoding::message::encoded_len(6u32, & *value),
-            Body::Nested(ref value) => ::velto::encoding::message::encoded_len(7u32, & *value),
-            Body::Legacy(ref value) => ::velto::encoding::group::encoded_len(8u32, & *value),
+            Body::Leaf(ref value) => ::velto::encoding::message::encoded_len_in(6u32, & *value, lengths),
+            Body::Nested(ref value) => ::velto::encoding::message::encoded_len_in(7u32, & *value, lengths),
+            Body::Legacy(ref value) => ::velto::encoding::group::encoded_len_in(8u32, & *value, lengths),
         }
     }
 }
@@ -208,13 +220,17 @@ impl ::core::fmt::Debug for Body {
 }
 // #[derive(Message)] on Envelope
 impl ::velto::Message for Envelope {
-    #[allow(unused_variables)]
+    #[inline]
     fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[allow(unused_variables)]
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         if self.id != 0u64 {
             ::velto::encoding::uint64::encode(1u32, &self.id, buf);
         }
         if let Some(ref oneof) = self.body {
-            oneof.encode(buf)
+            oneof.encode_in(buf, lengths)
         }
         if self.urgent != false {
             ::velto::encoding::bool::encode(9u32, &self.urgent, buf);
@@ -244,6 +260,11 @@ impl ::velto::Message for Envelope {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
         len += if self.id != 0u64 {
             ::velto::encoding::uint64::encoded_len(1u32, &self.id)
@@ -251,7 +272,7 @@ impl ::velto::Message for Envelope {
         else {
             0
         };
-        len += self.body.as_ref().map_or(0, Body::encoded_len);
+        len += self.body.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
         len += if self.urgent != false {
             ::velto::encoding::bool::encoded_len(9u32, &self.urgent)
         }

@@ -1,7 +1,11 @@
 // #[derive(Message)] on Sample
 impl ::velto::Message for Sample {
-    #[allow(unused_variables)]
+    #[inline]
     fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[allow(unused_variables)]
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         if self.count != 0i32 {
             ::velto::encoding::int32::encode(1u32, &self.count, buf);
         }
@@ -15,7 +19,7 @@ impl ::velto::Message for Sample {
             ::velto::encoding::string::encode(4u32, value, buf);
         }
         ::velto::encoding::sint64::encode(5u32, &self.offset, buf);
-        ::velto::encoding::uint32::encode_packed(6u32, &self.counts, buf);
+        ::velto::encoding::uint32::encode_packed_in(6u32, &self.counts, buf, lengths);
         ::velto::encoding::fixed64::encode_repeated(7u32, &self.stamps, buf);
         ::velto::encoding::string::encode_repeated(8u32, &self.names, buf);
         ::velto::encoding::bytes::encode_repeated(9u32, &self.chunks, buf);
@@ -31,7 +35,7 @@ impl ::velto::Message for Sample {
         if let ::core::option::Option::Some(ref value) = self.r#type {
             ::velto::encoding::int32::encode(22u32, value, buf);
         }
-        ::velto::encoding::int32::encode_packed(23u32, &self.palette, buf);
+        ::velto::encoding::int32::encode_packed_in(23u32, &self.palette, buf, lengths);
     }
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
@@ -66,15 +70,15 @@ impl ::velto::Message for Sample {
             },
             7u32 => {
                 let mut value = &mut self.stamps;
-                in_field(::velto::encoding::fixed64::merge_repeated(wire_type, value, buf, ctx), stringify!(stamps))
+                in_field({ ::velto::encoding::fixed64::merge_repeated(wire_type, value, buf, ctx) }, stringify!(stamps))
             },
             8u32 => {
                 let mut value = &mut self.names;
-                in_field(::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx), stringify!(names))
+                in_field({ ::velto::encoding::reserve_run(tag, value, buf, ctx); ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx) }, stringify!(names))
             },
             9u32 => {
                 let mut value = &mut self.chunks;
-                in_field(::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx), stringify!(chunks))
+                in_field({ ::velto::encoding::reserve_run(tag, value, buf, ctx); ::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx) }, stringify!(chunks))
             },
             10u32 => {
                 let mut value = &mut self.raw;
@@ -101,6 +105,11 @@ impl ::velto::Message for Sample {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
         len += if self.count != 0i32 {
             ::velto::encoding::int32::encoded_len(1u32, &self.count)
@@ -122,7 +131,7 @@ impl ::velto::Message for Sample {
         };
         len += self.label.as_ref().map_or(0, |value| ::velto::encoding::string::encoded_len(4u32, value));
         len += ::velto::encoding::sint64::encoded_len(5u32, &self.offset);
-        len += ::velto::encoding::uint32::encoded_len_packed(6u32, &self.counts);
+        len += ::velto::encoding::uint32::encoded_len_packed_in(6u32, &self.counts, lengths);
         len += ::velto::encoding::fixed64::encoded_len_repeated(7u32, &self.stamps);
         len += ::velto::encoding::string::encoded_len_repeated(8u32, &self.names);
         len += ::velto::encoding::bytes::encoded_len_repeated(9u32, &self.chunks);
@@ -140,7 +149,7 @@ impl ::velto::Message for Sample {
             0
         };
         len += self.r#type.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(22u32, value));
-        len += ::velto::encoding::int32::encoded_len_packed(23u32, &self.palette);
+        len += ::velto::encoding::int32::encoded_len_packed_in(23u32, &self.palette, lengths);
         len
     }
     fn clear(&mut self) {

@@ -13,13 +13,19 @@ impl Body {
     #[doc(hidden)]
     pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[3u32, 4u32];
     #[doc = r" Encodes the message to a buffer."]
+    #[inline]
     pub fn encode(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[doc(hidden)]
+    #[allow(unused_variables)]
+    pub fn encode_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         match *self {
             Body::Text(ref value) => {
                 ::velto::encoding::string::encode(3u32, & *value, buf);
             },
             Body::Note(ref value) => {
-                ::velto::encoding::message::encode(4u32, & *value, buf);
+                ::velto::encoding::message::encode_in(4u32, & *value, buf, lengths);
             },
         }
     }
@@ -64,9 +70,15 @@ impl Body {
     #[doc = r" Returns the encoded length of the message without a length delimiter."]
     #[inline]
     pub fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[doc(hidden)]
+    #[inline]
+    #[allow(unused_variables)]
+    pub fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         match *self {
             Body::Text(ref value) => ::velto::encoding::string::encoded_len(3u32, & *value),
-            Body::Note(ref value) => ::velto::encoding::message::encoded_len(4u32, & *value),
+            Body::Note(ref value) => ::velto::encoding::message::encoded_len_in(4u32, & *value, lengths),
         }
     }
 }
@@ -86,13 +98,17 @@ impl ::core::fmt::Debug for Body {
 }
 // #[derive(Message)] on Note
 impl ::velto::Message for Note {
-    #[allow(unused_variables)]
+    #[inline]
     fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[allow(unused_variables)]
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         if self.id != 0i64 {
             ::velto::encoding::int64::encode(2u32, &self.id, buf);
         }
         if let Some(ref oneof) = self.body {
-            oneof.encode(buf)
+            oneof.encode_in(buf, lengths)
         }
         ::velto::encoding::string::encode_repeated(5u32, &self.labels, buf);
         ::velto::UnknownFields::encode_raw(&self.unknown, buf);
@@ -114,13 +130,18 @@ impl ::velto::Message for Note {
             },
             5u32 => {
                 let mut value = &mut self.labels;
-                in_field(::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx), stringify!(labels))
+                in_field({ ::velto::encoding::reserve_run(tag, value, buf, ctx); ::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx) }, stringify!(labels))
             },
             _ => ::velto::UnknownFields::merge_field(&mut self.unknown, tag, wire_type, buf, ctx),
         }
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
         len += if self.id != 0i64 {
             ::velto::encoding::int64::encoded_len(2u32, &self.id)
@@ -128,7 +149,7 @@ impl ::velto::Message for Note {
         else {
             0
         };
-        len += self.body.as_ref().map_or(0, Body::encoded_len);
+        len += self.body.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
         len += ::velto::encoding::string::encoded_len_repeated(5u32, &self.labels);
         len += ::velto::UnknownFields::encoded_len(&self.unknown);
         len
@@ -167,8 +188,12 @@ const _: () = if !::velto::oneof_tags::same(&[3u32, 4u32], Body::__VELTO_VARIANT
 };
 // #[derive(Message)] on Opaque
 impl ::velto::Message for Opaque {
-    #[allow(unused_variables)]
+    #[inline]
     fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+        self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+    }
+    #[allow(unused_variables)]
+    fn encode_raw_in(&self, buf: &mut impl ::velto::bytes::BufMut, lengths: &mut impl ::velto::encoding::length_cache::LengthSource) {
         ::velto::UnknownFields::encode_raw(&self.0, buf);
     }
     #[allow(unused_variables)]
@@ -179,6 +204,11 @@ impl ::velto::Message for Opaque {
     }
     #[inline]
     fn encoded_len(&self) -> usize {
+        self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+    }
+    #[inline]
+    #[allow(unused_variables)]
+    fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
         len += ::velto::UnknownFields::encoded_len(&self.0);
         len

@@ -4,7 +4,7 @@ use alloc::vec::Vec;
 use core::fmt::Debug;
 
 use crate::encoding::encode_varint;
-use crate::encoding::length_cache::Session;
+use crate::encoding::length_cache::{LengthRecord, LengthSink, LengthSource};
 use crate::encoding::length_delimited::{decode_end, encoded_len};
 use crate::encoding::message::merge_fields;
 use crate::encoding::wire_type::WireType;
@@ -37,24 +37,45 @@ pub trait Message: Debug + Send + Sync {
     /// Resets every field to its default value.
     fn clear(&mut self);
 
+    /// [`encoded_len`](Message::encoded_len), keeping in `lengths` the lengths that writing
+    /// needs again (those of nested messages and packed varint runs), in the order in which
+    /// [`encode_raw_in`](Message::encode_raw_in) asks for them.
+    ///
+    /// The two methods go together: an implementation that provides one provides both, and
+    /// both visit the same nested messages and runs in the same order. The provided ones keep
+    /// nothing and take nothing.
+    #[doc(hidden)]
+    #[inline]
+    fn encoded_len_in(&self, lengths: &mut impl LengthSink) -> usize {
+        let _ = lengths;
+        self.encoded_len()
+    }
+
+    /// [`encode_raw`](Message::encode_raw), taking the lengths that
+    /// [`encoded_len_in`](Message::encoded_len_in) kept from `lengths`.
+    #[doc(hidden)]
+    #[inline]
+    fn encode_raw_in(&self, buf: &mut impl BufMut, lengths: &mut impl LengthSource) {
+        let _ = lengths;
+        self.encode_raw(buf);
+    }
+
     /// Writes the message to `buf`; an error, writing nothing, when `buf` has too little room.
     #[inline]
     fn encode(&self, buf: &mut impl BufMut) -> Result<(), EncodeError> {
-        let session = Session::begin();
-        let required = self.encoded_len();
+        let mut lengths = LengthRecord::new();
+        let required = self.encoded_len_in(&mut lengths);
         check_capacity(required, buf)?;
-        session.write();
-        self.encode_raw(buf);
+        self.encode_raw_in(buf, &mut lengths.cursor());
         Ok(())
     }
 
     /// Writes the message to a new vector of exactly its length.
     #[inline]
     fn encode_to_vec(&self) -> Vec<u8> {
-        let session = Session::begin();
-        let mut buf = Vec::with_capacity(self.encoded_len());
-        session.write();
-        self.encode_raw(&mut buf);
+        let mut lengths = LengthRecord::new();
+        let mut buf = Vec::with_capacity(self.encoded_len_in(&mut lengths));
+        self.encode_raw_in(&mut buf, &mut lengths.cursor());
         buf
     }
 
@@ -62,24 +83,22 @@ pub trait Message: Debug + Send + Sync {
     /// `buf` has too little room.
     #[inline]
     fn encode_length_delimited(&self, buf: &mut impl BufMut) -> Result<(), EncodeError> {
-        let session = Session::begin();
-        let len = self.encoded_len();
+        let mut lengths = LengthRecord::new();
+        let len = self.encoded_len_in(&mut lengths);
         check_capacity(encoded_len(len), buf)?;
-        session.write();
         encode_varint(len as u64, buf);
-        self.encode_raw(buf);
+        self.encode_raw_in(buf, &mut lengths.cursor());
         Ok(())
     }
 
     /// Writes the message preceded by its length to a new vector.
     #[inline]
     fn encode_length_delimited_to_vec(&self) -> Vec<u8> {
-        let session = Session::begin();
-        let len = self.encoded_len();
+        let mut lengths = LengthRecord::new();
+        let len = self.encoded_len_in(&mut lengths);
         let mut buf = Vec::with_capacity(encoded_len(len));
-        session.write();
         encode_varint(len as u64, &mut buf);
-        self.encode_raw(&mut buf);
+        self.encode_raw_in(&mut buf, &mut lengths.cursor());
         buf
     }
 
@@ -174,5 +193,13 @@ impl<M: Message> Message for Box<M> {
 
     fn clear(&mut self) {
         (**self).clear();
+    }
+
+    fn encoded_len_in(&self, lengths: &mut impl LengthSink) -> usize {
+        (**self).encoded_len_in(lengths)
+    }
+
+    fn encode_raw_in(&self, buf: &mut impl BufMut, lengths: &mut impl LengthSource) {
+        (**self).encode_raw_in(buf, lengths);
     }
 }

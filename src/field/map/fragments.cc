@@ -19,7 +19,8 @@ using syntax::Binding;
 // Rows: the value cases without and with the default; columns: `Encode`, `Merge` and
 // `EncodedLen`, the order of `Operation`. Key codec first, then value codec; `encode` passes
 // each side's `encode` before its `encoded_len`. A map arrives as length-delimited entries:
-// any other wire type is rejected before the entry is read.
+// any other wire type is rejected before the entry is read; the first entry into an empty map
+// sizes it for the entries of the field that the rest of the message holds.
 static_assert(static_cast<int>(Operation::Encode) == 0 && static_cast<int>(Operation::Merge) == 1 &&
                   static_cast<int>(Operation::EncodedLen) == 2,
               "the columns of the map table are the first three operations");
@@ -33,9 +34,12 @@ constexpr const char* kFragments[2][3] = {
         R"(
         ::velto::encoding::wire_type::check_wire_type(
             ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
-        .and_then(|()| ::velto::encoding::#map_mod::merge(
-            ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
-            &mut #place, buf, ctx)))",
+        .and_then(|()| {
+          ::velto::encoding::#map_mod::reserve_run(#tag, &mut #place, buf, ctx);
+          ::velto::encoding::#map_mod::merge(
+              ::velto::encoding::#key_mod::merge, ::velto::encoding::#value_mod::merge,
+              &mut #place, buf, ctx)
+        }))",
         R"(
         ::velto::encoding::#map_mod::encoded_len(
             ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::#value_mod::encoded_len,
@@ -50,9 +54,12 @@ constexpr const char* kFragments[2][3] = {
         R"(
         ::velto::encoding::wire_type::check_wire_type(
             ::velto::encoding::wire_type::WireType::LengthDelimited, wire_type)
-        .and_then(|()| ::velto::encoding::#map_mod::merge_with_default(
-            ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
-            #enum_path::default() as i32, &mut #place, buf, ctx)))",
+        .and_then(|()| {
+          ::velto::encoding::#map_mod::reserve_run(#tag, &mut #place, buf, ctx);
+          ::velto::encoding::#map_mod::merge_with_default(
+              ::velto::encoding::#key_mod::merge, ::velto::encoding::int32::merge,
+              #enum_path::default() as i32, &mut #place, buf, ctx)
+        }))",
         R"(
         ::velto::encoding::#map_mod::encoded_len_with_default(
             ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::int32::encoded_len,

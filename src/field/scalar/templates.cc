@@ -25,7 +25,10 @@ constexpr const char* kVecDebug = R"(
 // names the field's storage, `#module` the runtime codec module and `#tag` the tag literal;
 // `#compared` and `#compared_default` are the value and the default as a plain field compares
 // them, `#reset` the expression that clears a singular field, `#owned` the default's owned
-// form; `#wrapper` is the Debug wrapper to define, `#single` and `#inner` the wrapper
+// form, `#reserve` the statement that sizes a repeated `string` or `bytes` field's vector for
+// the occurrences ahead before its first value (nothing for numbers, whose occurrences are
+// packed runs that size the vector themselves, or single values); `#wrapper` is the Debug
+// wrapper to define, `#single` and `#inner` the wrapper
 // definitions for one value (named `#wrapper` and `Inner`), `#item_type` the Rust type of one
 // value, `#json_codec` the runtime's JSON codec of one value; in the text columns,
 // `#text_codec` is the value's codec of `::velto::text`.
@@ -91,7 +94,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
     },
     {
         "::velto::encoding::#module::encode_repeated(#tag, &#place, buf);",
-        "::velto::encoding::#module::merge_repeated(wire_type, #place, buf, ctx)",
+        "{ #reserve ::velto::encoding::#module::merge_repeated(wire_type, #place, buf, ctx) }",
         "::velto::encoding::#module::encoded_len_repeated(#tag, &#place)",
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
@@ -101,9 +104,9 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "::velto::text::field::merge_repeated(p, #place, #text_codec)",
     },
     {
-        "::velto::encoding::#module::encode_packed(#tag, &#place, buf);",
+        "::velto::encoding::#module::encode_packed_in(#tag, &#place, buf, lengths);",
         "::velto::encoding::#module::merge_repeated(wire_type, #place, buf, ctx)",
-        "::velto::encoding::#module::encoded_len_packed(#tag, &#place)",
+        "::velto::encoding::#module::encoded_len_packed_in(#tag, &#place, lengths)",
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,

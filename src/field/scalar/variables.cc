@@ -60,6 +60,7 @@ Result<TokenStream> Variables::fragment_value(std::string_view name) const {
     VELTO_TRY(value, field_.kind.default_value()->typed());
     return compared(std::move(value));
   }
+  if (name == "reserve") return reserve();
   if (name == "reset") return reset();
   if (name == "owned") return field_.kind.default_value()->owned();
   if (name == "item_type") return field_.ty.rust_type();
@@ -104,6 +105,14 @@ Result<TokenStream> Variables::reset() const {
   }
   VELTO_TRY(owned, field_.kind.default_value()->owned());
   return fill(VELTO_TEMPLATE("#place = #owned"), {{"place", place_}, {"owned", std::move(owned)}});
+}
+
+// A repeated `string` or `bytes` field's values each come as a length-delimited occurrence, so
+// the first one can size the vector for those ahead; numbers need nothing here.
+Result<TokenStream> Variables::reserve() const {
+  if (field_.ty.is_numeric()) return TokenStream{};
+  return fill(VELTO_TEMPLATE("::velto::encoding::reserve_run(tag, #place, buf, ctx);"),
+              {{"place", place_}});
 }
 
 Result<TokenStream> Variables::named(const char* prefix) const {

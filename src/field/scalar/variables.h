@@ -39,6 +39,7 @@ class Variables final : public syntax::Values {
   // `value` as a plain field compares it: a float by its bit pattern.
   Result<TokenStream> compared(TokenStream value) const;
   Result<TokenStream> reset() const;
+  Result<TokenStream> reserve() const;
   // The identifier `prefix` + the field's name.
   Result<TokenStream> named(const char* prefix) const;
   // `text` with every `{}` replaced by the field's name, as a string literal.

@@ -7,6 +7,7 @@ use alloc::vec::Vec;
 
 use super::field_head::FieldHead;
 use super::key::{decode_key, key_len};
+use super::length_cache::{Fresh, LengthSink, LengthSource, Unrecorded};
 use super::repeated::merge_new_element;
 use super::wire_type::{check_wire_type, WireType};
 use super::DecodeContext;
@@ -15,8 +16,20 @@ use crate::{DecodeError, Message};
 /// Writes `msg` as group field `tag`.
 #[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
+    encode_in(tag, msg, buf, &mut Fresh);
+}
+
+/// [`encode`] with the lengths of the messages inside the group kept in `lengths`.
+#[doc(hidden)]
+#[inline]
+pub fn encode_in<M: Message>(
+    tag: u32,
+    msg: &M,
+    buf: &mut impl BufMut,
+    lengths: &mut impl LengthSource,
+) {
     FieldHead::new(tag, WireType::StartGroup).put(buf);
-    msg.encode_raw(buf);
+    msg.encode_raw_in(buf, lengths);
     FieldHead::new(tag, WireType::EndGroup).put(buf);
 }
 
@@ -31,7 +44,7 @@ pub fn merge<M: Message>(
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
     check_wire_type(WireType::StartGroup, wire_type)?;
-    let ctx = ctx.enter_recursion()?;
+    let ctx = ctx.enter_recursion()?.in_group();
     merge_group_fields(tag, buf, |field_tag, field_wire_type, buf| {
         msg.merge_field(field_tag, field_wire_type, buf, ctx)
     })
@@ -53,13 +66,37 @@ pub fn merge_repeated<M: Message + Default>(
 /// The number of bytes that [`encode`] writes.
 #[inline]
 pub fn encoded_len<M: Message>(tag: u32, msg: &M) -> usize {
-    2 * key_len(tag) + msg.encoded_len()
+    encoded_len_in(tag, msg, &mut Unrecorded)
+}
+
+/// [`encoded_len`], keeping the lengths of the messages inside the group in `lengths`; a
+/// group's own length is not written, so it is not kept.
+#[doc(hidden)]
+#[inline]
+pub fn encoded_len_in<M: Message>(tag: u32, msg: &M, lengths: &mut impl LengthSink) -> usize {
+    2 * key_len(tag) + msg.encoded_len_in(lengths)
 }
 
 /// The number of bytes that writing every message as group field `tag` takes.
 #[inline]
 pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
-    messages.iter().map(|msg| encoded_len(tag, msg)).sum()
+    encoded_len_repeated_in(tag, messages, &mut Unrecorded)
+}
+
+/// [`encoded_len_repeated`], keeping the lengths of the messages inside the groups in
+/// `lengths`.
+#[doc(hidden)]
+#[inline]
+pub fn encoded_len_repeated_in<M: Message>(
+    tag: u32,
+    messages: &[M],
+    lengths: &mut impl LengthSink,
+) -> usize {
+    let mut len = 0;
+    for msg in messages {
+        len += encoded_len_in(tag, msg, lengths);
+    }
+    len
 }
 
 /// Hands every field of the group opened for field `tag` to `field`, and consumes the

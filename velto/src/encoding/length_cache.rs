@@ -1,143 +1,215 @@
-//! The lengths of nested messages, measured a bounded number of times per encoding.
+//! The lengths that an encoding measures once and writes later: those of nested messages and of
+//! packed varint runs.
 //!
-//! A nested message is written after its length, so writing it needs that length first. Asking
-//! each nested message for it while writing would walk every subtree once more for each level
-//! that encloses it, and encoding would cost more the deeper the messages nest.
+//! A nested message and a packed run are written after their length, so writing them needs that
+//! length first. Asking each nested message for it while writing would walk every subtree once
+//! more for each level that encloses it, and encoding would cost more the deeper the messages
+//! nest; a packed varint run would be measured twice.
 //!
-//! So while [`Message::encode`](crate::Message::encode) and its siblings measure the outer
-//! message, the length of every message nested two or more levels deep is recorded, in the order
-//! in which the measuring meets them, which is the order in which the writing meets them again,
-//! and the writing takes those lengths back from the record. The messages directly inside the
-//! outer one are measured once more when they are written (that costs one more walk of the tree
-//! at most, and spares the record for shallow messages, where it would cost more than it saves).
+//! So [`Message::encode`](crate::Message::encode) and its siblings measure the message into a
+//! [`LengthRecord`], which keeps every such length in the order in which measuring meets them,
+//! and then write it with a [`LengthCursor`] over the record, which hands the lengths back in
+//! the same order, because writing visits the same fields in the same order. The record is
+//! passed down through the hidden methods [`Message::encoded_len_in`] and
+//! [`Message::encode_raw_in`], so that nothing lives beyond one encoding.
 //!
-//! Each entry carries the message's address and type, and the writing takes a length only when
-//! the next entry names the very message that it writes; any other message (a hand-written impl
-//! that visits its fields in another order, a message written on its own) is measured afresh. So
-//! the record saves work but never changes what is written. It lives in thread-locals (with
-//! `std`); without `std` every nested length is measured afresh.
+//! A message type that keeps the provided hidden methods records nothing and takes nothing back:
+//! it measures and writes through its own `encoded_len` and `encode_raw`, and its nested
+//! messages are measured afresh, so mixing it with derived messages keeps the order intact.
+//! [`Unrecorded`] and [`Fresh`] stand in for the record and the cursor where a message is
+//! measured or written on its own.
+
+use alloc::vec::Vec;
 
 use crate::Message;
 
-/// The scope of one top-level encoding: nested lengths are recorded until [`Session::write`],
-/// then handed back, and forgotten when the session ends.
-pub(crate) struct Session {
-    #[cfg(feature = "std")]
-    owner: bool,
+/// Where measuring puts the lengths that writing will need again.
+pub trait LengthSink {
+    /// The length of nested message `msg`, kept for writing it.
+    fn nested<M: Message + ?Sized>(&mut self, msg: &M) -> usize;
+
+    /// Keeps the byte length of a packed run, which writing needs for its prefix.
+    fn run(&mut self, len: usize);
 }
 
-#[cfg(feature = "std")]
-mod record;
+/// Where writing takes the lengths that measuring kept.
+pub trait LengthSource {
+    /// The length of nested message `msg`.
+    fn nested<M: Message + ?Sized>(&mut self, msg: &M) -> usize;
 
-impl Session {
-    /// Starts recording, unless an encoding on this thread already does: then the inner one
-    /// neither records nor forgets.
+    /// The byte length of the next packed run; `measure` measures it where none was kept.
+    fn run(&mut self, measure: impl FnOnce() -> usize) -> usize;
+}
+
+/// Measuring that keeps nothing: [`Message::encoded_len`](crate::Message::encoded_len) on its
+/// own.
+pub struct Unrecorded;
+
+impl LengthSink for Unrecorded {
     #[inline]
-    pub(crate) fn begin() -> Session {
-        #[cfg(feature = "std")]
-        {
-            let owner = record::state().phase == record::Phase::Idle;
-            if owner {
-                record::set_state(record::Phase::Measuring, 0);
-            }
-            Session { owner }
-        }
-        #[cfg(not(feature = "std"))]
-        Session {}
+    fn nested<M: Message + ?Sized>(&mut self, msg: &M) -> usize {
+        msg.encoded_len_in(self)
     }
 
-    /// Ends the measuring: from now on the recorded lengths are handed back in order.
     #[inline]
-    pub(crate) fn write(&self) {
-        #[cfg(feature = "std")]
-        if self.owner {
-            record::set_state(record::Phase::Writing, 0);
-            record::rewind();
-        }
-    }
+    fn run(&mut self, _len: usize) {}
 }
 
-#[cfg(feature = "std")]
-impl Drop for Session {
+/// Writing without a record: every length is measured where it is needed, as
+/// [`Message::encode_raw`](crate::Message::encode_raw) on its own does.
+pub struct Fresh;
+
+impl LengthSource for Fresh {
     #[inline]
-    fn drop(&mut self) {
-        if self.owner {
-            record::set_state(record::Phase::Idle, 0);
-            record::forget();
-        }
+    fn nested<M: Message + ?Sized>(&mut self, msg: &M) -> usize {
+        msg.encoded_len()
+    }
+
+    #[inline]
+    fn run(&mut self, measure: impl FnOnce() -> usize) -> usize {
+        measure()
     }
 }
 
-/// Whether a message directly inside the outer one is worth recording: one that takes longer to
-/// measure again than its entry costs to record and take back. The size of its type stands for
-/// the number of its fields, which is what measuring walks; both phases ask the same question of
-/// the same type, so a message not recorded is not looked for either.
-#[cfg(feature = "std")]
-#[inline(always)]
-fn worth_recording_at_top<M: Message>() -> bool {
-    core::mem::size_of::<M>() >= MIN_RECORDED_TOP_SIZE
+/// The number of lengths kept inline, before the record needs the heap: enough for most
+/// messages, so that encoding them allocates nothing.
+const INLINE: usize = 16;
+
+/// The capacity of the heap part when it is first needed.
+const FIRST_SPILL: usize = 64;
+
+/// The lengths of one measuring, in the order in which it met them.
+pub struct LengthRecord {
+    first: [usize; INLINE],
+    rest: Vec<usize>,
+    count: usize,
 }
 
-/// The size of the smallest message type recorded directly inside the outer message.
-#[cfg(feature = "std")]
-const MIN_RECORDED_TOP_SIZE: usize = 128;
+impl LengthRecord {
+    /// An empty record.
+    #[inline]
+    pub fn new() -> LengthRecord {
+        LengthRecord {
+            first: [0; INLINE],
+            rest: Vec::new(),
+            count: 0,
+        }
+    }
 
-/// The length of nested message `msg`, recorded while a session measures it two or more levels
-/// deep, or directly inside the outer message when its type is large.
-#[inline]
-pub(crate) fn measure<M: Message>(msg: &M) -> usize {
-    #[cfg(feature = "std")]
-    {
-        let state = record::state();
-        if state.phase == record::Phase::Measuring {
-            if state.depth == 0 && !worth_recording_at_top::<M>() {
-                return record::below(state, || msg.encoded_len());
+    /// A cursor that hands the lengths back from the first.
+    #[inline]
+    pub fn cursor(&self) -> LengthCursor<'_> {
+        LengthCursor {
+            record: self,
+            next: 0,
+        }
+    }
+
+    /// Appends a length yet to be known and answers its index: a nested message's length
+    /// comes before those of the messages inside it, which are measured first.
+    #[inline]
+    fn reserve(&mut self) -> usize {
+        let index = self.count;
+        if index >= INLINE {
+            if self.rest.capacity() == 0 {
+                self.rest.reserve(FIRST_SPILL);
             }
-            return measure_and_record(state, msg);
+            self.rest.push(0);
+        }
+        self.count = index + 1;
+        index
+    }
+
+    /// Sets the length at `index`, which [`reserve`](Self::reserve) answered.
+    #[inline]
+    fn fill(&mut self, index: usize, len: usize) {
+        if let Some(slot) = self.first.get_mut(index) {
+            *slot = len;
+        } else if let Some(slot) = self.rest.get_mut(index - INLINE) {
+            *slot = len;
         }
     }
-    msg.encoded_len()
-}
 
-#[cfg(feature = "std")]
-fn measure_and_record<M: Message>(state: record::State, msg: &M) -> usize {
-    let (address, type_name) = record::identity(msg);
-    let index = record::push(address, type_name);
-    let len = record::below(state, || msg.encoded_len());
-    if let Some(index) = index {
-        record::fill(index, len);
-    }
-    len
-}
-
-/// The length of nested message `msg` for writing it: the recorded one when the record's next
-/// entry is this message, else measured afresh.
-#[inline]
-pub(crate) fn recall<M: Message>(msg: &M) -> usize {
-    #[cfg(feature = "std")]
-    {
-        let state = record::state();
-        if state.phase == record::Phase::Writing
-            && (state.depth > 0 || worth_recording_at_top::<M>())
-        {
-            let (address, type_name) = record::identity(msg);
-            if let Some(len) = record::take(address, type_name) {
-                return len;
-            }
+    /// The length at `index`, if there is one.
+    #[inline]
+    fn get(&self, index: usize) -> Option<usize> {
+        if index >= self.count {
+            return None;
+        }
+        match self.first.get(index) {
+            Some(&len) => Some(len),
+            None => self.rest.get(index - INLINE).copied(),
         }
     }
-    msg.encoded_len()
 }
 
-/// Writes nested message `msg` with `write`, one level deeper.
-#[inline]
-pub(crate) fn write_nested<M: Message>(msg: &M, write: impl FnOnce(&M)) {
-    #[cfg(feature = "std")]
-    {
-        let state = record::state();
-        if state.phase == record::Phase::Writing {
-            return record::below(state, || write(msg));
-        }
+impl Default for LengthRecord {
+    fn default() -> Self {
+        LengthRecord::new()
     }
-    write(msg);
+}
+
+impl LengthSink for LengthRecord {
+    #[inline]
+    fn nested<M: Message + ?Sized>(&mut self, msg: &M) -> usize {
+        let index = self.reserve();
+        let len = msg.encoded_len_in(self);
+        self.fill(index, len);
+        len
+    }
+
+    #[inline]
+    fn run(&mut self, len: usize) {
+        let index = self.reserve();
+        self.fill(index, len);
+    }
+}
+
+/// The lengths of a [`LengthRecord`], handed back in order while writing. Past the record's
+/// end, a length is measured afresh.
+pub struct LengthCursor<'a> {
+    record: &'a LengthRecord,
+    next: usize,
+}
+
+impl LengthCursor<'_> {
+    #[inline]
+    fn take(&mut self) -> Option<usize> {
+        let len = self.record.get(self.next)?;
+        self.next += 1;
+        Some(len)
+    }
+}
+
+impl LengthSource for LengthCursor<'_> {
+    #[inline]
+    fn nested<M: Message + ?Sized>(&mut self, msg: &M) -> usize {
+        self.take().unwrap_or_else(|| msg.encoded_len())
+    }
+
+    #[inline]
+    fn run(&mut self, measure: impl FnOnce() -> usize) -> usize {
+        self.take().unwrap_or_else(measure)
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn lengths_come_back_in_the_order_kept_inline_and_beyond() {
+        let mut record = LengthRecord::new();
+        let reserved: Vec<usize> = (0..3 * INLINE).map(|_| record.reserve()).collect();
+        for &index in reserved.iter().rev() {
+            record.fill(index, 1000 + index);
+        }
+        record.run(7);
+        let mut cursor = record.cursor();
+        for index in 0..3 * INLINE {
+            assert_eq!(cursor.take(), Some(1000 + index));
+        }
+        assert_eq!(cursor.run(|| 99), 7);
+        assert_eq!(cursor.run(|| 99), 99, "past the end, measured afresh");
+    }
 }

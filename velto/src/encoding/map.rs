@@ -14,6 +14,7 @@ use std::collections::HashMap;
 
 use super::key::{decode_key, encode_key, key_len};
 use super::length_delimited::{self, decode_end, read_until};
+use super::occurrences::occurrences_ahead;
 use super::skip::skip_field;
 use super::varint::encode_varint;
 use super::wire_type::WireType;
@@ -38,6 +39,10 @@ pub(crate) trait Entries {
 pub(crate) trait Insert: Entries {
     /// Inserts the entry, replacing an entry with the same key.
     fn insert_entry(&mut self, key: Self::Key, value: Self::Value);
+
+    /// Makes room for the number of entries that `count` answers, where the container has a
+    /// capacity and holds no entry yet; else does nothing and does not call `count`.
+    fn reserve_when_empty(&mut self, count: impl FnOnce() -> usize);
 }
 
 impl<K, V> Entries for BTreeMap<K, V> {
@@ -55,6 +60,10 @@ impl<K: Ord, V> Insert for BTreeMap<K, V> {
     fn insert_entry(&mut self, key: K, value: V) {
         self.insert(key, value);
     }
+
+    /// A tree has no capacity to set.
+    #[inline]
+    fn reserve_when_empty(&mut self, _count: impl FnOnce() -> usize) {}
 }
 
 #[cfg(feature = "std")]
@@ -74,6 +83,21 @@ impl<K: Eq + Hash, V, S: BuildHasher> Insert for HashMap<K, V, S> {
     fn insert_entry(&mut self, key: K, value: V) {
         self.insert(key, value);
     }
+
+    #[inline]
+    fn reserve_when_empty(&mut self, count: impl FnOnce() -> usize) {
+        if self.is_empty() {
+            self.reserve(count());
+        }
+    }
+}
+
+/// Makes room in an empty `values` for the entries of map field `tag` that the rest of the
+/// message in `buf` holds (see [`occurrences_ahead`]), read just after the first entry's key:
+/// one table of the right size in place of a table that grows and rehashes as entries arrive.
+pub(crate) fn reserve_run<M: Insert>(tag: u32, values: &mut M, buf: &impl Buf, ctx: DecodeContext) {
+    values
+        .reserve_when_empty(|| occurrences_ahead::<(M::Key, M::Value)>(tag, buf, ctx).unwrap_or(0));
 }
 
 pub(crate) fn encode<M: Entries, B: BufMut>(
@@ -100,13 +124,12 @@ pub(crate) fn encoded_len<M: Entries>(
     tag: u32,
     values: &M,
 ) -> usize {
-    values
-        .entries()
-        .map(|(key, value)| {
-            let len = key_encoded_len(KEY_TAG, key) + val_encoded_len(VALUE_TAG, value);
-            key_len(tag) + length_delimited::encoded_len(len)
-        })
-        .sum()
+    let mut total = 0;
+    for (key, value) in values.entries() {
+        let len = key_encoded_len(KEY_TAG, key) + val_encoded_len(VALUE_TAG, value);
+        total += key_len(tag) + length_delimited::encoded_len(len);
+    }
+    total
 }
 
 /// Reads one entry and inserts it, replacing an entry with the same key; a missing key takes
@@ -228,6 +251,22 @@ macro_rules! map_functions {
             map::merge(key_merge, val_merge, V::default(), values, buf, ctx)
         }
 
+        /// Makes room in an empty `values` for the entries of map field `tag` that the rest of
+        /// the message in `buf` holds, read just after the first one's key, so that the
+        /// container is sized once.
+        #[doc(hidden)]
+        #[inline]
+        pub fn reserve_run<K, V, $($extra,)* B: Buf>(
+            tag: u32,
+            values: &mut $map,
+            buf: &B,
+            ctx: DecodeContext,
+        ) where
+            $($insert)*
+        {
+            map::reserve_run(tag, values, buf, ctx);
+        }
+
         /// The number of bytes that [`encode`] writes.
         pub fn encoded_len<K, V, $($extra),*>(
             key_encoded_len: impl Fn(u32, &K) -> usize,
@@ -314,3 +353,27 @@ macro_rules! map_functions {
 }
 
 pub(crate) use map_functions;
+
+#[cfg(all(test, feature = "std"))]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn only_an_empty_map_is_sized() {
+        let bytes = [0x00, 0x1a, 0x00, 0x1a, 0x00];
+        let ctx = DecodeContext::default().in_message_ending_at(0);
+        let mut empty: HashMap<u64, u64> = HashMap::new();
+        reserve_run(3, &mut empty, &&bytes[..], ctx);
+        assert!(empty.capacity() >= 3);
+
+        let mut full: HashMap<u64, u64> = HashMap::new();
+        full.insert(1, 1);
+        let capacity = full.capacity();
+        reserve_run(3, &mut full, &&bytes[..], ctx);
+        assert_eq!(
+            full.capacity(),
+            capacity,
+            "a map with entries is left as it is"
+        );
+    }
+}

@@ -6,7 +6,7 @@ use alloc::vec::Vec;
 use super::field_head::FieldHead;
 use super::group::unmatched_end_group;
 use super::key::{decode_key, key_len};
-use super::length_cache;
+use super::length_cache::{Fresh, LengthSink, LengthSource, Unrecorded};
 use super::length_delimited::{self, decode_end, read_until};
 use super::repeated::merge_new_element;
 use super::wire_type::{check_wire_type, WireType};
@@ -16,8 +16,20 @@ use crate::{DecodeError, Message};
 /// Writes `msg` as field `tag`.
 #[inline]
 pub fn encode<M: Message>(tag: u32, msg: &M, buf: &mut impl BufMut) {
-    FieldHead::new(tag, WireType::LengthDelimited).put_with_len(length_cache::recall(msg), buf);
-    length_cache::write_nested(msg, |msg| msg.encode_raw(buf));
+    encode_in(tag, msg, buf, &mut Fresh);
+}
+
+/// [`encode`] with the length that measuring kept in `lengths`.
+#[doc(hidden)]
+#[inline]
+pub fn encode_in<M: Message>(
+    tag: u32,
+    msg: &M,
+    buf: &mut impl BufMut,
+    lengths: &mut impl LengthSource,
+) {
+    FieldHead::new(tag, WireType::LengthDelimited).put_with_len(lengths.nested(msg), buf);
+    msg.encode_raw_in(buf, lengths);
 }
 
 /// Merges one occurrence of the field into `msg`: fields that it sets replace scalars,
@@ -55,13 +67,35 @@ pub fn merge_repeated<M: Message + Default>(
 /// The number of bytes that [`encode`] writes.
 #[inline]
 pub fn encoded_len<M: Message>(tag: u32, msg: &M) -> usize {
-    key_len(tag) + length_delimited::encoded_len(length_cache::measure(msg))
+    encoded_len_in(tag, msg, &mut Unrecorded)
+}
+
+/// [`encoded_len`], keeping the message's length in `lengths`.
+#[doc(hidden)]
+#[inline]
+pub fn encoded_len_in<M: Message>(tag: u32, msg: &M, lengths: &mut impl LengthSink) -> usize {
+    key_len(tag) + length_delimited::encoded_len(lengths.nested(msg))
 }
 
 /// The number of bytes that writing every message as field `tag` takes.
 #[inline]
 pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
-    messages.iter().map(|msg| encoded_len(tag, msg)).sum()
+    encoded_len_repeated_in(tag, messages, &mut Unrecorded)
+}
+
+/// [`encoded_len_repeated`], keeping each message's length in `lengths`.
+#[doc(hidden)]
+#[inline]
+pub fn encoded_len_repeated_in<M: Message>(
+    tag: u32,
+    messages: &[M],
+    lengths: &mut impl LengthSink,
+) -> usize {
+    let mut len = 0;
+    for msg in messages {
+        len += encoded_len_in(tag, msg, lengths);
+    }
+    len
 }
 
 /// Merges fields into `msg` until `buf` is down to `end` remaining bytes.
@@ -72,6 +106,7 @@ pub(crate) fn merge_fields<M: Message + ?Sized, B: Buf>(
     end: usize,
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
+    let ctx = ctx.in_message_ending_at(end);
     read_until(buf, end, |buf| {
         let (tag, wire_type) = decode_key(buf)?;
         if wire_type == WireType::EndGroup {

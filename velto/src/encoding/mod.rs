@@ -12,10 +12,10 @@
 mod context;
 mod field_head;
 mod key;
-pub(crate) mod length_cache;
 pub(crate) mod length_delimited;
 mod map;
 mod numeric;
+mod occurrences;
 mod repeated;
 mod skip;
 mod varint;
@@ -26,12 +26,16 @@ pub mod closed_enum;
 pub mod group;
 #[cfg(feature = "std")]
 pub mod hash_map;
+#[doc(hidden)]
+pub mod length_cache;
 pub mod message;
 pub mod string;
 pub mod wire_type;
 
 pub use context::DecodeContext;
 pub use key::{decode_key, encode_key, key_len};
+#[doc(hidden)]
+pub use repeated::reserve_run;
 pub use skip::{skip_field, skip_field_into};
 pub use varint::{decode_varint, encode_varint, encoded_len_varint};
 

@@ -1,9 +1,26 @@
 //! What the repeated codecs of messages and groups share: each occurrence becomes a new
-//! element.
+//! element; and the sizing of a repeated field's vector from the occurrences ahead.
 
+use ::bytes::Buf;
 use alloc::vec::Vec;
 
+use super::occurrences::occurrences_ahead;
+use super::DecodeContext;
 use crate::DecodeError;
+
+/// Makes room in an empty `values` for the occurrences of repeated length-delimited field `tag`
+/// (messages, strings, bytes) that the rest of the message in `buf` holds, read just after the
+/// first one's key, so that the vector is sized once rather than grown and copied as values
+/// arrive.
+#[doc(hidden)]
+#[inline]
+pub fn reserve_run<T>(tag: u32, values: &mut Vec<T>, buf: &impl Buf, ctx: DecodeContext) {
+    if values.is_empty() {
+        if let Some(count) = occurrences_ahead::<T>(tag, buf, ctx) {
+            values.reserve(count);
+        }
+    }
+}
 
 /// Appends a default element to `values` and merges one occurrence into it where it lies, so
 /// that a large message is not moved after decoding; on an error the element is removed again.

@@ -1,43 +1,37 @@
 //! Nested messages at every depth get the right length prefixes, however the impls measure them:
-//! the encoder measures each nested length once per encoding and takes it back when writing,
-//! which must never change a byte.
+//! the encoder measures each nested length once per encoding, keeps it in a record that it passes
+//! down, and takes it back when writing, which must never change a byte. An impl that keeps the
+//! provided hidden methods takes no part in the record, and mixes with impls that do.
 
-use std::fmt::Debug;
 use std::sync::atomic::{AtomicUsize, Ordering};
 
 use velto::bytes::{Buf, BufMut};
+use velto::encoding::length_cache::{LengthSink, LengthSource};
 use velto::encoding::{self, wire_type::WireType, DecodeContext};
 use velto::{DecodeError, Message};
 
-/// Data that a node carries besides its fields: none, or enough to make it a large type, whose
-/// lengths directly inside the outer message the encoder records as well.
-trait Bulk: Default + Clone + Debug + Send + Sync {}
-
-impl<B: Default + Clone + Debug + Send + Sync> Bulk for B {}
-
-/// The bulk of a large node, whose children directly inside the outer message are recorded too.
-type Large = [u64; 20];
-
-/// A tree node: a number and child nodes. `measure_backwards` makes `encoded_len` visit the
-/// children last to first, unlike `encode_raw`; `measure_by_encoding` makes it encode each child
-/// to a vector and count the bytes, an encoding inside the encoding.
+/// A tree node: a number and child nodes. `keeps_lengths` makes it measure and write through the
+/// hidden methods, as derived messages do, keeping its children's lengths in the record; without
+/// it the node has only `encoded_len` and `encode_raw`, and `measure_backwards` makes
+/// `encoded_len` visit the children last to first, unlike `encode_raw`, and `measure_by_encoding`
+/// makes it encode each child to a vector and count the bytes, an encoding inside the encoding.
 #[derive(Debug, Default)]
-struct Node<B = ()> {
+struct Node {
     value: u32,
-    children: Vec<Node<B>>,
-    bulk: B,
+    children: Vec<Node>,
+    keeps_lengths: bool,
     measure_backwards: bool,
     measure_by_encoding: bool,
-    /// How often `encoded_len` ran on this node.
+    /// How often this node was measured.
     measured: AtomicUsize,
 }
 
-impl<B: Bulk> Clone for Node<B> {
+impl Clone for Node {
     fn clone(&self) -> Self {
         Node {
             value: self.value,
             children: self.children.clone(),
-            bulk: self.bulk.clone(),
+            keeps_lengths: self.keeps_lengths,
             measure_backwards: self.measure_backwards,
             measure_by_encoding: self.measure_by_encoding,
             measured: AtomicUsize::new(0),
@@ -46,13 +40,23 @@ impl<B: Bulk> Clone for Node<B> {
 }
 
 /// Nodes are equal when their content is; the quirks and the counter are no content.
-impl<B> PartialEq for Node<B> {
+impl PartialEq for Node {
     fn eq(&self, other: &Self) -> bool {
         self.value == other.value && self.children == other.children
     }
 }
 
-impl<B: Bulk> Message for Node<B> {
+impl Node {
+    fn value_len(&self) -> usize {
+        if self.value != 0 {
+            encoding::uint32::encoded_len(1, &self.value)
+        } else {
+            0
+        }
+    }
+}
+
+impl Message for Node {
     fn encode_raw(&self, buf: &mut impl BufMut) {
         if self.value != 0 {
             encoding::uint32::encode(1, &self.value, buf);
@@ -78,12 +82,7 @@ impl<B: Bulk> Message for Node<B> {
 
     fn encoded_len(&self) -> usize {
         self.measured.fetch_add(1, Ordering::Relaxed);
-        let value = if self.value != 0 {
-            encoding::uint32::encoded_len(1, &self.value)
-        } else {
-            0
-        };
-        let child_len = |child: &Node<B>| {
+        let child_len = |child: &Node| {
             if self.measure_by_encoding {
                 let len = child.encode_to_vec().len();
                 encoding::key_len(2) + encoding::encoded_len_varint(len as u64) + len
@@ -96,17 +95,41 @@ impl<B: Bulk> Message for Node<B> {
         } else {
             self.children.iter().map(child_len).sum()
         };
-        value + children
+        self.value_len() + children
     }
 
     fn clear(&mut self) {
         self.value = 0;
         self.children.clear();
     }
+
+    fn encoded_len_in(&self, lengths: &mut impl LengthSink) -> usize {
+        if !self.keeps_lengths {
+            return self.encoded_len();
+        }
+        self.measured.fetch_add(1, Ordering::Relaxed);
+        let mut len = self.value_len();
+        for child in &self.children {
+            len += encoding::message::encoded_len_in(2, child, lengths);
+        }
+        len
+    }
+
+    fn encode_raw_in(&self, buf: &mut impl BufMut, lengths: &mut impl LengthSource) {
+        if !self.keeps_lengths {
+            return self.encode_raw(buf);
+        }
+        if self.value != 0 {
+            encoding::uint32::encode(1, &self.value, buf);
+        }
+        for child in &self.children {
+            encoding::message::encode_in(2, child, buf, lengths);
+        }
+    }
 }
 
 /// The encoding of `node`, built bottom-up from the encoding rules alone.
-fn reference<B>(node: &Node<B>) -> Vec<u8> {
+fn reference(node: &Node) -> Vec<u8> {
     let mut bytes = Vec::new();
     if node.value != 0 {
         encoding::encode_key(1, WireType::Varint, &mut bytes);
@@ -122,7 +145,7 @@ fn reference<B>(node: &Node<B>) -> Vec<u8> {
 }
 
 /// A chain of `depth` nodes below the root, with values that make every level's length differ.
-fn chain<B: Bulk>(depth: u32) -> Node<B> {
+fn chain(depth: u32) -> Node {
     let mut node = Node {
         value: 1,
         ..Node::default()
@@ -139,11 +162,11 @@ fn chain<B: Bulk>(depth: u32) -> Node<B> {
 
 /// A tree of `levels` levels below the root, each node with `fanout` children whose values take
 /// one to four bytes, so that siblings differ in length.
-fn tree<B: Bulk>(levels: u32, fanout: u32) -> Node<B> {
+fn tree(levels: u32, fanout: u32) -> Node {
     tree_node(levels, fanout, 1)
 }
 
-fn tree_node<B: Bulk>(levels: u32, fanout: u32, value: u32) -> Node<B> {
+fn tree_node(levels: u32, fanout: u32, value: u32) -> Node {
     const VALUES: [u32; 4] = [1, 200, 20_000, 3_000_000];
     let children = if levels == 0 {
         Vec::new()
@@ -159,25 +182,43 @@ fn tree_node<B: Bulk>(levels: u32, fanout: u32, value: u32) -> Node<B> {
     }
 }
 
-/// Sets the measuring quirks on every node of the tree.
-fn with_quirks<B: Bulk>(mut node: Node<B>, backwards: bool, by_encoding: bool) -> Node<B> {
+/// Sets the measuring quirks on every node of the tree, and `keeps_lengths` on every other
+/// level from the top when `alternate` is set (on none otherwise).
+fn with_quirks(
+    mut node: Node,
+    backwards: bool,
+    by_encoding: bool,
+    alternate: Option<bool>,
+) -> Node {
+    node.keeps_lengths = alternate == Some(true);
     node.measure_backwards = backwards;
     node.measure_by_encoding = by_encoding;
+    let below = alternate.map(|keeps| !keeps);
     node.children = node
         .children
         .into_iter()
-        .map(|child| with_quirks(child, backwards, by_encoding))
+        .map(|child| with_quirks(child, backwards, by_encoding, below))
         .collect();
     node
 }
 
-fn assert_encodes_to_reference<B: Bulk>(node: &Node<B>, what: &str) {
+/// `node` with `keeps_lengths` on every node.
+fn keeping_lengths(mut node: Node) -> Node {
+    node.keeps_lengths = true;
+    node.children = node.children.into_iter().map(keeping_lengths).collect();
+    node
+}
+
+fn assert_encodes_to_reference(node: &Node, what: &str) {
     let expected = reference(node);
     assert_eq!(node.encoded_len(), expected.len(), "{what}: length");
     assert_eq!(node.encode_to_vec(), expected, "{what}: encode_to_vec");
     let mut buf = Vec::new();
     node.encode(&mut buf).unwrap();
     assert_eq!(buf, expected, "{what}: encode");
+    let mut buf = Vec::new();
+    node.encode_raw(&mut buf);
+    assert_eq!(buf, expected, "{what}: encode_raw");
     let mut delimited = Vec::new();
     encoding::encode_varint(expected.len() as u64, &mut delimited);
     delimited.extend_from_slice(&expected);
@@ -193,42 +234,44 @@ fn assert_encodes_to_reference<B: Bulk>(node: &Node<B>, what: &str) {
 
 #[test]
 fn chains_and_trees_of_any_depth_encode_to_their_reference_bytes() {
-    fn check<B: Bulk>() {
+    for keeps in [false, true] {
+        let shape = |node: Node| if keeps { keeping_lengths(node) } else { node };
         for depth in [0, 1, 2, 3, 5, 20, 60] {
-            let node = chain::<B>(depth);
-            assert_encodes_to_reference(&node, &format!("chain of {depth}"));
+            let node = shape(chain(depth));
+            assert_encodes_to_reference(&node, &format!("chain of {depth}, keeps {keeps}"));
             assert_eq!(Node::decode(&node.encode_to_vec()[..]).unwrap(), node);
         }
         for (levels, fanout) in [(2, 3), (4, 2), (3, 5)] {
-            let node = tree::<B>(levels, fanout);
-            assert_encodes_to_reference(&node, &format!("tree {levels}x{fanout}"));
+            let node = shape(tree(levels, fanout));
+            assert_encodes_to_reference(&node, &format!("tree {levels}x{fanout}, keeps {keeps}"));
             assert_eq!(Node::decode(&node.encode_to_vec()[..]).unwrap(), node);
         }
     }
-    check::<()>();
-    check::<Large>();
 }
 
 #[test]
 fn impls_that_measure_in_another_order_or_by_encoding_still_encode_correctly() {
-    fn check<B: Bulk>() {
-        for (backwards, by_encoding) in [(true, false), (false, true), (true, true)] {
-            for node in [chain::<B>(6), tree(3, 3), tree(4, 2)] {
-                let node = with_quirks(node, backwards, by_encoding);
-                let what = format!("backwards {backwards}, by encoding {by_encoding}");
+    for (backwards, by_encoding) in [(true, false), (false, true), (true, true)] {
+        for alternate in [None, Some(true), Some(false)] {
+            for node in [chain(6), tree(3, 3), tree(4, 2)] {
+                let node = with_quirks(node, backwards, by_encoding, alternate);
+                let what = format!(
+                    "backwards {backwards}, by encoding {by_encoding}, alternate {alternate:?}"
+                );
                 assert_encodes_to_reference(&node, &what);
             }
         }
     }
-    check::<()>();
-    check::<Large>();
 }
 
 #[test]
 fn lengths_never_outlive_their_encoding() {
-    fn check<B: Bulk>() {
+    for keeps in [false, true] {
         // The same messages encoded again after a change deep down, at the same addresses.
-        let mut node = tree::<B>(3, 3);
+        let mut node = tree(3, 3);
+        if keeps {
+            node = keeping_lengths(node);
+        }
         assert_encodes_to_reference(&node, "before the change");
         node.children[1].children[2].children[0].value = 4_000_000_000;
         node.children[2].children[1].value = 0;
@@ -252,13 +295,10 @@ fn lengths_never_outlive_their_encoding() {
         expected.extend_from_slice(&child_bytes);
         assert_eq!(buf, expected);
     }
-    check::<()>();
-    check::<Large>();
 }
 
-/// The largest number of times that `encoded_len` ran on one node of the tree, resetting the
-/// counts.
-fn most_measurements<B>(node: &Node<B>) -> usize {
+/// The largest number of times that one node of the tree was measured, resetting the counts.
+fn most_measurements(node: &Node) -> usize {
     let own = node.measured.swap(0, Ordering::Relaxed);
     node.children
         .iter()
@@ -267,19 +307,15 @@ fn most_measurements<B>(node: &Node<B>) -> usize {
 }
 
 #[test]
-fn encoding_measures_every_nested_message_at_most_twice_however_deep() {
-    let node = chain::<()>(40);
-    most_measurements(&node);
-    let bytes = node.encode_to_vec();
-    assert_eq!(bytes, reference(&node));
-    // Once while measuring the whole, once more for the messages directly inside the outer one
-    // and all that they hold; measured at every level instead, the deepest would be measured 41
-    // times.
-    assert!(most_measurements(&node) <= 2);
-
-    // Large messages directly inside the outer one are recorded as well: each is measured once.
-    let node = chain::<Large>(40);
-    most_measurements(&node);
-    assert_eq!(node.encode_to_vec(), reference(&node));
-    assert_eq!(most_measurements(&node), 1);
+fn encoding_measures_every_nested_message_once_however_deep() {
+    for node in [chain(40), tree(4, 3)] {
+        let node = keeping_lengths(node);
+        most_measurements(&node);
+        assert_eq!(node.encode_to_vec(), reference(&node));
+        // Measured at every level instead, the deepest of the chain would be measured 41 times.
+        assert_eq!(most_measurements(&node), 1);
+        let mut buf = Vec::new();
+        node.encode_length_delimited(&mut buf).unwrap();
+        assert_eq!(most_measurements(&node), 1);
+    }
 }

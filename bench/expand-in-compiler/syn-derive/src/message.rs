@@ -88,8 +88,16 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
     });
     quote! {
         impl #impl_generics ::velto::Message for #name #type_generics #where_clause {
-            #[allow(unused_variables)]
+            #[inline]
             fn encode_raw(&self, buf: &mut impl ::velto::bytes::BufMut) {
+                self.encode_raw_in(buf, &mut ::velto::encoding::length_cache::Fresh)
+            }
+            #[allow(unused_variables)]
+            fn encode_raw_in(
+                &self,
+                buf: &mut impl ::velto::bytes::BufMut,
+                lengths: &mut impl ::velto::encoding::length_cache::LengthSource,
+            ) {
                 #(#encode)*
             }
             #[allow(unused_variables)]
@@ -108,6 +116,14 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
             }
             #[inline]
             fn encoded_len(&self) -> usize {
+                self.encoded_len_in(&mut ::velto::encoding::length_cache::Unrecorded)
+            }
+            #[inline]
+            #[allow(unused_variables)]
+            fn encoded_len_in(
+                &self,
+                lengths: &mut impl ::velto::encoding::length_cache::LengthSink,
+            ) -> usize {
                 #encoded_len
             }
             fn clear(&mut self) {

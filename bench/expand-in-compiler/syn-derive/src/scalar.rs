@@ -371,9 +371,10 @@ impl Field {
     fn function(&self, name: &str) -> TokenStream {
         let module = self.ty.module();
         let function = match (&self.kind, name) {
-            (Kind::Repeated, "merge") | (Kind::Packed, "merge") => format_ident!("merge_repeated"),
+            (Kind::Repeated, "merge") => format_ident!("merge_repeated"),
             (Kind::Repeated, _) => format_ident!("{name}_repeated"),
-            (Kind::Packed, _) => format_ident!("{name}_packed"),
+            (Kind::Packed, "merge") => format_ident!("merge_repeated"),
+            (Kind::Packed, _) => format_ident!("{name}_packed_in"),
             _ => format_ident!("{name}"),
         };
         quote!(::velto::encoding::#module::#function)
@@ -407,6 +408,7 @@ impl Field {
                     #encoder(#tag, value, buf);
                 }
             },
+            Kind::Packed => quote!(#encoder(#tag, &#place, buf, lengths);),
             _ => quote!(#encoder(#tag, &#place, buf);),
         }
     }
@@ -432,6 +434,7 @@ impl Field {
                 quote!(if #differs { #measure(#tag, &#place) } else { 0 })
             }
             Kind::Optional(_) => quote!(#place.as_ref().map_or(0, |value| #measure(#tag, value))),
+            Kind::Packed => quote!(#measure(#tag, &#place, lengths)),
             _ => quote!(#measure(#tag, &#place)),
         }
     }

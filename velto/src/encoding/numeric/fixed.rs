@@ -17,6 +17,7 @@ macro_rules! fixed_layout {
         impl Numeric for $name {
             type Value = $ty;
             const WIRE_TYPE: WireType = WireType::$wire_type;
+            const FIXED_WIDTH: bool = true;
 
             #[inline]
             fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {

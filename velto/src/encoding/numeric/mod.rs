@@ -16,6 +16,7 @@ use alloc::vec::Vec;
 
 use super::field_head::FieldHead;
 use super::key::key_len;
+use super::length_cache::{LengthSink, LengthSource};
 use super::length_delimited::{decode_length, read_until};
 use super::varint::encoded_len_varint;
 use super::wire_type::{check_wire_type, WireType};
@@ -27,6 +28,9 @@ pub(crate) trait Numeric {
     type Value: Copy;
     /// The wire type of one unpacked value.
     const WIRE_TYPE: WireType;
+    /// Whether every value takes the same number of bytes, so that a run's length is a
+    /// product and not worth keeping from measuring to writing.
+    const FIXED_WIDTH: bool;
     /// Writes `head` followed by one value.
     fn put_after(head: FieldHead, value: Self::Value, buf: &mut impl BufMut);
     /// Reads one value without a key.
@@ -63,13 +67,23 @@ pub(crate) fn encode_repeated<N: Numeric>(tag: u32, values: &[N::Value], buf: &m
     }
 }
 
-/// An empty list is not written at all, like an absent field.
+/// An empty list is not written at all, like an absent field. A varint run's length comes
+/// from `lengths`, where measuring kept it.
 #[inline]
-pub(crate) fn encode_packed<N: Numeric>(tag: u32, values: &[N::Value], buf: &mut impl BufMut) {
+pub(crate) fn encode_packed<N: Numeric>(
+    tag: u32,
+    values: &[N::Value],
+    buf: &mut impl BufMut,
+    lengths: &mut impl LengthSource,
+) {
     if values.is_empty() {
         return;
     }
-    let payload_len = packed_payload_len::<N>(values);
+    let payload_len = if N::FIXED_WIDTH {
+        packed_payload_len::<N>(values)
+    } else {
+        lengths.run(|| packed_payload_len::<N>(values))
+    };
     FieldHead::new(tag, WireType::LengthDelimited).put_with_len(payload_len, buf);
     N::put_run(values, payload_len, buf);
 }
@@ -113,12 +127,20 @@ pub(crate) fn encoded_len_repeated<N: Numeric>(tag: u32, values: &[N::Value]) ->
     key_len(tag) * values.len() + packed_payload_len::<N>(values)
 }
 
+/// Keeps a varint run's length in `lengths` for writing.
 #[inline]
-pub(crate) fn encoded_len_packed<N: Numeric>(tag: u32, values: &[N::Value]) -> usize {
+pub(crate) fn encoded_len_packed<N: Numeric>(
+    tag: u32,
+    values: &[N::Value],
+    lengths: &mut impl LengthSink,
+) -> usize {
     if values.is_empty() {
         return 0;
     }
     let payload = packed_payload_len::<N>(values);
+    if !N::FIXED_WIDTH {
+        lengths.run(payload);
+    }
     key_len(tag) + encoded_len_varint(payload as u64) + payload
 }
 
@@ -136,6 +158,7 @@ macro_rules! numeric_module {
             use ::bytes::{Buf, BufMut};
             use alloc::vec::Vec;
 
+            use super::length_cache::{Fresh, LengthSink, LengthSource, Unrecorded};
             use super::numeric;
             use super::wire_type::WireType;
             use super::DecodeContext;
@@ -157,7 +180,19 @@ macro_rules! numeric_module {
             /// nothing for an empty list.
             #[inline]
             pub fn encode_packed(tag: u32, values: &[$ty], buf: &mut impl BufMut) {
-                numeric::encode_packed::<$layout>(tag, values, buf);
+                numeric::encode_packed::<$layout>(tag, values, buf, &mut Fresh);
+            }
+
+            /// [`encode_packed`] with the run's length that measuring kept in `lengths`.
+            #[doc(hidden)]
+            #[inline]
+            pub fn encode_packed_in(
+                tag: u32,
+                values: &[$ty],
+                buf: &mut impl BufMut,
+                lengths: &mut impl LengthSource,
+            ) {
+                numeric::encode_packed::<$layout>(tag, values, buf, lengths);
             }
 
             /// Reads one value into `value`, replacing what it held: the last occurrence of
@@ -199,7 +234,18 @@ macro_rules! numeric_module {
             /// The number of bytes that [`encode_packed`] writes.
             #[inline]
             pub fn encoded_len_packed(tag: u32, values: &[$ty]) -> usize {
-                numeric::encoded_len_packed::<$layout>(tag, values)
+                numeric::encoded_len_packed::<$layout>(tag, values, &mut Unrecorded)
+            }
+
+            /// [`encoded_len_packed`], keeping the run's length in `lengths`.
+            #[doc(hidden)]
+            #[inline]
+            pub fn encoded_len_packed_in(
+                tag: u32,
+                values: &[$ty],
+                lengths: &mut impl LengthSink,
+            ) -> usize {
+                numeric::encoded_len_packed::<$layout>(tag, values, lengths)
             }
         }
     };

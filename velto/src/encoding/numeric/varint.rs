@@ -18,6 +18,7 @@ macro_rules! varint_layout {
         impl Numeric for $name {
             type Value = $ty;
             const WIRE_TYPE: WireType = WireType::Varint;
+            const FIXED_WIDTH: bool = false;
 
             #[inline]
             fn put_after(head: FieldHead, value: $ty, buf: &mut impl BufMut) {
