@@ -257,11 +257,10 @@ std::pair<LabelItem, std::string> labelled(const Site& site, const ValueCode& va
   return {LabelItem::None, value.rust};
 }
 
-// A field of a closed enumeration says so, outside oneofs, whose derive keeps no unknown
-// fields to put a number that the enumeration does not name.
-bool closed_enumeration(const Site& site, const ValueCode& value) {
+// A field (or oneof member) of a closed enumeration says so.
+bool closed_enumeration(const ValueCode& value) {
   return value.enumeration != nullptr && value.enumeration->enumeration != nullptr &&
-         value.enumeration->enumeration->closed && !site.place.in_oneof;
+         value.enumeration->enumeration->closed;
 }
 
 // Repeated numbers are packed by default in proto3 only; the field's option decides first.
@@ -295,7 +294,7 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   attr.label = label;
   attr.boxed = value.boxed;
   attr.unpacked = unpacked(site, value);
-  attr.closed = closed_enumeration(site, value);
+  attr.closed = closed_enumeration(value);
   attr.utf8_unchecked = field.utf8_unchecked;
   attr.default_literal = std::move(default_literal);
   attr.tag = static_cast<std::uint32_t>(field.number);

@@ -3,7 +3,9 @@
 // that no variant carries is a `DecodeError`, never a panic. The variants' tags, sorted, are a
 // hidden constant against which a message's oneof field checks its list at compile time. With
 // `#[velto(tag_list)]` on the enum it lists the variants' tags too, as `TAGS`, through which a
-// message that keeps unknown fields keeps a listed tag that no variant carries.
+// message that keeps unknown fields keeps a listed tag that no variant carries, and writes
+// `merge_keeping_unknown`, through which such a message merges the oneof: a closed
+// enumeration variant's number that the enumeration does not name goes to the unknown fields.
 #include <string>
 #include <utility>
 
@@ -169,6 +171,60 @@ Result<TokenStream> variant_tags_const(const std::vector<OneofVariant>& variants
               {{"tags", field::tag_literals(field::ascending(variant_tags(variants)))}});
 }
 
+// The arm of a variant in `merge_keeping_unknown`, for a closed enumeration variant: its
+// number is read into an `Option<i32>`, which stays empty when the number went to `unknown`,
+// and the oneof takes the variant only when it holds one. Nothing for any other variant.
+Result<Maybe<TokenStream>> keeping_unknown_arm(const TokenStream& ident, const OneofVariant& v) {
+  VELTO_TRY(merge,
+            v.record.merge_keeping_unknown(syntax::single(syntax::TokenTree::ident("value")),
+                                           syntax::single(syntax::TokenTree::ident("unknown"))));
+  if (!merge) return Maybe<TokenStream>();
+  VELTO_TRY(arm, fill(VELTO_TEMPLATE(R"(
+      #tag => {
+        let mut number = ::core::option::Option::None;
+        let value = &mut number;
+        let result = #merge;
+        if let ::core::option::Option::Some(number) = number {
+          *field = ::core::option::Option::Some(#ident::#variant(number));
+        }
+        result
+      },)"),
+                      {{"tag", syntax::single(field::tag_literal(v.tag))},
+                       {"ident", ident},
+                       {"variant", v.ident},
+                       {"merge", std::move(*merge)}}));
+  return Maybe<TokenStream>(std::move(arm));
+}
+
+// `merge_keeping_unknown`, which a message that keeps its unknown fields calls for a oneof
+// field (written with `TAGS`): the closed enumeration variants' arms, and `merge` for every
+// other tag.
+Result<TokenStream> merge_keeping_unknown_fn(const syntax::DeriveInput& item,
+                                             const std::vector<OneofVariant>& variants) {
+  TokenStream arms;
+  for (const OneofVariant& v : variants) {
+    VELTO_TRY(arm, keeping_unknown_arm(syntax::single(item.ident), v));
+    if (arm) syntax::append(arms, std::move(*arm));
+  }
+  return fill(VELTO_TEMPLATE(R"(
+      #[doc = r" `merge` for a message that keeps its unknown fields in `unknown`: a number of a"]
+      #[doc = r" closed enumeration member that its enumeration does not name goes there, and"]
+      #[doc = r" the oneof stays as it was."]
+      pub fn merge_keeping_unknown(field: &mut ::core::option::Option<#ident #type_generics>,
+          tag: u32, wire_type: ::velto::encoding::wire_type::WireType,
+          buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,
+          unknown: &mut ::velto::UnknownFields)
+          -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+          #arms
+          _ => Self::merge(field, tag, wire_type, buf, ctx),
+        }
+      })"),
+              {{"ident", syntax::single(item.ident)},
+               {"type_generics", item.generics.type_generics},
+               {"arms", std::move(arms)}});
+}
+
 // What `merge` answers for a tag that no variant carries.
 Result<TokenStream> invalid_tag(const syntax::DeriveInput& item) {
   return fill(VELTO_TEMPLATE(R"(
@@ -302,7 +358,9 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& 
   TokenStream tag_items;
   if (item_word(item.attrs, "tag_list")) {
     VELTO_TRY(tags, tags_const(variants));
+    VELTO_TRY(keeping_unknown, merge_keeping_unknown_fn(item, variants));
     tag_items = std::move(tags);
+    syntax::append(tag_items, std::move(keeping_unknown));
   }
   VELTO_TRY(sorted_tags, variant_tags_const(variants));
   syntax::append(tag_items, std::move(sorted_tags));

@@ -128,6 +128,16 @@ Result<Maybe<TokenStream>> Field::merge_guard() const {
   return Maybe<TokenStream>(std::move(guard));
 }
 
+Result<Maybe<TokenStream>> Field::merge_keeping_unknown(const TokenStream& place,
+                                                        const TokenStream& unknown) const {
+  VELTO_TRY(
+      merge,
+      syntax::fill(VELTO_TEMPLATE("#ty::merge_keeping_unknown(#place, tag, wire_type, buf, ctx, "
+                                  "#unknown)"),
+                   {{"ty", expression_path(ty_)}, {"place", place}, {"unknown", unknown}}));
+  return Maybe<TokenStream>(std::move(merge));
+}
+
 Result<Maybe<TagCheck>> Field::tag_check(std::string_view message, std::string_view field) const {
   std::string context = "message " + std::string(message) + ": oneof field " + std::string(field) +
                         " lists tags " + shown(tags_) + " but the variants of " +

@@ -30,6 +30,10 @@ class Field final : public Record {
   // the enum's to merge. The enum lists its tags when it derives `Oneof` with
   // `#[velto(tag_list)]`.
   Result<Maybe<TokenStream>> merge_guard() const override;
+  // `ENUM::merge_keeping_unknown(...)`, which the Oneof derive writes with `TAGS`: a closed
+  // enumeration member puts a number that its enumeration does not name in `unknown`.
+  Result<Maybe<TokenStream>> merge_keeping_unknown(const TokenStream& place,
+                                                   const TokenStream& unknown) const override;
   // Stops the compile when the listed tags are not the set of the enum's variant tags
   // (`__VELTO_VARIANT_TAGS`, which the Oneof derive writes sorted): a listed tag that no
   // variant carries, or a variant whose tag is not listed, would lose that member.

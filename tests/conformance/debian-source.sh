@@ -1,7 +1,8 @@
 # Fetching Debian's source package `protobuf` without touching the system's apt state: a
 # private source list made from the system's own package sources, turned into `deb-src`
 # entries, with private package lists and cache. Sourced by build-runner.sh (the conformance
-# runner) and tests/proto/protobuf-test-protos.sh (protobuf's test schemas). The caller sets
+# runner v21.12), v33/fetch-runner.sh (which takes `private_apt_get` for Debian 13's binary
+# packages) and tests/proto/protobuf-test-protos.sh (protobuf's test schemas). The caller sets
 # `work` (a scratch folder) and `apt_dir` (inside it), and defines `log`.
 
 # One-line sources (sources.list, *.list): every enabled `deb` line as a `deb-src` line.

@@ -18,10 +18,8 @@ cd "$(dirname "$0")/../.."
 min_binary=${VELTO_CONFORMANCE_MIN_BINARY:-1302}
 failure_list=tests/conformance/failure_list.txt
 
-cargo_target_dir() {
-  cargo metadata --no-deps --format-version 1 |
-    sed -n 's/.*"target_directory":"\([^"]*\)".*/\1/p'
-}
+# shellcheck source=tests/conformance/runner-log.sh
+source tests/conformance/runner-log.sh
 
 runner_dir=$(tests/conformance/build-runner.sh)
 cargo build -q -p velto-conformance
@@ -48,12 +46,6 @@ tally() {
     }'
 }
 
-# The sum of one count over the runner's summary lines, one for each of its suites.
-summary_sum() {
-  sed -nE "s/^CONFORMANCE SUITE [A-Z]+: .*\<([0-9]+) $1.*/\1/p" "$log" |
-    awk '{ sum += $1 } END { print sum + 0 }'
-}
-
 tally >"$out/tally"
 count() { grep -c "^$1" "$out/tally" || true; }
 
@@ -74,13 +66,7 @@ echo "JSON tests: $json offered, $json_answered answered, $((json - json_answere
 
 status=0
 if [ "$runner_status" -ne 0 ]; then
-  echo "FAILED: the runner reports unexpected results (log: $log)"
-  grep -E '^(ERROR|WARNING), test=' "$log" | cut -c1-400 | head -20 || true
-  for list in "$out"/*.txt; do
-    [ -f "$list" ] || continue
-    echo "-- $(basename "$list"), $(wc -l <"$list") tests:"
-    head -100 "$list"
-  done
+  report_unexpected_results
   status=1
 fi
 if [ "$other_answered" -ne 0 ]; then

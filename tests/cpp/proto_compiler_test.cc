@@ -493,8 +493,8 @@ TEST(ProtoCompiler, ItsSetFeedsTheGeneratorWhichFollowsTheFeatures) {
 }
 
 // Closed enumerations: every proto2 one, an editions one of `enum_type = CLOSED` (from its
-// file, unless it says otherwise itself); their fields and maps of them say `closed`, except
-// in a oneof. Map entries
+// file, unless it says otherwise itself); their fields, oneof members and maps of them say
+// `closed`. Map entries
 // stay length-prefixed under a file's `message_encoding = DELIMITED`, their message values too.
 TEST(ProtoCompiler, ClosedEnumerationsAndDelimitedMapValues) {
   std::map<std::string, std::string> files = {
@@ -521,7 +521,7 @@ TEST(ProtoCompiler, ClosedEnumerationsAndDelimitedMapValues) {
       {"two.proto",
        {"#[velto(enumeration = \"Old\", optional, closed, tag = \"1\")]",
         "#[velto(enumeration = \"Old\", repeated, packed = \"false\", closed, tag = \"2\")]",
-        "#[velto(enumeration = \"super::Old\", tag = \"3\")]",
+        "#[velto(enumeration = \"super::Old\", closed, tag = \"3\")]",
         "#[velto(map = \"int32, enumeration(Old)\", closed, tag = \"4\")]"},
        {}},
       {"three.proto", {"#[velto(enumeration = \"New\", tag = \"1\")]"}, {"closed"}},

@@ -94,7 +94,6 @@ TEST(ScalarScan, OneofVariantsAreRequiredAndTakeNoLabel) {
       {"int32, tag = 1, required", "error: invalid required attribute on oneof field"},
       {"int32, tag = 1, repeated", "error: invalid repeated attribute on oneof field"},
       {"string, repeated, tag = 1", "error: invalid repeated attribute on oneof field"},
-      {"enumeration(E), closed, tag = 1", "error: invalid closed attribute on oneof field"},
       {"message, tag = 1", "declined"},
   };
   for (const Case& c : cases)

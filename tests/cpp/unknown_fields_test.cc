@@ -65,7 +65,8 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
             },
             3u32 | 2u32 if K::TAGS.contains(&tag) => {
               let mut value = &mut self.k;
-              in_field(K::merge(value, tag, wire_type, buf, ctx), stringify!(k))
+              in_field(K::merge_keeping_unknown(value, tag, wire_type, buf, ctx, &mut self.rest),
+                  stringify!(k))
             },
             4u32 => {
               let mut value = &mut self.g;
@@ -190,6 +191,35 @@ TEST(OneofDerive, TagListAddsTheVariantsTagsInDeclarationOrder) {
                               test::tokens("pub const TAGS: &[u32] = &[];")));
 }
 
+// With `TAGS` comes `merge_keeping_unknown`: a closed enumeration variant's number goes through
+// the runtime into an `Option<i32>`, the oneof taking the variant only when it holds one; every
+// other tag goes to `merge`.
+TEST(OneofDerive, TagListAddsMergeKeepingUnknownWithTheClosedVariantsArms) {
+  TokenStream out = expand(try_oneof, R"(
+      #[velto(tag_list)]
+      enum K { #[velto(enumeration = "E", closed, tag = 7)] A(i32), #[velto(bool, tag = 2)] B(bool) })");
+  EXPECT_TRUE(contains_tokens(out, test::tokens(R"(
+      match tag {
+        7u32 => {
+          let mut number = ::core::option::Option::None;
+          let value = &mut number;
+          let result = ::velto::encoding::closed_enum::merge(7u32, wire_type, value,
+              <E>::is_valid, unknown, buf, ctx);
+          if let ::core::option::Option::Some(number) = number {
+            *field = ::core::option::Option::Some(K::A(number));
+          }
+          result
+        },
+        _ => Self::merge(field, tag, wire_type, buf, ctx),
+      })")));
+  TokenStream open =
+      expand(try_oneof, "#[velto(tag_list)] enum K { #[velto(bool, tag = 2)] B(bool) }");
+  EXPECT_TRUE(contains_tokens(
+      open, test::tokens("match tag { _ => Self::merge(field, tag, wire_type, buf, ctx), }")));
+  EXPECT_FALSE(contains_tokens(expand(try_oneof, "enum K { #[velto(bool, tag = 2)] B(bool) }"),
+                               test::tokens("merge_keeping_unknown")));
+}
+
 TEST(UnknownFieldsDerive, PanicTexts) {
   auto field_error = [](const std::string& where, const std::string& cause) {
     return kPrefix + "invalid message field " + where + "\n\nCaused by:\n    " + cause;
@@ -248,7 +278,7 @@ TEST(UnknownFieldsDerive, AClosedEnumerationFieldKeepsUnnamedNumbersThere) {
        "::velto::encoding::closed_enum::merge(1u32, wire_type, value, <E>::is_valid, "
        "&mut self.rest, buf, ctx)"},
       {"enumeration(E), optional, closed",
-       "::velto::encoding::closed_enum::merge_optional(1u32, wire_type, value, <E>::is_valid, "
+       "::velto::encoding::closed_enum::merge(1u32, wire_type, value, <E>::is_valid, "
        "&mut self.rest, buf, ctx)"},
       {"enumeration(a::E), repeated, packed = false, closed",
        "::velto::encoding::closed_enum::merge_repeated(1u32, wire_type, value, "

@@ -2,6 +2,14 @@
 impl Body {
     #[doc = r" The tags of the variants, in declaration order."]
     pub const TAGS: &[u32] = &[3u32, 4u32];
+    #[doc = r" `merge` for a message that keeps its unknown fields in `unknown`: a number of a"]
+    #[doc = r" closed enumeration member that its enumeration does not name goes there, and"]
+    #[doc = r" the oneof stays as it was."]
+    pub fn merge_keeping_unknown(field: &mut ::core::option::Option<Body>, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext, unknown: &mut ::velto::UnknownFields) -> ::core::result::Result<(), ::velto::DecodeError> {
+        match tag {
+            _ => Self::merge(field, tag, wire_type, buf, ctx),
+        }
+    }
     #[doc(hidden)]
     pub const __VELTO_VARIANT_TAGS: &'static [u32] = &[3u32, 4u32];
     #[doc = r" Encodes the message to a buffer."]
@@ -102,7 +110,7 @@ impl ::velto::Message for Note {
             },
             3u32 | 4u32 if Body::TAGS.contains(&tag) => {
                 let mut value = &mut self.body;
-                in_field(Body::merge(value, tag, wire_type, buf, ctx), stringify!(body))
+                in_field(Body::merge_keeping_unknown(value, tag, wire_type, buf, ctx, &mut self.unknown), stringify!(body))
             },
             5u32 => {
                 let mut value = &mut self.labels;

@@ -72,7 +72,6 @@ Result<Maybe<Field>> Field::read(const AttrRecord& record, Maybe<std::uint32_t> 
 Result<Maybe<Field>> Field::read_oneof(const AttrRecord& record) {
   VELTO_TRY(field, read(record, std::nullopt));
   if (!field) return std::move(field);
-  if (field->closed) return Error("invalid closed attribute on oneof field");
   switch (field->kind.value()) {
     case Kind::Plain:
       field->kind = Kind::required(*field->kind.default_value());

@@ -31,8 +31,7 @@ class Field final : public Record {
   // that is no enumeration.
   static Result<Maybe<Field>> read(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag);
   // The same for a variant of a Oneof enum, which is always present when it is selected: it
-  // takes no label, and a variant without one is `Required`; nor `closed`, since the Oneof
-  // enum keeps no unknown fields.
+  // takes no label, and a variant without one is `Required`.
   static Result<Maybe<Field>> read_oneof(const AttrRecord& record);
 
   std::vector<std::uint32_t> tags() const override { return {tag}; }
@@ -43,8 +42,9 @@ class Field final : public Record {
   Result<TokenStream> fragment(Operation operation, const TokenStream& place) const override;
   ExpectedType expected_type() const override;
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const override;
-  // For a closed enumeration field: its numbers through the enum's `is_valid`, the others
-  // into `unknown` (`::velto::encoding::closed_enum`).
+  // For a closed enumeration field or oneof variant: its numbers through the enum's
+  // `is_valid`, the others into `unknown` (`::velto::encoding::closed_enum`), on `place`, an
+  // `&mut i32`, `&mut Option<i32>` or `&mut Vec<i32>` by the kind.
   Result<Maybe<TokenStream>> merge_keeping_unknown(const TokenStream& place,
                                                    const TokenStream& unknown) const override;
 

@@ -13,19 +13,8 @@ Result<TokenStream> fragment(const Field& field, Operation operation, const Toke
 
 Result<TokenStream> closed_merge(const Field& field, const TokenStream& place,
                                  const TokenStream& unknown) {
-  const char* function = "merge";
-  switch (field.kind.value()) {
-    case Kind::Optional:
-      function = "merge_optional";
-      break;
-    case Kind::Repeated:
-    case Kind::Packed:
-      function = "merge_repeated";
-      break;
-    case Kind::Plain:
-    case Kind::Required:
-      break;
-  }
+  const bool repeated = field.kind.value() == Kind::Repeated || field.kind.value() == Kind::Packed;
+  const char* function = repeated ? "merge_repeated" : "merge";
   return syntax::fill(VELTO_TEMPLATE(R"(
       ::velto::encoding::closed_enum::#function(#tag, wire_type, #place,
         <#enum_path>::is_valid, #unknown, buf, ctx))"),

@@ -52,17 +52,9 @@ debian_archive() {
   done
 }
 
-# apt-get with a private source list, package lists and cache in $apt_dir.
-private_apt_get() {
-  local options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/parts"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache=$apt_dir/cache"
-  )
-  [ "$(id -u)" -eq 0 ] && options+=(-o "APT::Sandbox::User=root")
-  apt-get "${options[@]}" "$@"
-}
+# private_apt_get: apt-get with the private source list, package lists and cache in $apt_dir.
+# shellcheck source=tests/conformance/debian-source.sh
+source "$(dirname "$0")/../debian-source.sh"
 
 fetch_debian_libraries() {
   local destination=$1 uri key debs=$work/debs deb

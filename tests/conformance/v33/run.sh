@@ -21,10 +21,8 @@ min_binary=${VELTO_CONFORMANCE_V33_MIN_BINARY:-2805}
 maximum_edition=2024
 lists=tests/conformance/v33
 
-cargo_target_dir() {
-  cargo metadata --no-deps --format-version 1 |
-    sed -n 's/.*"target_directory":"\([^"]*\)".*/\1/p'
-}
+# shellcheck source=tests/conformance/runner-log.sh
+source tests/conformance/runner-log.sh
 
 runner_dir=$(tests/conformance/v33/fetch-runner.sh)
 cargo build -q -p velto-conformance
@@ -90,12 +88,6 @@ tally() {
   ' "$lists/failure_list.txt" "$lists/text_format_failure_list.txt" "$log"
 }
 
-# The sum of one count over the runner's summary lines, one for each of its suites.
-summary_sum() {
-  sed -nE "s/^CONFORMANCE SUITE [A-Z]+: .*\<([0-9]+) $1.*/\1/p" "$log" |
-    awk '{ sum += $1 } END { print sum + 0 }'
-}
-
 tally >"$out/tally"
 # count SUITE KIND STATE LEVEL: the tests of the tally that match; an empty field matches all.
 count() {
@@ -129,13 +121,7 @@ failed=$(($(summary_sum 'expected failures') + $(summary_sum 'unexpected failure
 
 status=0
 if [ "$runner_status" -ne 0 ]; then
-  echo "FAILED: the runner reports unexpected results (log: $log)"
-  grep -E '^(ERROR|WARNING)' "$log" | cut -c1-400 | head -20 || true
-  for list in "$out"/*.txt; do
-    [ -f "$list" ] || continue
-    echo "-- $(basename "$list"), $(wc -l <"$list") tests:"
-    head -100 "$list"
-  done
+  report_unexpected_results
   status=1
 fi
 if [ $((passed + failed)) -ne "$answered" ] || [ "$failed" -ne "$failed_tests" ]; then

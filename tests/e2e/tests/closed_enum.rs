@@ -1,6 +1,7 @@
-//! Closed enumeration fields: in a message that keeps its unknown fields, a number that the
-//! enumeration does not name goes to the unknown fields and is written again after the known
-//! fields, as libprotobuf does; without unknown fields the field holds the number, as before.
+//! Closed enumeration fields, maps and oneof members: in a message that keeps its unknown
+//! fields, a number that the enumeration does not name goes to the unknown fields and is
+//! written again after the known fields, as libprotobuf does; without unknown fields the field
+//! holds the number, as before.
 
 use std::collections::{BTreeMap, HashMap};
 
@@ -35,6 +36,23 @@ pub struct Palette {
     pub ordered: BTreeMap<i32, i32>,
     #[velto(map = "string, enumeration(Shade)", closed, tag = "2")]
     pub named: HashMap<String, i32>,
+    #[velto(unknown_fields)]
+    pub unknown: UnknownFields,
+}
+
+#[derive(Clone, PartialEq, velto::Oneof)]
+#[velto(tag_list)]
+pub enum Choice {
+    #[velto(enumeration = "Shade", closed, tag = "1")]
+    Shade(i32),
+    #[velto(string, tag = "2")]
+    Name(String),
+}
+
+#[derive(Clone, PartialEq, velto::Message)]
+pub struct Pick {
+    #[velto(oneof = "Choice", tags = "1, 2")]
+    pub choice: Option<Choice>,
     #[velto(unknown_fields)]
     pub unknown: UnknownFields,
 }
@@ -128,6 +146,20 @@ fn a_map_entry_whose_value_is_not_named_is_kept_whole() {
     assert!(palette.encode_to_vec().ends_with(&input[6..19]));
     // A malformed entry is an error and keeps nothing.
     assert!(Palette::decode(&[0x0a, 0x02, 0x10][..]).is_err());
+}
+
+#[test]
+fn a_oneof_member_with_an_unnamed_number_leaves_the_oneof_as_it_was() {
+    // name "a", then shade 9 (unknown): the oneof keeps the name.
+    let pick = Pick::decode(&[0x12, 0x01, b'a', 0x08, 0x09][..]).unwrap();
+    assert_eq!(pick.choice, Some(Choice::Name("a".to_owned())));
+    assert_eq!(pick.unknown.iter().next().unwrap().2, [0x08, 0x09]);
+    assert_eq!(pick.encode_to_vec(), [0x12, 0x01, b'a', 0x08, 0x09]);
+    // A named number replaces the member that was set.
+    let pick = Pick::decode(&[0x12, 0x01, b'a', 0x08, 0x05][..]).unwrap();
+    assert_eq!(pick.choice, Some(Choice::Shade(Shade::Neon as i32)));
+    assert!(pick.unknown.is_empty());
+    assert!(Pick::decode(&[0x08][..]).is_err());
 }
 
 #[test]

@@ -5,8 +5,9 @@
 //! in the field: it is kept among the message's unknown fields as a varint field of the
 //! field's tag, and written again after the known fields when the message is encoded. A
 //! packed run is split: the named numbers go to the field, each other one to the unknown
-//! fields on its own. The derive calls these functions for a field marked `closed`, with the
-//! enumeration's `is_valid`; encoding, the length and clearing are those of `int32`.
+//! fields on its own. The derive calls these functions for a field or oneof member marked
+//! `closed`, with the enumeration's `is_valid`; encoding, the length and clearing are those of
+//! `int32`.
 
 use ::bytes::Buf;
 use alloc::vec::Vec;
@@ -15,37 +16,39 @@ use super::wire_type::WireType;
 use super::{int32, DecodeContext};
 use crate::{DecodeError, UnknownFields};
 
+/// The storage of one closed enumeration value: a plain or required field (`i32`), an optional
+/// field or the number a oneof member is read into (`Option<i32>`).
+pub trait ClosedSlot {
+    /// Stores `number`, which the enumeration names.
+    fn store(&mut self, number: i32);
+}
+
+impl ClosedSlot for i32 {
+    fn store(&mut self, number: i32) {
+        *self = number;
+    }
+}
+
+impl ClosedSlot for Option<i32> {
+    fn store(&mut self, number: i32) {
+        *self = Some(number);
+    }
+}
+
 /// Reads one occurrence of the singular field `tag` into `value`, or into `unknown` when
-/// `is_valid` refuses its number.
+/// `is_valid` refuses its number, which leaves `value` as it was.
 pub fn merge(
     tag: u32,
     wire_type: WireType,
-    value: &mut i32,
+    value: &mut impl ClosedSlot,
     is_valid: fn(i32) -> bool,
     unknown: &mut UnknownFields,
     buf: &mut impl Buf,
     ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
-    let number = read_one(wire_type, buf, ctx)?;
-    keep(tag, number, is_valid, unknown, |number| *value = number);
-    Ok(())
-}
-
-/// Reads one occurrence of the optional field `tag` into `value`, or into `unknown` when
-/// `is_valid` refuses its number, which leaves `value` as it was.
-pub fn merge_optional(
-    tag: u32,
-    wire_type: WireType,
-    value: &mut Option<i32>,
-    is_valid: fn(i32) -> bool,
-    unknown: &mut UnknownFields,
-    buf: &mut impl Buf,
-    ctx: DecodeContext,
-) -> Result<(), DecodeError> {
-    let number = read_one(wire_type, buf, ctx)?;
-    keep(tag, number, is_valid, unknown, |number| {
-        *value = Some(number)
-    });
+    let mut number = 0;
+    int32::merge(wire_type, &mut number, buf, ctx)?;
+    keep(tag, number, is_valid, unknown, |number| value.store(number));
     Ok(())
 }
 
@@ -67,16 +70,6 @@ pub fn merge_repeated(
         keep(tag, number, is_valid, unknown, |number| values.push(number));
     }
     Ok(())
-}
-
-fn read_one(
-    wire_type: WireType,
-    buf: &mut impl Buf,
-    ctx: DecodeContext,
-) -> Result<i32, DecodeError> {
-    let mut number = 0;
-    int32::merge(wire_type, &mut number, buf, ctx)?;
-    Ok(number)
 }
 
 /// Stores `number` when `is_valid` accepts it; else keeps it as the unknown varint field
