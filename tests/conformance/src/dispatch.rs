@@ -1,18 +1,38 @@
 //! What the testee answers to each request.
 
+use std::sync::OnceLock;
+
 use velto::Message;
 
 use crate::format;
-use crate::protocol::{ConformanceRequest, ConformanceResponse, Outcome};
+use crate::protocol::{ConformanceRequest, ConformanceResponse, Outcome, Payload, WireFormat};
 use crate::test_messages::{self, Handler, TestMessage};
 
 /// The message type of the first request of a run, which asks for the tests that the testee
 /// expects to fail.
 const FAILURE_SET: &str = "conformance.FailureSet";
 
+/// The environment variable that restricts the testee to the binary format, as the v21.12
+/// run sets it: every request with another payload or output format is then skipped.
+const BINARY_ONLY: &str = "VELTO_TESTEE_BINARY_ONLY";
+
+/// Whether this run asks for the binary format only, read once.
+fn binary_only() -> bool {
+    static SET: OnceLock<bool> = OnceLock::new();
+    *SET.get_or_init(|| std::env::var_os(BINARY_ONLY).is_some())
+}
+
 /// Answers one encoded `ConformanceRequest` with an encoded `ConformanceResponse`.
 pub fn answer(request: &[u8]) -> Vec<u8> {
+    answer_in(request, binary_only())
+}
+
+/// [`answer`], answering the binary format alone when `binary_only`.
+fn answer_in(request: &[u8], binary_only: bool) -> Vec<u8> {
     let outcome = match ConformanceRequest::decode(request) {
+        Ok(request) if binary_only && !in_binary_format(&request) => Outcome::Skipped(format!(
+            "this run answers the binary format only ({BINARY_ONLY} is set)"
+        )),
         Ok(request) => respond(&request),
         Err(error) => Outcome::RuntimeError(format!("the request does not decode: {error}")),
     };
@@ -20,6 +40,13 @@ pub fn answer(request: &[u8]) -> Vec<u8> {
         result: Some(outcome),
     }
     .encode_to_vec()
+}
+
+/// Whether the request holds a binary payload and asks for binary output; the failure-list
+/// request that starts a run is one.
+fn in_binary_format(request: &ConformanceRequest) -> bool {
+    matches!(request.payload, Some(Payload::Protobuf(_)))
+        && request.requested_output_format == WireFormat::Protobuf as i32
 }
 
 fn respond(request: &ConformanceRequest) -> Outcome {
@@ -224,6 +251,39 @@ mod tests {
                 outcome(&answer(&request)),
                 Outcome::RuntimeError(_)
             ));
+        }
+    }
+
+    #[test]
+    fn a_binary_only_run_skips_every_other_format() {
+        let proto3 = MESSAGE_TYPES[1];
+        let binary = request(
+            Payload::Protobuf(vec![0x08, 0x01]),
+            WireFormat::Protobuf,
+            proto3,
+        );
+        assert_eq!(
+            outcome(&answer_in(&binary, true)),
+            Outcome::ProtobufPayload(vec![0x08, 0x01])
+        );
+        let failure_set = request(
+            Payload::Protobuf(Vec::new()),
+            WireFormat::Protobuf,
+            FAILURE_SET,
+        );
+        assert_eq!(answer_in(&failure_set, true), b"\x1a\x00");
+        let others = [
+            (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Json),
+            (Payload::Json("{}".to_owned()), WireFormat::Protobuf),
+            (Payload::Text(String::new()), WireFormat::Protobuf),
+            (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::TextFormat),
+        ];
+        for (payload, format) in others {
+            let request = request(payload.clone(), format, proto3);
+            assert!(
+                matches!(outcome(&answer_in(&request, true)), Outcome::Skipped(_)),
+                "{payload:?} to {format:?}"
+            );
         }
     }
 
