@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "derive/bounds.h"
 #include "derive/derives.h"
 #include "field/attrs.h"
 #include "field/codec.h"
 #include "field/json_names.h"
+#include "field/runtime_paths.h"
 #include "field/text_name.h"
 #include "syntax/printer.h"
 #include "syntax/quote.h"
@@ -44,51 +46,6 @@ TokenStream name_pattern(const Names& names) {
   pattern.push_back(TokenTree::punct('|'));
   pattern.push_back(syntax::string_literal(names.proto));
   return pattern;
-}
-
-// The type parameters among `<'a, T: Bound<U>, const N: usize>`: the first identifier of each
-// parameter at the top level that is neither a lifetime nor a constant.
-std::vector<TokenTree> type_parameters(const TokenStream& impl_generics) {
-  std::vector<TokenTree> params;
-  int depth = 0;
-  bool at_start = false;
-  for (const TokenTree& token : impl_generics) {
-    if (token.is_punct('<')) {
-      at_start = depth++ == 0;
-      continue;
-    }
-    if (token.is_punct('>')) {
-      --depth;
-      continue;
-    }
-    if (depth == 1 && token.is_punct(',')) {
-      at_start = true;
-      continue;
-    }
-    if (at_start && token.is_ident() && !token.is_ident("const")) params.push_back(token);
-    at_start = false;
-  }
-  return params;
-}
-
-// The item with `T: ::velto::json::JsonMessage` added to its where-clause for each type
-// parameter `T`: a generic message's parameters are the types of its message fields, whose
-// JSON form the item's own needs.
-Result<syntax::DeriveInput> with_json_bounds(const syntax::DeriveInput& item) {
-  syntax::DeriveInput bounded = item;
-  std::vector<TokenTree> params = type_parameters(item.generics.impl_generics);
-  if (params.empty()) return bounded;
-  TokenStream& where = bounded.generics.where_clause;
-  if (where.empty()) {
-    where.push_back(TokenTree::ident("where"));
-  } else if (!where.back().is_punct(',')) {
-    where.push_back(TokenTree::punct(','));
-  }
-  for (TokenTree& param : params) {
-    VELTO_CHECK(syntax::fill_into(VELTO_TEMPLATE("#param: ::velto::json::JsonMessage,"), where,
-                                  {{"param", syntax::single(std::move(param))}}));
-  }
-  return bounded;
 }
 
 // `impl<'de, GENERICS> ::velto::serde::Deserialize<'de> for ITEM<..> where .. { BODY }`.
@@ -184,7 +141,7 @@ bool custom_json(const std::vector<syntax::Attribute>& attrs) {
 
 Result<TokenStream> message_items(const syntax::DeriveInput& unbounded,
                                   const std::vector<Member>& fields) {
-  VELTO_TRY(item, with_json_bounds(unbounded));
+  syntax::DeriveInput item = with_bounds(unbounded, runtime::path({"json", "JsonMessage"}));
   bool derived_form = !custom_json(item.attrs);
   TokenStream output;
   if (derived_form) {
@@ -218,7 +175,7 @@ Result<TokenStream> message_items(const syntax::DeriveInput& unbounded,
 
 Result<TokenStream> oneof_items(const syntax::DeriveInput& unbounded,
                                 const std::vector<Member>& variants) {
-  VELTO_TRY(item, with_json_bounds(unbounded));
+  syntax::DeriveInput item = with_bounds(unbounded, runtime::path({"json", "JsonMessage"}));
   TokenStream writes;
   TokenStream reads;
   for (const Member& variant : variants) {

@@ -7,14 +7,15 @@
 #include <string>
 #include <utility>
 
+#include "derive/bounds.h"
 #include "derive/derives.h"
 #include "derive/diagnostics.h"
 #include "derive/json.h"
 #include "derive/parts.h"
-#include "derive/text_bounds.h"
 #include "field/attr_record.h"
 #include "field/codec.h"
 #include "field/field.h"
+#include "field/runtime_paths.h"
 #include "field/tag_pattern.h"
 #include "field/text_name.h"
 #include "field/type_fit.h"
@@ -787,7 +788,8 @@ Result<TokenStream> text_impl(const syntax::DeriveInput& item,
                         {"variant_merges", std::move(bodies.variant_merges)},
                         {"ident", syntax::single(item.ident)}}));
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::velto::text::TextFormat"), {}));
-  return impl_item(text_bounded(item), std::move(trait), std::move(body));
+  return impl_item(with_bounds(item, runtime::path({"text", "TextFormat"})), std::move(trait),
+                   std::move(body));
 }
 
 // The generated items for the parsed struct `item`.

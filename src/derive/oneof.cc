@@ -9,13 +9,14 @@
 #include <string>
 #include <utility>
 
+#include "derive/bounds.h"
 #include "derive/derives.h"
 #include "derive/json.h"
 #include "derive/parts.h"
-#include "derive/text_bounds.h"
 #include "field/attr_record.h"
 #include "field/codec.h"
 #include "field/field.h"
+#include "field/runtime_paths.h"
 #include "field/tag_pattern.h"
 #include "field/text_name.h"
 #include "field/type_fit.h"
@@ -397,7 +398,8 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
                         {"ident", ident},
                         {"type_generics", item.generics.type_generics},
                         {"merge_arms", std::move(merge_arms)}}));
-  return impl_item(text_bounded(item), TokenStream{}, std::move(body));
+  return impl_item(with_bounds(item, runtime::path({"text", "TextFormat"})), TokenStream{},
+                   std::move(body));
 }
 
 Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {

@@ -1,13 +1,11 @@
-#include "derive/text_bounds.h"
+#include "derive/bounds.h"
 
 #include <utility>
 #include <vector>
 
-#include "field/runtime_paths.h"
-
 namespace velto {
 
-namespace text_bounds {
+namespace bounds {
 
 using syntax::TokenStream;
 using syntax::TokenTree;
@@ -38,11 +36,10 @@ std::vector<TokenTree> type_parameters(const TokenStream& impl_generics) {
   return parameters;
 }
 
-}  // namespace text_bounds
+}  // namespace bounds
 
-syntax::DeriveInput text_bounded(const syntax::DeriveInput& item) {
-  std::vector<syntax::TokenTree> parameters =
-      text_bounds::type_parameters(item.generics.impl_generics);
+syntax::DeriveInput with_bounds(const syntax::DeriveInput& item, const syntax::TokenStream& trait) {
+  std::vector<syntax::TokenTree> parameters = bounds::type_parameters(item.generics.impl_generics);
   syntax::DeriveInput bounded = item;
   if (parameters.empty()) return bounded;
   syntax::TokenStream& where = bounded.generics.where_clause;
@@ -54,7 +51,7 @@ syntax::DeriveInput text_bounded(const syntax::DeriveInput& item) {
   for (syntax::TokenTree& parameter : parameters) {
     where.push_back(std::move(parameter));
     where.push_back(syntax::TokenTree::punct(':'));
-    syntax::append(where, runtime::path({"text", "TextFormat"}));
+    syntax::append(where, trait);
     where.push_back(syntax::TokenTree::punct(','));
   }
   return bounded;
