@@ -61,6 +61,7 @@ pub fn merge_expanded(
         )));
     };
     *value = entry.merge_text(p)?;
-    url.clone_into(type_url);
+    type_url.clear();
+    type_url.push_str(url);
     Ok(())
 }
