@@ -9,8 +9,9 @@ use velto::DecodeError;
 /// The field number of every run here, whose key takes two bytes.
 const TAG: u32 = 300;
 
-/// Run lengths, in values, around the edges of the encoders' blocks: fixed-width values go out
-/// 1,024 bytes at a time (128 doubles, 256 `fixed32`), varints 128 bytes at a time.
+/// Run lengths, in values, around the edges of the encoders' blocks: varints go out 128 bytes at
+/// a time, and fixed-width values, on a big-endian target, 1,024 bytes at a time (128 doubles,
+/// 256 `fixed32`); a little-endian target writes them whole.
 const LENGTHS: [usize; 12] = [0, 1, 2, 3, 4, 127, 128, 129, 255, 256, 257, 1000];
 
 /// Key, length and payload of a packed run of field `TAG`, or nothing for an empty payload.

@@ -50,7 +50,16 @@ macro_rules! fixed_layout {
                 whole
             }
 
+            /// A value's memory is its wire form on a little-endian target: the run is written
+            /// whole through a byte view of the values.
+            #[cfg(target_endian = "little")]
+            #[inline]
+            fn put_run(values: &[$ty], _payload_len: usize, buf: &mut impl BufMut) {
+                buf.put_slice(bytemuck::cast_slice(values));
+            }
+
             /// A block of values converted to their bytes and written at once.
+            #[cfg(not(target_endian = "little"))]
             #[inline]
             fn put_run(values: &[$ty], _payload_len: usize, buf: &mut impl BufMut) {
                 let mut block = [0u8; FIXED_BLOCK];
@@ -67,6 +76,7 @@ macro_rules! fixed_layout {
 }
 
 /// The bytes of a packed run of fixed-width values converted before each write.
+#[cfg(not(target_endian = "little"))]
 const FIXED_BLOCK: usize = 1024;
 
 fixed_layout!(Fixed32, u32, 4, ThirtyTwoBit, get_u32_le);
