@@ -50,6 +50,11 @@ extern "C" {
 #define VELTO_DERIVE_ENUMERATION 1u
 #define VELTO_DERIVE_ONEOF 2u
 
+/* Outputs beyond the binary format, added to the derive selector with `|`: VELTO_OUTPUT_JSON
+ * makes the derive also generate the proto3 JSON mapping through serde. A selector with any
+ * other bit set is unknown. */
+#define VELTO_OUTPUT_JSON 0x100u
+
 /* The outcome of velto_expand. */
 typedef enum velto_status {
   /* The text is the generated code. */
@@ -122,8 +127,8 @@ VELTO_API velto_status velto_expand_file(uint32_t derive, const char* name, size
  * message to keep the fields it does not know, `extern_path=PATH=RUST_PATH` for types named
  * rather than generated, the bare `compile_well_known_types` to generate google.protobuf
  * instead of naming velto_types, the bare `enable_type_names` for `velto_types::Name`
- * implementations, and `type_attribute=PATH=ATTR`, `message_attribute`, `enum_attribute` and
- * `field_attribute` for attributes on generated items.
+ * implementations and a `register_types` function in each package, and `type_attribute=PATH=ATTR`,
+ * `message_attribute`, `enum_attribute` and `field_attribute` for attributes on generated items.
  *
  * On VELTO_STATUS_OK `*output` holds the files one after another, each framed as
  *   the name's length in bytes, 8 bytes little-endian; the name;

@@ -13,8 +13,13 @@ namespace velto::codegen {
 enum class ItemKind { Message, Enumeration, OneofEnum, Field };
 
 // Writes `#[deprecated]` when `deprecated`, then the attributes of the options that cover the
-// element `full_name` of `kind`, each on a line.
+// element `full_name` of `kind`, each on a line, but for the derives' own `#[velto(...)]`.
 void write_item_attributes(RustWriter& out, const Options& options, ItemKind kind,
                            std::string_view full_name, bool deprecated);
+
+// Writes the `#[velto(...)]` attributes of the options that cover the item `full_name` of
+// `kind`, which the compiler takes only after the derive that declares them.
+void write_helper_attributes(RustWriter& out, const Options& options, ItemKind kind,
+                             std::string_view full_name);
 
 }  // namespace velto::codegen

@@ -183,6 +183,12 @@ Status field_member(WireReader& in, FieldKey key, FieldDesc& field) {
       field.oneof_index = index;
       return syntax::success();
     }
+    case 10: {
+      std::string name;
+      VELTO_CHECK(named("json_name", read_string(in, key, name)));
+      field.json_name = std::move(name);
+      return syntax::success();
+    }
     case 17:
       return named("proto3_optional", read_bool(in, key, field.proto3_optional));
     default:

@@ -58,6 +58,10 @@ struct FieldDesc {
   std::string type_name;   // fully qualified, with the leading dot
   Maybe<std::string> default_value;
   Maybe<std::int32_t> oneof_index;
+  Maybe<std::string> json_name;  // the descriptor's, which the .proto compiler always fills
+  // A string whose UTF-8 is not checked, which the features turned into bytes: its values are
+  // still text in JSON.
+  bool utf8_unchecked = false;
   bool proto3_optional = false;
   Maybe<bool> packed;
   bool deprecated = false;

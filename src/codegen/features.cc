@@ -66,6 +66,7 @@ void lower(FieldDesc& field, const Features& features, bool map_field, bool in_m
   if (is(field, FieldType::String) && features.utf8_validation.value_or(2) == kUtf8None &&
       !(in_map_entry && field.number == 1)) {
     field.type = static_cast<std::int32_t>(FieldType::Bytes);
+    field.utf8_unchecked = true;
   }
 }
 

@@ -39,7 +39,7 @@ constexpr std::string_view stored(FieldType type, std::string_view rust) {
 }
 
 constexpr ScalarKind kScalars[] = {
-#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) \
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key, json) \
   {FieldType::Name, word, stored(FieldType::Name, rust), numeric, map_key},
 #include "field/scalar/types.def"
 };
@@ -218,6 +218,7 @@ Result<FieldCode> map_code(const Site& site, const MessageDesc& entry) {
   attr.type = btree ? TypeItem::BTreeMap : TypeItem::HashMap;
   attr.type_text = std::string(key_kind->word) + ", " + value_word;
   attr.closed = closed;
+  attr.utf8_unchecked = value->utf8_unchecked;
   attr.tag = static_cast<std::uint32_t>(site.field.number);
   FieldCode code;
   code.attribute = field::print_attr(attr);
@@ -294,6 +295,7 @@ Result<FieldCode> field_code(const FieldPlace& place, const FieldDesc& field) {
   attr.boxed = value.boxed;
   attr.unpacked = unpacked(site, value);
   attr.closed = closed_enumeration(value);
+  attr.utf8_unchecked = field.utf8_unchecked;
   attr.default_literal = std::move(default_literal);
   attr.tag = static_cast<std::uint32_t>(field.number);
   return FieldCode{field::print_attr(attr), rust, value.message && !value.boxed};

@@ -6,6 +6,7 @@
 #include "codegen/enums.h"
 #include "codegen/index.h"
 #include "codegen/messages.h"
+#include "codegen/registration.h"
 #include "codegen/rust_writer.h"
 
 namespace velto::codegen {
@@ -130,6 +131,7 @@ Result<OutputFile> package_file(const TypeIndex& index, const Options& options,
   for (const FileDesc& file : files) {
     if (file.package == package) VELTO_CHECK(write_items(index, options, file, out));
   }
+  if (options.enable_type_names) write_register_types(index, files, package, out);
   return OutputFile{output_name(package), out.take()};
 }
 

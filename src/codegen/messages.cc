@@ -10,6 +10,7 @@
 #include "codegen/member_names.h"
 #include "codegen/names.h"
 #include "field/attr_printer.h"
+#include "field/json_names.h"
 
 namespace velto::codegen {
 
@@ -63,12 +64,26 @@ std::ptrdiff_t oneof_of(const MessageDesc& message, std::size_t i) {
   return *field.oneof_index;
 }
 
-// The doc, the attributes and the `#[velto(...)]` attribute of a field or oneof variant.
+// The JSON name items of a field whose Rust member is `member` (a field name, or a variant's
+// identifier when `variant`): those that differ from what the derive makes of the member.
+std::string json_names(const FieldDesc& field, const std::string& member, bool variant) {
+  std::string plain = member.compare(0, 2, "r#") == 0 ? member.substr(2) : member;
+  std::string derived_proto = variant ? field::snake_case(plain) : plain;
+  std::string json = field.json_name ? *field.json_name : field::lower_camel(field.name);
+  std::string proto = field.name == derived_proto ? "" : field.name;
+  if (json == field::lower_camel(proto.empty() ? derived_proto : proto)) json.clear();
+  return field::print_json_names(json, proto);
+}
+
+// The doc, the attributes and the `#[velto(...)]` attribute of a field or oneof variant whose
+// Rust member is `member`.
 void write_member_head(RustWriter& out, const Options& options, const std::string& full_name,
-                       const FieldDesc& field, const FieldCode& code) {
+                       const FieldDesc& field, const FieldCode& code, const std::string& member,
+                       bool variant) {
   out.doc(field.comment);
   write_item_attributes(out, options, ItemKind::Field, full_name, field.deprecated);
-  out.line("#[velto(" + code.attribute + ")]");
+  std::string names = json_names(field, member, variant);
+  out.line("#[velto(" + code.attribute + (names.empty() ? "" : ", " + names) + ")]");
 }
 
 class MessageWriter {
@@ -105,6 +120,7 @@ class MessageWriter {
       all[i] = i;
     allow_deprecated_uses(all);
     out_.line("#[derive(Clone, PartialEq, ::velto::Message)]");
+    write_helper_attributes(out_, context_.options, ItemKind::Message, entry_.full_name);
     bool unknown_fields = context_.options.unknown_fields;
     if (message_.fields.empty() && !unknown_fields) {
       out_.line("pub struct " + entry_.ident + " {}");
@@ -127,7 +143,8 @@ class MessageWriter {
   Status write_field(std::size_t i) {
     const FieldDesc& field = message_.fields[i];
     VELTO_TRY(code, field_code(place(entry_.module, false), field));
-    write_member_head(out_, context_.options, member_name(field.name), field, code);
+    write_member_head(out_, context_.options, member_name(field.name), field, code,
+                      names_.fields[i], false);
     out_.line("pub " + names_.fields[i] + ": " + code.rust_type + ",");
     return syntax::success();
   }
@@ -138,6 +155,7 @@ class MessageWriter {
     std::string_view package = context_.package;
     std::string_view name = full.substr(package.empty() ? 1 : package.size() + 2);
     out_.separate();
+    if (message_.deprecated) out_.line("#[allow(deprecated)]");
     out_.open("impl ::velto_types::Name for " + entry_.ident);
     out_.line("const PACKAGE: &'static str = \"" + std::string(package) + "\";");
     out_.line("const NAME: &'static str = \"" + std::string(name) + "\";");
@@ -244,11 +262,14 @@ class MessageWriter {
     if (holds_message) out_.line("#[allow(clippy::large_enum_variant)]");
     if (variant_names_warn(ident, variants)) out_.line("#[allow(clippy::enum_variant_names)]");
     out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");
+    write_helper_attributes(out_, context_.options, ItemKind::OneofEnum,
+                            member_name(message_.oneofs[oneof].name));
     if (context_.options.unknown_fields) out_.line("#[velto(tag_list)]");
     out_.open("pub enum " + ident);
     for (std::size_t k = 0; k < codes.size(); ++k) {
       const FieldDesc& field = message_.fields[members_[oneof][k]];
-      write_member_head(out_, context_.options, member_name(field.name), field, codes[k]);
+      write_member_head(out_, context_.options, member_name(field.name), field, codes[k],
+                        variants[k], true);
       out_.line(variants[k] + "(" + codes[k].rust_type + "),");
     }
     out_.close();

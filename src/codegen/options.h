@@ -17,7 +17,9 @@
 //                               the types of the crate `velto_types`, as by
 //                               `extern_path=.google.protobuf=::velto_types`
 //   enable_type_names           every message implements `::velto_types::Name`, which gives its
-//                               package and name (for `Any` and its type URLs)
+//                               package and name (for `Any` and its type URLs), and each
+//                               package gets `register_types`, which adds its messages to a
+//                               `::velto::TypeRegistryBuilder`
 //   type_attribute=PATH=ATTR    ATTR (`#[derive(Hash)]`) on every message, enumeration and oneof
 //                               enum under PATH
 //   message_attribute=PATH=ATTR ATTR on every message under PATH

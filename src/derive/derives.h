@@ -20,31 +20,50 @@ using syntax::Maybe;
 using syntax::Result;
 using syntax::TokenStream;
 
-// The three workers. Given `more`, a worker diagnoses as the build with diagnostics does
-// (diagnostics.h): it reads on past the error of one field or variant, checks what only that
-// build checks, and adds every error after the first, which it answers, to `more`. Every error
-// it answers or adds is placed at the token it is about, the item's name when it is about the
-// item as a whole.
+// What a derive generates beyond the binary format, as the flags that the C interface's callers
+// add to the derive selector ask (`VELTO_OUTPUT_JSON`).
+struct Outputs {
+  // The proto3 JSON mapping through serde: `Serialize`, `Deserialize` and the JSON hooks of
+  // `::velto::json`.
+  bool json = false;
+};
+
+// The three workers, generating `outputs` besides the binary format. Given `more`, a worker
+// diagnoses as the build with diagnostics does (diagnostics.h): it reads on past the error of one
+// field or variant, checks what only that build checks, and adds every error after the first, which
+// it answers, to `more`. Every error it answers or adds is placed at the token it is about, the
+// item's name when it is about the item as a whole.
 
 // `#[derive(Message)]` on a struct: the `Message`, `Default` and `Debug` implementations and
 // the accessor methods.
-Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more);
+Result<TokenStream> try_message(const TokenStream& input, const Outputs& outputs,
+                                Diagnostics* more);
+inline Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more) {
+  return try_message(input, Outputs{}, more);
+}
 inline Result<TokenStream> try_message(const TokenStream& input) {
-  return try_message(input, nullptr);
+  return try_message(input, Outputs{}, nullptr);
 }
 
 // `#[derive(Enumeration)]` on a field-less enum: `is_valid`, `from_i32`, `Default`, `From`
 // and `TryFrom`. An enum without variants ends with a stop error (`Error::is_stop`).
-Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more);
+Result<TokenStream> try_enumeration(const TokenStream& input, const Outputs& outputs,
+                                    Diagnostics* more);
+inline Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
+  return try_enumeration(input, Outputs{}, more);
+}
 inline Result<TokenStream> try_enumeration(const TokenStream& input) {
-  return try_enumeration(input, nullptr);
+  return try_enumeration(input, Outputs{}, nullptr);
 }
 
 // `#[derive(Oneof)]` on an enum whose variants hold one field each: `encode`, `merge`,
 // `encoded_len` and `Debug`.
-Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more);
+Result<TokenStream> try_oneof(const TokenStream& input, const Outputs& outputs, Diagnostics* more);
+inline Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more) {
+  return try_oneof(input, Outputs{}, more);
+}
 inline Result<TokenStream> try_oneof(const TokenStream& input) {
-  return try_oneof(input, nullptr);
+  return try_oneof(input, Outputs{}, nullptr);
 }
 
 // What an entry function hands back: the generated code as text, or the complete panic text.
@@ -59,8 +78,9 @@ Expansion enumeration(std::string_view source);
 Expansion oneof(std::string_view source);
 
 // The entry of the derive that `derive` names, one of the C interface's `VELTO_DERIVE_`
-// values. The selector is any 32-bit value a caller passed; one that names no derive is
-// answered like a failed derive, with an error text.
+// values with the `VELTO_OUTPUT_` flags of the outputs to generate. The selector is any 32-bit
+// value a caller passed; one that names no derive is answered like a failed derive, with an error
+// text.
 Expansion expand(std::uint32_t derive, std::string_view source);
 
 // An error of the build with diagnostics: the input tokens it is about and its rendering,

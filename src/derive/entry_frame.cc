@@ -17,20 +17,28 @@ namespace {
 
 constexpr std::string_view kUnwrapPrefix = "called `Result::unwrap()` on an `Err` value: ";
 
-using Worker = Result<TokenStream> (*)(const TokenStream&, Diagnostics*);
+using Worker = Result<TokenStream> (*)(const TokenStream&, const Outputs&, Diagnostics*);
 
-Expansion run(Worker worker, std::string_view source) {
+Expansion run(Worker worker, const Outputs& outputs, std::string_view source) {
   Result<TokenStream> lexed = syntax::lex(source);
-  Result<TokenStream> generated =
-      lexed.ok() ? worker(lexed.value(), nullptr) : Result<TokenStream>(lexed.take_error());
+  Result<TokenStream> generated = lexed.ok() ? worker(lexed.value(), outputs, nullptr)
+                                             : Result<TokenStream>(lexed.take_error());
   if (generated.ok()) return {true, syntax::print_compact(generated.value())};
   const syntax::Error& error = generated.error();
   if (error.is_stop()) return {false, error.message()};
   return {false, std::string(kUnwrapPrefix) + error.render()};
 }
 
+// The outputs that the flags of a derive selector ask for.
+Outputs outputs_of(std::uint32_t derive) {
+  Outputs outputs;
+  outputs.json = (derive & VELTO_OUTPUT_JSON) != 0;
+  return outputs;
+}
+
+// The worker of a derive selector without its output flags; nullptr for an unknown one.
 Worker worker_of(std::uint32_t derive) {
-  switch (derive) {
+  switch (derive & ~VELTO_OUTPUT_JSON) {
     case VELTO_DERIVE_MESSAGE:
       return try_message;
     case VELTO_DERIVE_ENUMERATION:
@@ -57,21 +65,21 @@ void add_placed(Diagnosis& diagnosis, const syntax::Error& error) {
 }  // namespace entry
 
 Expansion message(std::string_view source) {
-  return entry::run(try_message, source);
+  return entry::run(try_message, Outputs{}, source);
 }
 
 Expansion enumeration(std::string_view source) {
-  return entry::run(try_enumeration, source);
+  return entry::run(try_enumeration, Outputs{}, source);
 }
 
 Expansion oneof(std::string_view source) {
-  return entry::run(try_oneof, source);
+  return entry::run(try_oneof, Outputs{}, source);
 }
 
 Expansion expand(std::uint32_t derive, std::string_view source) {
   entry::Worker worker = entry::worker_of(derive);
   if (worker == nullptr) return {false, "internal error: unknown derive " + std::to_string(derive)};
-  return entry::run(worker, source);
+  return entry::run(worker, entry::outputs_of(derive), source);
 }
 
 Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
@@ -89,7 +97,7 @@ Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
   }
   diagnosis.token_count = entry::count_tokens(lexed.value());
   Diagnostics more;
-  Result<TokenStream> generated = worker(lexed.value(), &more);
+  Result<TokenStream> generated = worker(lexed.value(), entry::outputs_of(derive), &more);
   if (generated.ok()) {
     diagnosis.ok = true;
     diagnosis.code = syntax::print_compact(generated.value());

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "derive/derives.h"
+#include "derive/json.h"
 #include "syntax/number.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -142,8 +143,24 @@ TokenStream doc_literal(const char* before, const std::string& name, const char*
   return syntax::single(syntax::string_literal(before + name + after));
 }
 
+// The JSON items of the enum: every variant read, in declaration order, with its name.
+Result<TokenStream> enumeration_json(const syntax::DeriveInput& item,
+                                     const std::vector<EnumVariant>& variants) {
+  std::vector<json::EnumValue> values;
+  values.reserve(variants.size());
+  TokenStream self_ident = syntax::ident_stream("Self");
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    VELTO_TRY(names, syntax::at(json::enum_value_names(item.variants[i]),
+                                syntax::place_of(item.variants[i].ident)));
+    VELTO_TRY(pattern, variant_pattern(self_ident, variants[i]));
+    values.push_back({syntax::single(variants[i].ident), std::move(pattern), std::move(names)});
+  }
+  return json::enumeration_items(item, values);
+}
+
 // The generated items for the parsed enum `item`.
-Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnostics* more) {
+Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, const Outputs& outputs,
+                                      Diagnostics* more) {
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Enumeration can not be derived for a struct");
   }
@@ -157,9 +174,14 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnosti
   std::string name = syntax::print(item.ident);
   VELTO_TRY(arms, enum_arms(ident, variants));
   VELTO_TRY(checks, range_checks(ident, name, variants));
+  TokenStream json_items;
+  if (outputs.json) {
+    VELTO_TRY(json_impl, enumeration_json(item, variants));
+    json_items = std::move(json_impl);
+  }
   const syntax::Generics& g = item.generics;
-  return fill(
-      VELTO_TEMPLATE(R"(
+  VELTO_TRY(output,
+            fill(VELTO_TEMPLATE(R"(
       impl #impl_generics #ident #type_generics #where_clause {
         #[doc = #is_valid_doc]
         pub fn is_valid(value: i32) -> bool { match value { #is_valid_arms _ => false, } }
@@ -186,27 +208,31 @@ Result<TokenStream> enumeration_items(const syntax::DeriveInput& item, Diagnosti
         }
       }
       #checks)"),
-      {{"impl_generics", g.impl_generics},
-       {"ident", ident},
-       {"type_generics", g.type_generics},
-       {"where_clause", g.where_clause},
-       {"is_valid_doc", doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
-       {"is_valid_arms", std::move(arms.is_valid)},
-       {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
-                                    "`, or `None` if `value` is not a valid variant.")},
-       {"from_i32_arms", std::move(arms.from_i32)},
-       {"first", syntax::single(variants.front().ident)},
-       {"try_from_arms", std::move(arms.try_from)},
-       {"checks", std::move(checks)}});
+                 {{"impl_generics", g.impl_generics},
+                  {"ident", ident},
+                  {"type_generics", g.type_generics},
+                  {"where_clause", g.where_clause},
+                  {"is_valid_doc",
+                   doc_literal("Returns `true` if `value` is a variant of `", name, "`.")},
+                  {"is_valid_arms", std::move(arms.is_valid)},
+                  {"from_i32_doc", doc_literal("Converts an `i32` to a `", name,
+                                               "`, or `None` if `value` is not a valid variant.")},
+                  {"from_i32_arms", std::move(arms.from_i32)},
+                  {"first", syntax::single(variants.front().ident)},
+                  {"try_from_arms", std::move(arms.try_from)},
+                  {"checks", std::move(checks)}}));
+  syntax::append(output, std::move(json_items));
+  return std::move(output);
 }
 
 }  // namespace
 }  // namespace enumeration_derive
 
-Result<TokenStream> try_enumeration(const TokenStream& input, Diagnostics* more) {
+Result<TokenStream> try_enumeration(const TokenStream& input, const Outputs& outputs,
+                                    Diagnostics* more) {
   using namespace enumeration_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(enumeration_items(item, more), syntax::place_of(item.ident));
+  return syntax::at(enumeration_items(item, outputs, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

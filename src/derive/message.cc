@@ -9,6 +9,7 @@
 
 #include "derive/derives.h"
 #include "derive/diagnostics.h"
+#include "derive/json.h"
 #include "derive/parts.h"
 #include "field/codec.h"
 #include "field/field.h"
@@ -649,7 +650,17 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
 }
 
 // The generated items for the parsed struct `item`.
-Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* more) {
+// The JSON items of the struct, its message fields in declaration order.
+Result<TokenStream> message_json(const syntax::DeriveInput& item, const StructFields& fields) {
+  std::vector<json::Member> members;
+  members.reserve(fields.declared.size());
+  for (const MessageField& f : fields.declared)
+    members.push_back({f.access, &f.record});
+  return json::message_items(item, members);
+}
+
+Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs& outputs,
+                                  Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Enum) {
     return Error("Message can not be derived for an enum");
@@ -658,7 +669,7 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* 
     return Error("Message can not be derived for a union");
   }
   ItemErrors errors(more);
-  if (more) check_item_words(item.attrs, {"skip_debug"}, " for message", errors);
+  if (more) check_item_words(item.attrs, {"skip_debug", "custom_json"}, " for message", errors);
   VELTO_TRY(fields, read_message_fields(item, errors));
   std::vector<const MessageField*> order = field_order(fields.declared);
   VELTO_CHECK(check_unique_field_tags(item, order));
@@ -681,16 +692,21 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, Diagnostics* 
   syntax::append(output, std::move(generic.item));
   VELTO_TRY(parts, parts_impl(item, std::move(part_methods)));
   syntax::append(output, std::move(parts));
+  if (outputs.json) {
+    VELTO_TRY(json_items, message_json(item, fields));
+    syntax::append(output, std::move(json_items));
+  }
   return std::move(output);
 }
 
 }  // namespace
 }  // namespace message_derive
 
-Result<TokenStream> try_message(const TokenStream& input, Diagnostics* more) {
+Result<TokenStream> try_message(const TokenStream& input, const Outputs& outputs,
+                                Diagnostics* more) {
   using namespace message_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(message_items(item, more), syntax::place_of(item.ident));
+  return syntax::at(message_items(item, outputs, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

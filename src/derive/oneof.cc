@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "derive/derives.h"
+#include "derive/json.h"
 #include "derive/parts.h"
 #include "field/codec.h"
 #include "field/field.h"
@@ -330,7 +331,18 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
 }
 
 // The generated items for the parsed enum `item`.
-Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* more) {
+// The JSON items of the enum, its variants in declaration order.
+Result<TokenStream> oneof_json(const syntax::DeriveInput& item,
+                               const std::vector<OneofVariant>& variants) {
+  std::vector<json::Member> members;
+  members.reserve(variants.size());
+  for (const OneofVariant& v : variants)
+    members.push_back({v.ident, &v.record});
+  return json::oneof_items(item, members);
+}
+
+Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& outputs,
+                                Diagnostics* more) {
   bool skip = skip_debug(item.attrs);
   if (item.kind == syntax::DeriveInput::Kind::Struct) {
     return Error("Oneof can not be derived for a struct");
@@ -357,16 +369,20 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, Diagnostics* mo
     VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));
   }
+  if (outputs.json) {
+    VELTO_TRY(json_items, oneof_json(item, variants));
+    syntax::append(output, std::move(json_items));
+  }
   return std::move(output);
 }
 
 }  // namespace
 }  // namespace oneof_derive
 
-Result<TokenStream> try_oneof(const TokenStream& input, Diagnostics* more) {
+Result<TokenStream> try_oneof(const TokenStream& input, const Outputs& outputs, Diagnostics* more) {
   using namespace oneof_derive;
   VELTO_TRY(item, syntax::parse_derive_input(input));
-  return syntax::at(oneof_items(item, more), syntax::place_of(item.ident));
+  return syntax::at(oneof_items(item, outputs, more), syntax::place_of(item.ident));
 }
 
 }  // namespace velto

@@ -1,11 +1,19 @@
 #include "field/attr_printer.h"
 
+#include "syntax/printer.h"
+#include "syntax/quote.h"
+
 namespace velto::field {
 
 namespace attr_printer {
 
 std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
+}
+
+// `text` as a Rust string literal, escaped where it must be.
+std::string literal(std::string_view text) {
+  return syntax::print(syntax::string_literal(text));
 }
 
 std::string type_item(const PrintedField& field) {
@@ -47,8 +55,18 @@ std::string print_attr(const PrintedField& field) {
   if (field.boxed) attr_printer::add(out, "boxed");
   if (field.unpacked) attr_printer::add(out, "packed = \"false\"");
   if (field.closed) attr_printer::add(out, "closed");
+  if (field.utf8_unchecked) attr_printer::add(out, "utf8_unchecked");
   if (!field.default_literal.empty()) attr_printer::add(out, "default = " + field.default_literal);
   attr_printer::add(out, "tag = " + attr_printer::quoted(std::to_string(field.tag)));
+  return out;
+}
+
+std::string print_json_names(std::string_view json_name, std::string_view proto_name) {
+  std::string out;
+  if (!json_name.empty()) attr_printer::add(out, "json_name = " + attr_printer::literal(json_name));
+  if (!proto_name.empty()) {
+    attr_printer::add(out, "proto_name = " + attr_printer::literal(proto_name));
+  }
   return out;
 }
 

@@ -34,13 +34,20 @@ struct PrintedField {
   bool boxed = false;
   bool unpacked = false;        // `packed = "false"`
   bool closed = false;          // `closed`: of a closed enumeration
+  bool utf8_unchecked = false;  // `utf8_unchecked`: bytes that hold a string's text
   std::string default_literal;  // the Rust literal of `default = ...`; empty for none
   std::uint32_t tag = 0;
 };
 
 // The items inside `#[velto(...)]`: the type, the label, `boxed`, `packed`, `closed`,
+// `utf8_unchecked`,
 // `default`, the tag.
 std::string print_attr(const PrintedField& field);
+
+// The items that name a field or an enumeration value in JSON where the derive's defaults do not:
+// `json_name = "..."` unless `json_name` is empty, then `proto_name = "..."` unless
+// `proto_name` is empty; nothing when both are.
+std::string print_json_names(std::string_view json_name, std::string_view proto_name);
 
 // The items of a oneof field: `oneof = "path", tags = "1, 2"`.
 std::string print_oneof_attr(std::string_view path, const std::vector<std::uint32_t>& tags);

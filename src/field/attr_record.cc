@@ -50,6 +50,11 @@ Result<ItemKind> AttrRecord::read_item(const Meta& item) {
     VELTO_CHECK(closed_.set(*closed));
     return ItemKind::Closed;
   }
+  VELTO_TRY(unchecked, bool_attr("utf8_unchecked", item));
+  if (unchecked) {
+    VELTO_CHECK(utf8_unchecked_.set(*unchecked));
+    return ItemKind::Utf8Unchecked;
+  }
   VELTO_TRY(number, tag_attr(item));
   if (number) {
     VELTO_CHECK(tag_.set(*number));
@@ -64,13 +69,23 @@ Result<ItemKind> AttrRecord::read_item(const Meta& item) {
     VELTO_CHECK(default_lit_.set(std::move(*lit)));
     return ItemKind::Default;
   }
+  VELTO_TRY(json_name, string_attr("json_name", item));
+  if (json_name) {
+    VELTO_CHECK(json_name_.set(std::move(*json_name)));
+    return ItemKind::JsonName;
+  }
+  VELTO_TRY(proto_name, string_attr("proto_name", item));
+  if (proto_name) {
+    VELTO_CHECK(proto_name_.set(std::move(*proto_name)));
+    return ItemKind::ProtoName;
+  }
   return attr_record::kind_of_other(item);
 }
 
 std::vector<Meta> AttrRecord::items_except(std::initializer_list<ItemKind> known) const {
   std::vector<Meta> others;
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    bool is_known = false;
+    bool is_known = kinds_[i] == ItemKind::JsonName || kinds_[i] == ItemKind::ProtoName;
     for (ItemKind kind : known)
       is_known = is_known || kinds_[i] == kind;
     if (!is_known) others.push_back(items_[i]);

@@ -6,11 +6,14 @@
 // items that every field may carry: a type, `packed`, `closed`, `tag`, a label and `default` (their
 // messages are the scalar kind's, which is asked first). The other items are sorted by what
 // they are and left to the kind that owns them: the claiming words `message` and `group`,
-// `boxed`, the map-type items, `oneof` and `tags`. Whatever is none of these is unknown.
+// `boxed`, the map-type items, `oneof` and `tags`. Whatever is none of these is unknown. The
+// names of the field in JSON, `json_name` and `proto_name`, are read by the record for every
+// kind, and no kind counts them unknown.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "field/attrs.h"
@@ -23,19 +26,22 @@ namespace velto::field {
 
 // What one item of a field is.
 enum class ItemKind : std::uint8_t {
-  Type,     // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
-  Packed,   // `packed`, `packed = false`
-  Closed,   // `closed`, `closed = false`
-  Tag,      // `tag = "5"`, `tag(5)`
-  Label,    // `optional`, `required`, `repeated`
-  Default,  // `default = 5`
-  Message,  // the word `message`
-  Group,    // the word `group`
-  Boxed,    // the word `boxed`
-  MapType,  // an item whose path is `map`, `hash_map` or `btree_map`
-  Oneof,    // an item whose path is `oneof`
-  Tags,     // an item whose path is `tags`
-  Unknown,  // anything else
+  Type,           // a scalar type: `int32`, `bytes = "vec"`, `enumeration = "Color"`
+  Packed,         // `packed`, `packed = false`
+  Closed,         // `closed`, `closed = false`
+  Utf8Unchecked,  // `utf8_unchecked`: a `bytes` field that holds a string's unchecked text
+  Tag,            // `tag = "5"`, `tag(5)`
+  Label,          // `optional`, `required`, `repeated`
+  Default,        // `default = 5`
+  Message,        // the word `message`
+  Group,          // the word `group`
+  Boxed,          // the word `boxed`
+  MapType,        // an item whose path is `map`, `hash_map` or `btree_map`
+  Oneof,          // an item whose path is `oneof`
+  Tags,           // an item whose path is `tags`
+  JsonName,       // `json_name = "..."`: the field's name in JSON
+  ProtoName,      // `proto_name = "..."`: the field's `.proto` name, also accepted in JSON
+  Unknown,        // anything else
 };
 
 class AttrRecord {
@@ -56,9 +62,12 @@ class AttrRecord {
   const Maybe<scalar::Ty>& ty() const { return ty_.get(); }
   const Maybe<bool>& packed() const { return packed_.get(); }
   const Maybe<bool>& closed() const { return closed_.get(); }
+  const Maybe<bool>& utf8_unchecked() const { return utf8_unchecked_.get(); }
   const Maybe<std::uint32_t>& tag() const { return tag_.get(); }
   const Maybe<Label>& label() const { return label_.get(); }
   const Maybe<syntax::Lit>& default_lit() const { return default_lit_.get(); }
+  const Maybe<std::string>& json_name() const { return json_name_.get(); }
+  const Maybe<std::string>& proto_name() const { return proto_name_.get(); }
 
  private:
   AttrRecord() = default;
@@ -70,9 +79,12 @@ class AttrRecord {
   Attr<scalar::Ty> ty_{"duplicate type attributes"};
   Attr<bool> packed_{"duplicate packed attributes"};
   Attr<bool> closed_{"duplicate closed attributes"};
+  Attr<bool> utf8_unchecked_{"duplicate utf8_unchecked attributes"};
   Attr<std::uint32_t> tag_{"duplicate tag attributes"};
   Attr<Label> label_{"duplicate label attributes"};
   Attr<syntax::Lit> default_lit_{"duplicate default attributes"};
+  Attr<std::string> json_name_{"duplicate json_name attributes"};
+  Attr<std::string> proto_name_{"duplicate proto_name attributes"};
 };
 
 }  // namespace velto::field

@@ -3,6 +3,7 @@
 #include "syntax/number.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
+#include "syntax/quote.h"
 
 namespace velto::field {
 
@@ -67,6 +68,10 @@ std::string debug_form(const std::vector<std::uint32_t>& tags) {
 
 std::string debug_form(const syntax::Path& path) {
   return syntax::print(path.to_tokens());
+}
+
+std::string debug_form(const std::string& name) {
+  return syntax::print(syntax::string_literal(name));
 }
 
 Error duplicate_error(std::string_view message, const std::string& first,
@@ -184,6 +189,12 @@ Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item) {
     if (text == "false") return Maybe<bool>(false);
     return Error("provided string was not `true` or `false`");
   }
+  return Error("invalid " + std::string(key) + " attribute");
+}
+
+Result<Maybe<std::string>> string_attr(std::string_view key, const Meta& item) {
+  if (!item.path.is_ident(key)) return Maybe<std::string>();
+  if (is_name_value(item, Lit::Kind::Str)) return Maybe<std::string>(item.value.lit.value);
   return Error("invalid " + std::string(key) + " attribute");
 }
 

@@ -50,6 +50,8 @@ std::string debug_form(bool flag);
 std::string debug_form(Label label);
 std::string debug_form(const std::vector<std::uint32_t>& tags);
 std::string debug_form(const syntax::Path& path);
+// A name in double quotes.
+std::string debug_form(const std::string& name);
 // A literal as written, with its minus sign when it has one.
 std::string debug_form(const syntax::Lit& lit);
 
@@ -78,6 +80,10 @@ Result<Maybe<std::vector<std::uint32_t>>> tags_attr(const Meta& item);
 // The value of a flag item named `key` (`key`, `key = true`, `key = "false"`, `key(true)`);
 // nothing when the item's path is not `key`.
 Result<Maybe<bool>> bool_attr(std::string_view key, const Meta& item);
+
+// The text of a string item named `key` (`key = "text"`); nothing when the item's path is not
+// `key`, and "invalid {key} attribute" for any other form.
+Result<Maybe<std::string>> string_attr(std::string_view key, const Meta& item);
 
 // True exactly when `item` is the word item `key`.
 bool word_attr(std::string_view key, const Meta& item);

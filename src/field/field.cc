@@ -40,11 +40,11 @@ Result<Field> Field::in_field_number_range(Field field) {
 }
 
 // Asks one kind: an error or a claim ends the dispatch, a decline goes on to the next kind.
-#define VELTO_ASK_KIND(claim_expr)                                                      \
-  do {                                                                                  \
-    Claim claim_ = (claim_expr);                                                        \
-    if (!claim_.ok()) return claim_.take_error();                                       \
-    if (claim_.value()) return in_field_number_range(Field(std::move(claim_.value()))); \
+#define VELTO_ASK_KIND(claim_expr)                                                              \
+  do {                                                                                          \
+    Claim claim_ = (claim_expr);                                                                \
+    if (!claim_.ok()) return claim_.take_error();                                               \
+    if (claim_.value()) return in_field_number_range(Field(std::move(claim_.value()), record)); \
   } while (false)
 
 Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,

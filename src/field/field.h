@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "field/attr_record.h"
 #include "field/kind.h"
 #include "syntax/ast.h"
 #include "syntax/maybe.h"
@@ -29,6 +31,9 @@ class Field {
 
   // The field's tags: a oneof field's list as written, every other field's one tag.
   const std::vector<std::uint32_t>& tags() const { return tags_; }
+  // The names that `json_name` and `proto_name` give the field in JSON, if any.
+  const Maybe<std::string>& json_name() const { return json_name_; }
+  const Maybe<std::string>& proto_name() const { return proto_name_; }
 
   Result<TokenStream> fragment(Operation operation, const TokenStream& place) const {
     return record_->fragment(operation, place);
@@ -49,6 +54,7 @@ class Field {
   Result<TokenStream> debug(const TokenStream& place) const {
     return fragment(Operation::Debug, place);
   }
+  Result<TokenStream> json_codec() const { return fragment(Operation::Json, {}); }
   Result<Maybe<TokenStream>> methods(const TokenStream& access) const {
     return record_->methods(access);
   }
@@ -66,10 +72,16 @@ class Field {
   // The field, or an error when one of its tags is no field number (1 to 536870911).
   static Result<Field> in_field_number_range(Field field);
 
-  explicit Field(OwnedRecord record) : record_(std::move(record)), tags_(record_->tags()) {}
+  Field(OwnedRecord record, const AttrRecord& attrs)
+      : record_(std::move(record)),
+        tags_(record_->tags()),
+        json_name_(attrs.json_name()),
+        proto_name_(attrs.proto_name()) {}
 
   OwnedRecord record_;
   std::vector<std::uint32_t> tags_;
+  Maybe<std::string> json_name_;
+  Maybe<std::string> proto_name_;
 };
 
 // The block `{ DEFINITIONS NAME(&PLACE) }` through which a kind with a Debug wrapper prints

@@ -15,7 +15,11 @@
 // - `EncodedLen`: an expression of type `usize`, the bytes that `Encode` writes;
 // - `Clear`: an expression, without its `;`, that resets the storage;
 // - `Default`: an expression, the field's initial value (it takes no place);
-// - `Debug`: an expression whose value prints the field through `::core::fmt::Debug`.
+// - `Debug`: an expression whose value prints the field through `::core::fmt::Debug`;
+// - `Json`: an expression, the field's JSON codec (a value of `::velto::json::__private`),
+//   through which the message's JSON code writes and reads the field: a codec of the value
+//   under the field's label, or for a oneof variant the codec of the variant's value (it
+//   takes no place).
 //
 // A new output of the kinds is a new operation: each kind answers it from the record it
 // already holds, with its own row of templates. The record also answers:
@@ -73,8 +77,8 @@ struct ExpectedType {
 
 // One field's record, as a kind built it.
 // The operations in which a record answers a fragment of code.
-enum class Operation : std::uint8_t { Encode, Merge, EncodedLen, Clear, Default, Debug };
-inline constexpr std::size_t kOperationCount = 6;
+enum class Operation : std::uint8_t { Encode, Merge, EncodedLen, Clear, Default, Debug, Json };
+inline constexpr std::size_t kOperationCount = 7;
 
 class Record {
  public:

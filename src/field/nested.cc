@@ -145,10 +145,20 @@ std::vector<syntax::Binding> Field::bindings(Operation operation, const TokenStr
       return {{"place", place}};
     case Operation::Default:
     case Operation::Debug:
+    case Operation::Json:
       break;
   }
   return {};
 }
+
+// The JSON codec of a nested field: the message codec under the field's label; a oneof
+// variant's label is `Required`, whose codec is also the codec of the value. A group is
+// written as the object of its fields, as a message is.
+constexpr const char* kJsonCodecs[3] = {
+    "::velto::json::__private::Optional(::velto::json::__private::Msg)",
+    "::velto::json::__private::Required(::velto::json::__private::Msg)",
+    "::velto::json::__private::Repeated(::velto::json::__private::Msg)",
+};
 
 Result<TokenStream> Field::fragment(Operation operation, const TokenStream& place) const {
   switch (operation) {
@@ -156,6 +166,8 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
       return model_default();
     case Operation::Debug:
       return model_debug(place);
+    case Operation::Json:
+      return syntax::fill(syntax::cached_template(kJsonCodecs[Label::Value(label_)]), {});
     case Operation::Encode:
     case Operation::Merge:
     case Operation::EncodedLen:

@@ -112,6 +112,10 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
                           {{"place", place}});
     case Operation::Default:
       return model_default();
+    case Operation::Json:
+      return syntax::fill(
+          VELTO_TEMPLATE("::velto::json::__private::Oneof::<#ty>(::core::marker::PhantomData)"),
+          {{"ty", ty_.to_tokens()}});
     case Operation::Debug:
       break;
   }

@@ -3,6 +3,7 @@
 
 fn main() -> Result<(), velto_build::Error> {
     velto_build::Config::new()
+        .enable_type_names(true)
         .extern_path(".ext", "crate::legacy")
         .type_attribute(".shop.Customer", "#[derive(Eq, Hash)]")
         .message_attribute(".shop.Order", "#[doc(alias = \"purchase\")]")

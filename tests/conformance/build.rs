@@ -1,8 +1,9 @@
 //! Generates the test messages of the conformance suite (`TestAllTypesProto2`,
 //! `TestAllTypesProto3`, `TestAllTypesEdition2023` and the editions forms of the first two)
 //! from the schemas of the conformance runner v33.2, which `v33/fetch-runner.sh` keeps beside
-//! that runner. The well-known types they import are the .proto compiler's own. Every message
-//! keeps its unknown fields, which the runner expects re-emitted, and every map is a
+//! that runner. The well-known types they import are velto-types', with their JSON forms;
+//! every message has its type name and every package its `register_types`, through which the
+//! JSON of an `Any` finds the message it holds. Every message keeps its unknown fields, which the runner expects re-emitted, and every map is a
 //! `BTreeMap`, so that an encoding is the same on every run (which the fuzz target of decoding
 //! compares).
 //!
@@ -37,7 +38,7 @@ fn main() -> Result<(), String> {
         .include_file("protos.rs")
         .btree_map(["."])
         .unknown_fields(true)
-        .compile_well_known_types(true)
+        .enable_type_names(true)
         .compile_protos(&protos, &[dir])
         .map_err(|error| error.to_string())
 }

@@ -45,6 +45,11 @@ PrintedField closed(PrintedField field) {
   return field;
 }
 
+PrintedField unchecked(PrintedField field) {
+  field.utf8_unchecked = true;
+  return field;
+}
+
 Case plain(PrintedField field) {
   return Case{std::move(field), syntax::Lit::Kind::Str, ""};
 }
@@ -89,6 +94,10 @@ std::vector<Case> cases() {
   out.push_back(plain(
       printed(TypeItem::HashMap, "string, enumeration(super::Color)", LabelItem::None, tag++)));
   out.push_back(plain(printed(TypeItem::BTreeMap, "uint32, message", LabelItem::None, tag++)));
+  for (LabelItem label : labels)
+    out.push_back(plain(unchecked(printed(TypeItem::Word, "bytes", label, tag++))));
+  out.push_back(
+      plain(unchecked(printed(TypeItem::BTreeMap, "int64, bytes", LabelItem::None, tag++))));
   PrintedField number = printed(TypeItem::Word, "double", LabelItem::Optional, tag++);
   out.push_back(with_default(number, R"("1.5")", K::Str, "1.5"));
   out.push_back(with_default(number, R"("-inf")", K::Str, "-inf"));
@@ -117,6 +126,7 @@ std::vector<ItemKind> kinds_of(const PrintedField& field) {
   if (field.boxed) kinds.push_back(ItemKind::Boxed);
   if (field.unpacked) kinds.push_back(ItemKind::Packed);
   if (field.closed) kinds.push_back(ItemKind::Closed);
+  if (field.utf8_unchecked) kinds.push_back(ItemKind::Utf8Unchecked);
   if (!field.default_literal.empty()) kinds.push_back(ItemKind::Default);
   kinds.push_back(ItemKind::Tag);
   return kinds;
@@ -165,6 +175,7 @@ void expect_reads_back(const Case& c) {
     EXPECT_FALSE(*record.packed());
   }
   EXPECT_EQ(record.closed().value_or(false), field.closed);
+  EXPECT_EQ(record.utf8_unchecked().value_or(false), field.utf8_unchecked);
   ASSERT_TRUE(record.tag());
   EXPECT_EQ(*record.tag(), field.tag);
   ASSERT_EQ(bool(record.default_lit()), !field.default_literal.empty());
@@ -198,6 +209,19 @@ TEST(AttrPrinter, TheItemsInTheGeneratedOrder) {
             R"(bytes = "bytes", tag = "1")");
   EXPECT_EQ(print_attr(printed(TypeItem::BTreeMap, "uint32, message", LabelItem::None, 3)),
             R"(btree_map = "uint32, message", tag = "3")");
+}
+
+TEST(AttrPrinter, TheJsonNamesReadBackEscaped) {
+  const char* names[][2] = {{"strokePx", ""}, {"", "Zoom_Level"}, {"a\"b\\", "c"}};
+  for (const auto& [json, proto] : names) {
+    std::string text = print_json_names(json, proto);
+    SCOPED_TRACE(text);
+    Result<AttrRecord> read = AttrRecord::read(test::meta_items(text));
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    EXPECT_EQ(read.value().json_name().value_or(""), json);
+    EXPECT_EQ(read.value().proto_name().value_or(""), proto);
+  }
+  EXPECT_EQ(print_json_names("", ""), "");
 }
 
 TEST(AttrPrinter, AOneofFieldReadsBackToItsTags) {

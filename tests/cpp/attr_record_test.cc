@@ -37,6 +37,12 @@ const char* name_of(ItemKind kind) {
       return "Oneof";
     case ItemKind::Tags:
       return "Tags";
+    case ItemKind::Utf8Unchecked:
+      return "Utf8Unchecked";
+    case ItemKind::JsonName:
+      return "JsonName";
+    case ItemKind::ProtoName:
+      return "ProtoName";
     case ItemKind::Unknown:
       return "Unknown";
   }
@@ -69,6 +75,10 @@ TEST(AttrRecord, SortsEachItemByWhatItIs) {
        "MapType MapType MapType Unknown"},
       {"oneof = \"K\", oneof, tags = \"1, 2\", tags(3)", "Oneof Oneof Tags Tags"},
       {"repeeted, skip_debug", "Unknown Unknown"},
+      {"json_name = \"fooBar\", proto_name = \"FOO_bar\"", "JsonName ProtoName"},
+      {"json_name = \"a\", json_name = \"b\"",
+       "error: duplicate json_name attributes: \"a\" and \"b\""},
+      {"json_name(a)", "error: invalid json_name attribute"},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -78,13 +88,15 @@ TEST(AttrRecord, SortsEachItemByWhatItIs) {
 }
 
 TEST(AttrRecord, KeepsWhatItReadsAndTheItemsAKindDoesNotKnow) {
-  Result<AttrRecord> record =
-      AttrRecord::read(test::meta_items("tag = 4, message, optional, packed, foo(1), boxed"));
+  Result<AttrRecord> record = AttrRecord::read(
+      test::meta_items("tag = 4, message, json_name = \"x\", optional, packed, foo(1), boxed"));
   ASSERT_TRUE(record.ok()) << record.error().message();
   EXPECT_EQ(record.value().tag(), syntax::Maybe<std::uint32_t>(4));
   EXPECT_EQ(record.value().label(), syntax::Maybe<Label>(Label::Optional));
   EXPECT_EQ(record.value().packed(), syntax::Maybe<bool>(true));
   EXPECT_FALSE(record.value().ty());
+  // Every kind takes the JSON names: no kind counts them unknown.
+  EXPECT_EQ(record.value().json_name(), syntax::Maybe<std::string>("x"));
   EXPECT_TRUE(record.value().has(ItemKind::Boxed));
   EXPECT_FALSE(record.value().has(ItemKind::MapType));
   std::vector<std::string> unknown;

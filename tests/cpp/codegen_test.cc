@@ -304,6 +304,54 @@ TEST(CodegenGenerator, ExternPathsNameTypesAndLeaveThemUngenerated) {
   EXPECT_TRUE(generated.value().empty());
 }
 
+TEST(CodegenGenerator, TypeNamesRegisterEveryGeneratedMessageOfThePackage) {
+  Proto entry = Proto().text(1, "TagsEntry").message(7, Proto().number(7, 1));
+  Proto outer = Proto().text(1, "Outer").message(3, Proto().text(1, "Inner")).message(3, entry);
+  Proto elsewhere = Proto().text(1, "Elsewhere");
+  Options options;
+  options.enable_type_names = true;
+  options.extern_paths.push_back(PathValue{".pkg.Elsewhere", "::other::Elsewhere"});
+  auto generated = generate(messages_file({outer, elsewhere}), {}, options);
+  ASSERT_TRUE(generated.ok()) << error_of(generated);
+  const std::string& code = generated.value()[0].content;
+  std::size_t function = code.find(
+      "pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder) {\n"
+      "    builder.register::<Outer>();\n"
+      "    builder.register::<outer::Inner>();\n"
+      "}\n");
+  EXPECT_NE(function, std::string::npos) << code;
+  EXPECT_EQ(code.find("Entry>"), std::string::npos) << code;
+  EXPECT_EQ(code.find("Elsewhere>"), std::string::npos) << code;
+  auto unnamed = generate(messages_file({outer}), {}, Options{});
+  ASSERT_TRUE(unnamed.ok()) << error_of(unnamed);
+  EXPECT_EQ(unnamed.value()[0].content.find("register_types"), std::string::npos);
+}
+
+TEST(CodegenGenerator, TheDerivesOwnAttributesFollowTheDerive) {
+  Proto message = Proto().text(1, "M");
+  message.message(2, field("x", 5).number(3, 1).number(9, 0));
+  message.message(8, Proto().text(1, "choice"));
+  Options options;
+  options.message_attributes.push_back(PathValue{".pkg.M", "#[velto(custom_json)]"});
+  options.message_attributes.push_back(PathValue{".pkg.M", "#[derive(Hash)]"});
+  options.enum_attributes.push_back(PathValue{".pkg.M.choice", " #[velto(tag_list)]"});
+  options.enum_attributes.push_back(PathValue{".pkg.M.choice", "#[veltox]"});
+  auto generated = generate(messages_file({message}), {}, options);
+  ASSERT_TRUE(generated.ok()) << error_of(generated);
+  const std::string& code = generated.value()[0].content;
+  EXPECT_NE(code.find("#[derive(Hash)]\n"
+                      "#[derive(Clone, PartialEq, ::velto::Message)]\n"
+                      "#[velto(custom_json)]\n"
+                      "pub struct M {"),
+            std::string::npos)
+      << code;
+  EXPECT_NE(code.find("#[veltox]\n"
+                      "    #[derive(Clone, PartialEq, ::velto::Oneof)]\n"
+                      "     #[velto(tag_list)]\n"),
+            std::string::npos)
+      << code;
+}
+
 TEST(CodegenGenerator, TargetsChooseTheirPackagesWithEveryFileInThem) {
   Proto set;
   set.message(1, Proto().text(1, "a.proto").text(2, "p").message(4, Proto().text(1, "A")));

@@ -479,7 +479,8 @@ TEST(ProtoCompiler, ItsSetFeedsTheGeneratorWhichFollowsTheFeatures) {
   const std::string& code = generated.value()[0].content;
   const char* expected[] = {
       "#[velto(int32, tag = \"1\")]\n    pub id: i32,",
-      "#[velto(bytes, optional, tag = \"6\")]\n    pub note: ::core::option::Option<",
+      "#[velto(bytes, optional, utf8_unchecked, tag = \"6\")]\n    pub note: "
+      "::core::option::Option<",
       "#[velto(int32, repeated, packed = \"false\", tag = \"7\")]",
       "#[velto(int32, repeated, tag = \"8\")]",
       "#[velto(group, optional, tag = \"9\")]",

@@ -70,7 +70,9 @@ impl Config {
 
     /// Every generated message implements `velto_types::Name`, which gives its package and
     /// name, so that `velto_types::Any::pack` and `unpack` take it (the crate must then
-    /// depend on `velto-types`). Off by default.
+    /// depend on `velto-types`), and each package gets a function `register_types(builder:
+    /// &mut velto::TypeRegistryBuilder)` that registers its messages, for the JSON form of
+    /// an `Any` that holds one. Off by default.
     pub fn enable_type_names(&mut self, enable: bool) -> &mut Self {
         self.types.enable_type_names = enable;
         self

@@ -71,16 +71,44 @@ fn parts() -> [Part; 2] {
 /// The time types are plain values: copied, compared, ordered and hashed.
 const TIME_DERIVES: &str = "#[derive(Copy, Eq, Hash, PartialOrd, Ord)]";
 
+/// The types whose JSON form is not the object of their fields, which velto-types writes by
+/// hand (`Empty` too, which an `Any` holds in the fields form without a registry).
+const CUSTOM_JSON: [&str; 17] = [
+    "Any",
+    "Duration",
+    "Empty",
+    "FieldMask",
+    "Struct",
+    "Value",
+    "ListValue",
+    "Timestamp",
+    "DoubleValue",
+    "FloatValue",
+    "Int64Value",
+    "UInt64Value",
+    "Int32Value",
+    "UInt32Value",
+    "BoolValue",
+    "StringValue",
+    "BytesValue",
+];
+
 fn generate(part: &Part, out: &Path) {
     let include = proto_include();
     let protos: Vec<PathBuf> = part.protos.iter().map(|p| include.join(p)).collect();
-    velto_build::Config::new()
+    let mut config = velto_build::Config::new();
+    config
         .compile_well_known_types(true)
         .enable_type_names(true)
         .btree_map(["."])
         .unknown_fields(part.unknown_fields)
         .message_attribute(".google.protobuf.Timestamp", TIME_DERIVES)
-        .message_attribute(".google.protobuf.Duration", TIME_DERIVES)
+        .message_attribute(".google.protobuf.Duration", TIME_DERIVES);
+    for name in CUSTOM_JSON {
+        config.message_attribute(format!(".google.protobuf.{name}"), "#[velto(custom_json)]");
+    }
+    config
+        .enum_attribute(".google.protobuf.NullValue", "#[velto(custom_json)]")
         .out_dir(out)
         .compile_protos(&protos, &[include])
         .expect("the generator runs");

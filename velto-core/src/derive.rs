@@ -15,10 +15,30 @@ pub enum Derive {
     Oneof = 2,
 }
 
+/// What a derive generates beyond the binary format.
+#[derive(Clone, Copy, Debug, Default, PartialEq, Eq)]
+pub struct Outputs {
+    /// The proto3 JSON mapping through serde (`velto::json`).
+    pub json: bool,
+}
+
+/// The value of `VELTO_OUTPUT_JSON`.
+const OUTPUT_JSON: u32 = 0x100;
+
+/// The selector of `derive` with the flags of `outputs`, as it crosses the interface.
+fn selector(derive: Derive, outputs: Outputs) -> u32 {
+    derive as u32 | if outputs.json { OUTPUT_JSON } else { 0 }
+}
+
 /// Runs `derive` on the item text `input` (as `TokenStream::to_string` gives it): the generated
 /// code, or the complete panic text.
 pub fn expand(derive: Derive, input: &str) -> Result<String, String> {
-    let answer = ffi::expand(derive as u32, input);
+    expand_with(derive, Outputs::default(), input)
+}
+
+/// [`expand`], generating `outputs` too.
+pub fn expand_with(derive: Derive, outputs: Outputs, input: &str) -> Result<String, String> {
+    let answer = ffi::expand(selector(derive, outputs), input);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),
@@ -53,11 +73,20 @@ pub struct Diagnosis {
 /// Runs `derive` on the item text `input` as the build with diagnostics does: the generated
 /// code, or every error of the item, each with the position it is about.
 pub fn expand_diagnostics(derive: Derive, input: &str) -> Result<String, Diagnosis> {
+    expand_diagnostics_with(derive, Outputs::default(), input)
+}
+
+/// [`expand_diagnostics`], generating `outputs` too.
+pub fn expand_diagnostics_with(
+    derive: Derive,
+    outputs: Outputs,
+    input: &str,
+) -> Result<String, Diagnosis> {
     let unplaced = |text: String| Diagnosis {
         token_count: 0,
         errors: vec![PlacedError { tokens: None, text }],
     };
-    let answer = ffi::expand_diagnostics(derive as u32, input);
+    let answer = ffi::expand_diagnostics(selector(derive, outputs), input);
     let [text] = answer.texts;
     match (answer.status, text) {
         (ffi::STATUS_OK, Some(code)) => Ok(String::from_utf8_lossy(&code).into_owned()),

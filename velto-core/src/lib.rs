@@ -18,7 +18,10 @@ mod generate;
 
 #[cfg(feature = "codegen")]
 pub use crate::compile::compile_protos;
-pub use crate::derive::{expand, expand_diagnostics, Derive, Diagnosis, PlacedError};
+pub use crate::derive::{
+    expand, expand_diagnostics, expand_diagnostics_with, expand_with, Derive, Diagnosis, Outputs,
+    PlacedError,
+};
 #[cfg(feature = "tools")]
 pub use crate::expand_file::{expand_file, Printout, Selection};
 #[cfg(feature = "codegen")]

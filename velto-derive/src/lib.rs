@@ -10,9 +10,19 @@
 //! With the feature `diagnostics` (the feature of the same name of `velto` turns it on) a
 //! failed derive does not panic: every error of the item is reported, each at the attribute,
 //! word or type it is about, as the compiler reports its own.
+//!
+//! With the feature `serde` (the feature of the same name of `velto` turns it on) the derives
+//! also implement the proto3 JSON mapping: serde's `Serialize` and `Deserialize` and the hooks
+//! of `velto::json`.
 
 use proc_macro::TokenStream;
-use velto_core::Derive;
+use velto_core::{Derive, Outputs};
+
+/// What the derives generate besides the binary format: the JSON mapping with the feature
+/// `serde`.
+const OUTPUTS: Outputs = Outputs {
+    json: cfg!(feature = "serde"),
+};
 
 /// Implements `velto::Message`, `Default` and `Debug` (unless `#[velto(skip_debug)]`) for a
 /// struct whose fields carry `#[velto(...)]` attributes, plus accessor methods where a field
@@ -43,7 +53,7 @@ pub fn oneof(input: TokenStream) -> TokenStream {
 /// the compiler reports as the derive's error.
 #[cfg(not(feature = "diagnostics"))]
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    match velto_core::expand(derive, &input.to_string()) {
+    match velto_core::expand_with(derive, OUTPUTS, &input.to_string()) {
         Ok(code) => parse_code(&code),
         Err(message) => panic!("{message}"),
     }
@@ -53,7 +63,7 @@ fn expand(derive: Derive, input: TokenStream) -> TokenStream {
 /// its errors, spanned at the token of the input that the error is about.
 #[cfg(feature = "diagnostics")]
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    match velto_core::expand_diagnostics(derive, &input.to_string()) {
+    match velto_core::expand_diagnostics_with(derive, OUTPUTS, &input.to_string()) {
         Ok(code) => parse_code(&code),
         Err(diagnosis) => diagnostics::report(&input, &diagnosis),
     }

@@ -16,6 +16,12 @@ pub enum Error {
     DurationOutOfRange,
     /// Text that is no RFC 3339 date-time (`2024-02-29T12:00:00.5+01:00`).
     InvalidTimestamp,
+    /// Text that is no duration in the JSON form (`1.5s`, `-0.000000001s`).
+    InvalidDuration,
+    /// A field mask path that the JSON form cannot carry: a `snake_case` path that does not
+    /// come back unchanged from its `lowerCamelCase` form (`foo_3_bar`, `fooBar`), or a
+    /// `lowerCamelCase` path with an underscore or no name between two separators.
+    InvalidFieldMaskPath(String),
     /// An `Any` whose type URL names another message than the one asked for.
     TypeMismatch {
         /// The type URL of the message asked for.
@@ -33,6 +39,10 @@ impl fmt::Display for Error {
             Error::TimestampOutOfRange => f.write_str("timestamp out of range"),
             Error::DurationOutOfRange => f.write_str("duration out of range"),
             Error::InvalidTimestamp => f.write_str("invalid RFC 3339 timestamp"),
+            Error::InvalidDuration => f.write_str("invalid duration: expected seconds and `s`"),
+            Error::InvalidFieldMaskPath(path) => {
+                write!(f, "field mask path {path:?} has no JSON form")
+            }
             Error::TypeMismatch { expected, found } => {
                 write!(f, "the Any holds {found}, not {expected}")
             }

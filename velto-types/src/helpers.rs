@@ -3,5 +3,6 @@
 mod any;
 mod civil;
 mod duration;
+mod field_mask;
 mod timestamp;
 mod value;

@@ -8,7 +8,13 @@
 //!   their ranges;
 //! - [`Any::pack`], [`Any::unpack`] and [`Any::is`], with `type.googleapis.com/` type
 //!   URLs, for every message that implements [`Name`];
-//! - [`Value`] constructors (`Value::from(1.5)`, `Value::null()`, `Value::from(vec![...])`).
+//! - [`Value`] constructors (`Value::from(1.5)`, `Value::null()`, `Value::from(vec![...])`);
+//! - the Protocol Buffers JSON forms, whenever velto has its feature `serde` (this crate's
+//!   `serde` turns it on): [`Timestamp`] as RFC 3339 text, [`Duration`] as `"1.5s"`,
+//!   [`FieldMask`] as `lowerCamelCase` paths, [`Struct`], [`Value`] and [`ListValue`] as plain
+//!   JSON, the wrappers as their value, and [`Any`] with `@type`, through the
+//!   `velto::TypeRegistry` that the JSON options carry. [`register_types`] registers the
+//!   well-known types with a `velto::TypeRegistryBuilder`.
 //!
 //! Every conversion that can fail answers an [`Error`]; none panics. With the feature
 //! `descriptor`, `descriptor.proto` (`FileDescriptorSet` and the rest) and, in [`compiler`],
@@ -32,15 +38,30 @@ extern crate self as velto_types;
 
 mod error;
 mod helpers;
-mod name;
+// Compiled whenever velto has the feature `serde`, whichever crate turned it on: the derives
+// then ask the types of this crate for their JSON forms.
+velto::__if_serde! {
+    mod json;
+}
 
 pub use crate::error::Error;
-pub use crate::name::Name;
+pub use velto::Name;
 
 include!("generated/well_known.rs");
 
+/// `descriptor.proto`, of the package of the well-known types, generated apart from them; its
+/// types are re-exported at the crate's root.
 #[cfg(feature = "descriptor")]
-include!("generated/descriptor.rs");
+mod descriptor {
+    include!("generated/descriptor.rs");
+}
+
+/// Registers the messages of `descriptor.proto` (`FileDescriptorSet` and the rest) with
+/// `builder`; [`register_types`] registers the well-known types.
+#[cfg(feature = "descriptor")]
+pub use crate::descriptor::register_types as register_descriptor_types;
+#[cfg(feature = "descriptor")]
+pub use crate::descriptor::*;
 
 /// The protoc plugin protocol (`google/protobuf/compiler/plugin.proto`).
 #[cfg(feature = "descriptor")]

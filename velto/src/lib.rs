@@ -23,19 +23,31 @@ pub extern crate alloc;
 /// and the shared byte buffer `Bytes`.
 pub use bytes;
 
+/// The `serde` crate, so that generated code names `::velto::serde::Serialize` and users need
+/// no serde dependency of their own.
+#[cfg(feature = "serde")]
+pub use serde;
+
 pub mod encoding;
+#[cfg(feature = "serde")]
+pub mod json;
 #[doc(hidden)]
 pub mod oneof_tags;
 
 mod decode_error;
 mod encode_error;
+mod if_serde;
 mod message;
+mod name;
+pub mod registry;
 mod unknown_enum_value;
 mod unknown_fields;
 
 pub use decode_error::DecodeError;
 pub use encode_error::EncodeError;
 pub use message::Message;
+pub use name::{type_name_of_url, Name, TYPE_URL_PREFIX};
+pub use registry::{TypeEntry, TypeRegistry, TypeRegistryBuilder};
 pub use unknown_enum_value::UnknownEnumValue;
 pub use unknown_fields::UnknownFields;
 

@@ -85,6 +85,21 @@ Result<TokenStream> codec_fragment(const Field& field, Operation operation,
   return syntax::fill(syntax::cached_template(text), variables(field, place));
 }
 
+// `MapOf(KEY, VALUE)`: the JSON codecs of the key, written as a member name, and of the value.
+Result<TokenStream> json_codec(const Field& field) {
+  TokenStream value;
+  if (field.value_ty.is_message()) {
+    VELTO_TRY(message, syntax::fill(VELTO_TEMPLATE("::velto::json::__private::Msg"), {}));
+    value = std::move(message);
+  } else {
+    VELTO_TRY(scalar, field.value_ty.scalar_ty().json_codec(field.utf8_unchecked));
+    value = std::move(scalar);
+  }
+  VELTO_TRY(key, field.key_ty.json_codec());
+  return syntax::fill(VELTO_TEMPLATE("::velto::json::__private::MapOf(#key, #value)"),
+                      {{"key", std::move(key)}, {"value", std::move(value)}});
+}
+
 }  // namespace
 
 Result<Maybe<TokenStream>> Field::merge_keeping_unknown(const TokenStream& place,
@@ -117,6 +132,8 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
       return syntax::fill(VELTO_TEMPLATE("#place.clear()"), {{"place", place}});
     case Operation::Default:
       return model_default();
+    case Operation::Json:
+      return json_codec(*this);
     case Operation::Debug:
       break;
   }

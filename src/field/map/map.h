@@ -17,12 +17,14 @@ namespace velto::field::map {
 // The map field record.
 class Field : public Record {
  public:
-  Field(MapTy map_ty, Ty key_ty, ValueTy value_ty, std::uint32_t tag, bool closed = false)
+  Field(MapTy map_ty, Ty key_ty, ValueTy value_ty, std::uint32_t tag, bool closed = false,
+        bool utf8_unchecked = false)
       : map_ty(map_ty),
         key_ty(std::move(key_ty)),
         value_ty(std::move(value_ty)),
         tag(tag),
-        closed(closed) {}
+        closed(closed),
+        utf8_unchecked(utf8_unchecked) {}
 
   std::vector<std::uint32_t> tags() const override { return {tag}; }
   // `Debug` is `{ WRAPPER_DEF MapWrapper(&PLACE) }`, printing the entries through the key's
@@ -44,6 +46,8 @@ class Field : public Record {
   ValueTy value_ty;
   std::uint32_t tag;
   bool closed;  // `closed`: the values' enumeration is closed
+  // `utf8_unchecked`: the bytes values are the text of strings whose UTF-8 is not checked.
+  bool utf8_unchecked;
 
  private:
   // The `Debug` fragment: the wrapper's definitions and `MapWrapper(&PLACE)` in a block.

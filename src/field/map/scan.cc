@@ -64,7 +64,10 @@ Result<Maybe<EntryTexts>> entry_texts(const Meta& item) {
 Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Attr<MapType> map_type("duplicate map type attribute");
   for (std::size_t i = 0; i < record.items().size(); ++i) {
-    if (record.kinds()[i] == ItemKind::Tag || record.kinds()[i] == ItemKind::Closed) continue;
+    const ItemKind kind = record.kinds()[i];
+    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::Utf8Unchecked) {
+      continue;
+    }
     if (record.kinds()[i] != ItemKind::MapType) return decline();
     const Meta& item = record.items()[i];
     VELTO_TRY(texts, syntax::at(entry_texts(item), place_of(item)));
@@ -82,7 +85,11 @@ Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   if (closed && !found.value_ty.is_enumeration()) {
     return Error("closed attribute may only be applied to maps of enumeration values");
   }
-  return claim(Field(found.map_ty, found.key_ty, found.value_ty, *resolved, closed));
+  const bool unchecked = record.utf8_unchecked().value_or(false);
+  if (unchecked && !found.value_ty.is_bytes()) {
+    return Error("utf8_unchecked attribute may only be applied to maps of bytes values");
+  }
+  return claim(Field(found.map_ty, found.key_ty, found.value_ty, *resolved, closed, unchecked));
 }
 
 Claim new_oneof(const AttrRecord& record) {

@@ -61,6 +61,8 @@ class ValueTy {
   // The scalar type of a value that is no message.
   const Ty& scalar_ty() const { return *scalar_; }
   bool is_enumeration() const { return scalar_ && scalar_->value() == Ty::Enumeration; }
+  // Whether the values are `bytes`.
+  bool is_bytes() const { return scalar_ && scalar_->value() == Ty::Bytes; }
 
  private:
   explicit ValueTy(Maybe<Ty> scalar) : scalar_(std::move(scalar)) {}

@@ -48,9 +48,9 @@ Result<Kind> choose_kind(const AttrRecord& record, const Ty& ty, DefaultValue de
 
 Result<Maybe<Field>> Field::read(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   if (!record.ty()) return Maybe<Field>();
-  std::vector<Meta> unknown =
-      record.items_except({ItemKind::Type, ItemKind::Packed, ItemKind::Closed, ItemKind::Tag,
-                           ItemKind::Label, ItemKind::Default});
+  std::vector<Meta> unknown = record.items_except(
+      {ItemKind::Type, ItemKind::Packed, ItemKind::Closed, ItemKind::Utf8Unchecked, ItemKind::Tag,
+       ItemKind::Label, ItemKind::Default});
   if (!unknown.empty()) return unknown_attributes("", unknown);
   VELTO_TRY(tag, resolve_tag(record.tag(), inferred_tag, "missing tag attribute"));
   const Ty& ty = *record.ty();
@@ -58,11 +58,15 @@ Result<Maybe<Field>> Field::read(const AttrRecord& record, Maybe<std::uint32_t> 
   if (closed && ty.value() != Ty::Enumeration) {
     return Error("closed attribute may only be applied to enumeration fields");
   }
+  const bool unchecked = record.utf8_unchecked().value_or(false);
+  if (unchecked && ty.value() != Ty::Bytes) {
+    return Error("utf8_unchecked attribute may only be applied to bytes fields");
+  }
   const Maybe<Lit>& lit = record.default_lit();
   VELTO_TRY(default_value, lit ? DefaultValue::from_lit(ty, *lit)
                                : Result<DefaultValue>(DefaultValue::new_default(ty)));
   VELTO_TRY(kind, choose_kind(record, ty, std::move(default_value)));
-  return Maybe<Field>(Field(ty, std::move(kind), tag, closed));
+  return Maybe<Field>(Field(ty, std::move(kind), tag, closed, unchecked));
 }
 
 Result<Maybe<Field>> Field::read_oneof(const AttrRecord& record) {

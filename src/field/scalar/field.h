@@ -18,8 +18,12 @@ namespace velto::field::scalar {
 
 class Field final : public Record {
  public:
-  Field(Ty ty, Kind kind, std::uint32_t tag, bool closed = false)
-      : ty(std::move(ty)), kind(std::move(kind)), tag(tag), closed(closed) {}
+  Field(Ty ty, Kind kind, std::uint32_t tag, bool closed = false, bool utf8_unchecked = false)
+      : ty(std::move(ty)),
+        kind(std::move(kind)),
+        tag(tag),
+        closed(closed),
+        utf8_unchecked(utf8_unchecked) {}
 
   // The record of a struct field whose attribute record holds a scalar type; nothing when it
   // holds none (the field is of another kind); an error when an item is unknown, the tag is
@@ -48,6 +52,9 @@ class Field final : public Record {
   Kind kind;
   std::uint32_t tag;
   bool closed;  // `closed`: the enumeration is closed
+  // `utf8_unchecked`: the bytes are the text of a string whose UTF-8 decoding does not check,
+  // which JSON writes and reads as a string.
+  bool utf8_unchecked;
 };
 
 // The field model's entry points: a claim of the record that `Field::read` (or

@@ -27,7 +27,7 @@ constexpr const char* kVecDebug = R"(
 // them, `#reset` the expression that clears a singular field, `#owned` the default's owned
 // form; `#wrapper` is the Debug wrapper to define, `#single` and `#inner` the wrapper
 // definitions for one value (named `#wrapper` and `Inner`), `#item_type` the Rust type of one
-// value.
+// value, `#json_codec` the runtime's JSON codec of one value.
 constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
     {
         R"(
@@ -42,6 +42,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#reset",
         "#owned",
         "#single",
+        "::velto::json::__private::Implicit(#json_codec, #owned)",
     },
     {
         R"(
@@ -62,6 +63,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
             #inner ::core::fmt::Debug::fmt(&self.0.as_ref().map(Inner), f)
           }
         })",
+        "::velto::json::__private::Optional(#json_codec)",
     },
     {
         "::velto::encoding::#module::encode(#tag, &#place, buf);",
@@ -70,6 +72,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#reset",
         "#owned",
         "#single",
+        "::velto::json::__private::Required(#json_codec)",
     },
     {
         "::velto::encoding::#module::encode_repeated(#tag, &#place, buf);",
@@ -78,6 +81,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,
+        "::velto::json::__private::Repeated(#json_codec)",
     },
     {
         "::velto::encoding::#module::encode_packed(#tag, &#place, buf);",
@@ -86,6 +90,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,
+        "::velto::json::__private::Repeated(#json_codec)",
     },
 };
 

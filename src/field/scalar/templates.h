@@ -1,5 +1,5 @@
 // The scalar kind's table of templates: the fragment of each of its five kinds for each of its
-// six operations. Each template names its variables as placeholders (`#place`, `#module`), and
+// seven operations. Each template names its variables as placeholders (`#place`, `#module`), and
 // the scalar variables (field/scalar/variables.h) fill exactly the names it contains.
 #pragma once
 

@@ -23,10 +23,12 @@ struct WordTy {
   const char* rust;
   bool numeric;
   bool map_key;
+  const char* json;
 };
 
 constexpr WordTy kTypeWords[] = {
-#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) {word, rust, numeric, map_key},
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key, json) \
+  {word, rust, numeric, map_key, json},
 #include "field/scalar/types.def"
 };
 
@@ -153,6 +155,14 @@ const char* Ty::as_str() const {
 
 const char* Ty::module() const {
   return value_ == Enumeration ? "int32" : kTypeWords[value_].word;
+}
+
+Result<TokenStream> Ty::json_codec(bool utf8_unchecked) const {
+  if (utf8_unchecked) return runtime::path({"json", "__private", "Utf8Bytes"});
+  if (value_ != Enumeration) return runtime::path({"json", "__private", kTypeWords[value_].json});
+  return syntax::fill(
+      VELTO_TEMPLATE("::velto::json::__private::Enum::<#path>(::core::marker::PhantomData)"),
+      {{"path", enum_path_.to_tokens()}});
 }
 
 TokenStream Ty::rust_type() const {

@@ -46,7 +46,7 @@ class BytesTy {
 class Ty {
  public:
   enum Value : std::uint8_t {
-#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key) Name,
+#define VELTO_SCALAR_TYPE(Name, word, rust, numeric, map_key, json) Name,
 #include "field/scalar/types.def"
     Enumeration,
   };
@@ -83,6 +83,11 @@ class Ty {
   const char* as_str() const;
   // The runtime codec module, `int32` for an enumeration.
   const char* module() const;
+  // The runtime's JSON codec of a value: `::velto::json::__private::Int64`, ...;
+  // `::velto::json::__private::Enum::<PATH>(::core::marker::PhantomData)` for an enumeration;
+  // `::velto::json::__private::Utf8Bytes` for bytes that hold a string's unchecked text
+  // (`utf8_unchecked`).
+  Result<TokenStream> json_codec(bool utf8_unchecked = false) const;
   // The Rust type of a stored value: `i32`, `::velto::alloc::string::String`, ...
   TokenStream rust_type() const;
   // The Rust type in which accessors hand out one value: `&str` and `&[u8]` for the two

@@ -62,6 +62,7 @@ Result<TokenStream> Variables::fragment_value(std::string_view name) const {
   if (name == "reset") return reset();
   if (name == "owned") return field_.kind.default_value()->owned();
   if (name == "item_type") return field_.ty.rust_type();
+  if (name == "json_codec") return field_.ty.json_codec(field_.utf8_unchecked);
   if (name == "wrapper") return wrapper_;
   if (name == "single") return debug_inner(field_.ty, wrapper_);
   if (name == "inner") return debug_inner(field_.ty, syntax::ident_stream("Inner"));

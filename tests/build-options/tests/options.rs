@@ -48,6 +48,40 @@ fn well_known_types_extern_paths_and_other_packages_are_used_not_generated() {
     assert!(!out.join("ext.rs").exists() && !out.join("google.protobuf.rs").exists());
 }
 
+#[test]
+fn each_package_registers_its_messages_for_the_json_form_of_any() {
+    let registry = velto::TypeRegistry::builder()
+        .register_all(velto_build_options_tests::shop::register_types)
+        .register_all(velto_build_options_tests::common::register_types)
+        .build();
+    assert_eq!(
+        registry.names().collect::<Vec<_>>(),
+        ["common.Money", "shop.Customer", "shop.Order"]
+    );
+    let order = Order {
+        id: "o-1".into(),
+        created: Some(velto_types::Timestamp::new(0, 0)),
+        payment: Some(Payment::Voucher(7)),
+        total: Some(Money {
+            currency: "EUR".into(),
+            units: 12,
+        }),
+        ..Order::default()
+    };
+    let options = velto::json::JsonOptions::new().registry(&registry);
+    let any = velto_types::Any::pack(&order);
+    let text = options.to_string(&any).unwrap();
+    assert_eq!(
+        text,
+        concat!(
+            r#"{"@type":"type.googleapis.com/shop.Order","id":"o-1","created":"1970-01-01T00:00:00Z","#,
+            r#""total":{"currency":"EUR","units":"12"},"voucher":"7"}"#
+        )
+    );
+    let back: velto_types::Any = options.from_str(&text).unwrap();
+    assert!(back.unpack::<Order>().unwrap() == order);
+}
+
 /// The attribute line right above `item` in `text`.
 fn attribute_above<'a>(text: &'a str, item: &str) -> &'a str {
     let lines: Vec<&str> = text.lines().collect();

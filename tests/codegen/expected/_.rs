@@ -11,6 +11,8 @@ pub struct Origin {
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
 #[repr(i32)]
 pub enum Axis {
+    #[velto(proto_name = "AXIS_X")]
     X = 0,
+    #[velto(proto_name = "AXIS_Y")]
     Y = 1,
 }

@@ -111,9 +111,12 @@ pub struct Leaf {
 #[repr(i32)]
 pub enum Color {
     /// No colour chosen.
+    #[velto(proto_name = "COLOR_UNSPECIFIED")]
     Unspecified = 0,
+    #[velto(proto_name = "COLOR_RED", proto_name = "COLOR_CRIMSON", proto_name = "color_crimson")]
     Red = 1,
     /// The prefix stays where the rest would start with a digit.
+    #[velto(proto_name = "COLOR_3D")]
     Color3d = 2,
 }
 

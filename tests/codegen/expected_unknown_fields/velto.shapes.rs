@@ -28,7 +28,7 @@ pub struct Drawing {
     #[velto(map = "uint64, bytes", tag = "6")]
     pub blobs: ::std::collections::HashMap<u64, ::velto::alloc::vec::Vec<u8>>,
     /// What the drawing shows.
-    #[velto(oneof = "drawing::Content", tags = "7, 8, 9, 10")]
+    #[velto(oneof = "drawing::Content", tags = "7, 8, 9, 10, 17")]
     pub content: ::core::option::Option<drawing::Content>,
     #[velto(double, repeated, tag = "11")]
     pub weights: ::velto::alloc::vec::Vec<f64>,
@@ -43,6 +43,11 @@ pub struct Drawing {
     #[deprecated]
     #[velto(message, optional, boxed, tag = "16")]
     pub parent: ::core::option::Option<::velto::alloc::boxed::Box<Drawing>>,
+    /// A name that is no Rust field name: JSON reads it as written too.
+    #[velto(int32, tag = "18", proto_name = "Zoom_Level")]
+    pub zoom_level: i32,
+    #[velto(string, tag = "19", json_name = "title")]
+    pub caption: ::velto::alloc::string::String,
     /// The fields that this message does not know, kept as they arrived.
     #[velto(unknown_fields)]
     pub unknown_fields: ::velto::UnknownFields,
@@ -55,7 +60,7 @@ pub mod drawing {
     pub struct Layer {
         #[velto(string, tag = "1")]
         pub r#type: ::velto::alloc::string::String,
-        #[velto(bool, tag = "2")]
+        #[velto(bool, tag = "2", proto_name = "self")]
         pub self_: bool,
         #[velto(int64, tag = "3")]
         pub r#async: i64,
@@ -73,8 +78,11 @@ pub mod drawing {
         #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
         #[repr(i32)]
         pub enum Kind {
+            #[velto(proto_name = "KIND_UNSPECIFIED")]
             Unspecified = 0,
+            #[velto(proto_name = "KIND_BACKGROUND")]
             Background = 1,
+            #[velto(proto_name = "FOREGROUND")]
             Foreground = 2,
         }
     }
@@ -93,6 +101,9 @@ pub mod drawing {
         Inner(::velto::alloc::boxed::Box<super::Drawing>),
         #[velto(enumeration = "super::super::super::Axis", tag = "10")]
         Fill(i32),
+        /// Named in JSON as the option says.
+        #[velto(int32, tag = "17", json_name = "strokePx", proto_name = "Stroke_Width")]
+        StrokeWidth(i32),
     }
 }
 
@@ -117,7 +128,9 @@ pub mod shape {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum ShapeKind {
+        #[velto(proto_name = "SHAPE_KIND_CIRCLE")]
         Circle = 0,
+        #[velto(proto_name = "SHAPE_KIND_SQUARE_BOX")]
         SquareBox = 1,
     }
 

@@ -11,3 +11,20 @@ pub use generated::protobuf_test_messages::editions::proto3::TestAllTypesProto3 
 pub use generated::protobuf_test_messages::editions::TestAllTypesEdition2023;
 pub use generated::protobuf_test_messages::proto2::TestAllTypesProto2;
 pub use generated::protobuf_test_messages::proto3::TestAllTypesProto3;
+
+/// The registry of every message type that an `Any` of a test may hold: the test messages'
+/// and the well-known types.
+pub fn type_registry() -> &'static velto::TypeRegistry {
+    static REGISTRY: std::sync::OnceLock<velto::TypeRegistry> = std::sync::OnceLock::new();
+    REGISTRY.get_or_init(|| {
+        use generated::protobuf_test_messages as tests;
+        velto::TypeRegistry::builder()
+            .register_all(velto_types::register_types)
+            .register_all(tests::proto2::register_types)
+            .register_all(tests::proto3::register_types)
+            .register_all(tests::editions::register_types)
+            .register_all(tests::editions::proto2::register_types)
+            .register_all(tests::editions::proto3::register_types)
+            .build()
+    })
+}

@@ -1,5 +1,6 @@
 //! The message types that the runner names in its requests, each found by its full name.
 
+use velto::json::JsonMessage;
 use velto::Message;
 
 use crate::messages::{
@@ -7,10 +8,10 @@ use crate::messages::{
     TestAllTypesProto3Editions,
 };
 
-/// What every test message offers the formats.
-pub trait TestMessage: Message + Default {}
+/// What every test message offers the formats: the binary format and JSON.
+pub trait TestMessage: Message + Default + JsonMessage {}
 
-impl<M: Message + Default> TestMessage for M {}
+impl<M: Message + Default + JsonMessage> TestMessage for M {}
 
 /// Work to do with a message type once its name is resolved.
 pub trait Handler {

@@ -45,9 +45,14 @@ runner_status=0
 # suite numbered in the order the runner runs them (1: binary and JSON, 2: text format). The
 # runner writes each request and answer after a marker ("goo.gle/debugstr", "goo.gle/debugproto"
 # and the like) that this strips; its first request
-# (FindFailures) asks for the testee's own failure list, not a test.
+# (FindFailures) asks for the testee's own failure list, not a test. A test of the failure lists
+# failed as expected, which the runner logs no error for.
 tally() {
-  awk '
+  awk -v runner_log="$log" '
+    FILENAME != runner_log {
+      if ($0 !~ /^#/ && NF > 0) failed[$1] = 1
+      next
+    }
     /^ERROR, test=|^WARNING, test=/ {
       name = $2; sub(/^test=/, "", name); sub(/:$/, "", name); failed[name] = 1; next
     }
@@ -80,7 +85,7 @@ tally() {
         print suites[i], kinds[i], state, names[i]
       }
     }
-  ' "$log"
+  ' "$lists/failure_list.txt" "$lists/text_format_failure_list.txt" "$log"
 }
 
 tally >"$out/tally"

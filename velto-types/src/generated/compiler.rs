@@ -193,8 +193,20 @@ pub mod code_generator_response {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum Feature {
+        #[velto(proto_name = "FEATURE_NONE")]
         None = 0,
+        #[velto(proto_name = "FEATURE_PROTO3_OPTIONAL")]
         Proto3Optional = 1,
+        #[velto(proto_name = "FEATURE_SUPPORTS_EDITIONS")]
         SupportsEditions = 2,
     }
+}
+
+/// Registers every message of this package with `builder`, so that the `Any` values of a
+/// registry built from it can hold them.
+pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder) {
+    builder.register::<Version>();
+    builder.register::<CodeGeneratorRequest>();
+    builder.register::<CodeGeneratorResponse>();
+    builder.register::<code_generator_response::File>();
 }

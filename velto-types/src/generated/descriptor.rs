@@ -231,7 +231,9 @@ pub mod extension_range_options {
     #[repr(i32)]
     pub enum VerificationState {
         /// All the extensions of the range must be declared.
+        #[velto(proto_name = "DECLARATION")]
         Declaration = 0,
+        #[velto(proto_name = "UNVERIFIED")]
         Unverified = 1,
     }
 }
@@ -318,36 +320,54 @@ pub mod field_descriptor_proto {
     pub enum Type {
         /// 0 is reserved for errors.
         /// Order is weird for historical reasons.
+        #[velto(proto_name = "TYPE_DOUBLE")]
         Double = 1,
+        #[velto(proto_name = "TYPE_FLOAT")]
         Float = 2,
         /// Not ZigZag encoded.  Negative numbers take 10 bytes.  Use TYPE_SINT64 if
         /// negative values are likely.
+        #[velto(proto_name = "TYPE_INT64")]
         Int64 = 3,
+        #[velto(proto_name = "TYPE_UINT64")]
         Uint64 = 4,
         /// Not ZigZag encoded.  Negative numbers take 10 bytes.  Use TYPE_SINT32 if
         /// negative values are likely.
+        #[velto(proto_name = "TYPE_INT32")]
         Int32 = 5,
+        #[velto(proto_name = "TYPE_FIXED64")]
         Fixed64 = 6,
+        #[velto(proto_name = "TYPE_FIXED32")]
         Fixed32 = 7,
+        #[velto(proto_name = "TYPE_BOOL")]
         Bool = 8,
+        #[velto(proto_name = "TYPE_STRING")]
         String = 9,
         /// Tag-delimited aggregate.
         /// Group type is deprecated and not supported after google.protobuf. However, Proto3
         /// implementations should still be able to parse the group wire format and
         /// treat group fields as unknown fields.  In Editions, the group wire format
         /// can be enabled via the `message_encoding` feature.
+        #[velto(proto_name = "TYPE_GROUP")]
         Group = 10,
         /// Length-delimited aggregate.
+        #[velto(proto_name = "TYPE_MESSAGE")]
         Message = 11,
         /// New in version 2.
+        #[velto(proto_name = "TYPE_BYTES")]
         Bytes = 12,
+        #[velto(proto_name = "TYPE_UINT32")]
         Uint32 = 13,
+        #[velto(proto_name = "TYPE_ENUM")]
         Enum = 14,
+        #[velto(proto_name = "TYPE_SFIXED32")]
         Sfixed32 = 15,
+        #[velto(proto_name = "TYPE_SFIXED64")]
         Sfixed64 = 16,
         /// Uses ZigZag encoding.
+        #[velto(proto_name = "TYPE_SINT32")]
         Sint32 = 17,
         /// Uses ZigZag encoding.
+        #[velto(proto_name = "TYPE_SINT64")]
         Sint64 = 18,
     }
 
@@ -355,11 +375,14 @@ pub mod field_descriptor_proto {
     #[repr(i32)]
     pub enum Label {
         /// 0 is reserved for errors
+        #[velto(proto_name = "LABEL_OPTIONAL")]
         Optional = 1,
+        #[velto(proto_name = "LABEL_REPEATED")]
         Repeated = 3,
         /// The required label is only allowed in google.protobuf.  In proto3 and Editions
         /// it's explicitly prohibited.  In Editions, the `field_presence` feature
         /// can be used to get this behavior.
+        #[velto(proto_name = "LABEL_REQUIRED")]
         Required = 2,
     }
 }
@@ -639,12 +662,15 @@ pub mod file_options {
     #[repr(i32)]
     pub enum OptimizeMode {
         /// Generate complete code for parsing, serialization,
+        #[velto(proto_name = "SPEED")]
         Speed = 1,
         /// etc.
         ///
         /// Use ReflectionOps to implement these methods.
+        #[velto(proto_name = "CODE_SIZE")]
         CodeSize = 2,
         /// Generate code using MessageLite and the lite runtime.
+        #[velto(proto_name = "LITE_RUNTIME")]
         LiteRuntime = 3,
     }
 }
@@ -899,6 +925,7 @@ pub mod field_options {
     #[repr(i32)]
     pub enum CType {
         /// Default mode.
+        #[velto(proto_name = "STRING")]
         String = 0,
         /// The option \[ctype=CORD] may be applied to a non-repeated field of type
         /// "bytes". It indicates that in C++, the data should be stored in a Cord
@@ -906,7 +933,9 @@ pub mod field_options {
         /// fragmentation. It may also allow better performance when parsing from a
         /// Cord, or when parsing with aliasing enabled, as the parsed Cord may then
         /// alias the original buffer.
+        #[velto(proto_name = "CORD")]
         Cord = 1,
+        #[velto(proto_name = "STRING_PIECE")]
         StringPiece = 2,
     }
 
@@ -915,10 +944,13 @@ pub mod field_options {
     #[repr(i32)]
     pub enum JSType {
         /// Use the default type.
+        #[velto(proto_name = "JS_NORMAL")]
         JsNormal = 0,
         /// Use JavaScript strings.
+        #[velto(proto_name = "JS_STRING")]
         JsString = 1,
         /// Use JavaScript numbers.
+        #[velto(proto_name = "JS_NUMBER")]
         JsNumber = 2,
     }
 
@@ -927,8 +959,11 @@ pub mod field_options {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum OptionRetention {
+        #[velto(proto_name = "RETENTION_UNKNOWN")]
         RetentionUnknown = 0,
+        #[velto(proto_name = "RETENTION_RUNTIME")]
         RetentionRuntime = 1,
+        #[velto(proto_name = "RETENTION_SOURCE")]
         RetentionSource = 2,
     }
 
@@ -939,15 +974,25 @@ pub mod field_options {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum OptionTargetType {
+        #[velto(proto_name = "TARGET_TYPE_UNKNOWN")]
         TargetTypeUnknown = 0,
+        #[velto(proto_name = "TARGET_TYPE_FILE")]
         TargetTypeFile = 1,
+        #[velto(proto_name = "TARGET_TYPE_EXTENSION_RANGE")]
         TargetTypeExtensionRange = 2,
+        #[velto(proto_name = "TARGET_TYPE_MESSAGE")]
         TargetTypeMessage = 3,
+        #[velto(proto_name = "TARGET_TYPE_FIELD")]
         TargetTypeField = 4,
+        #[velto(proto_name = "TARGET_TYPE_ONEOF")]
         TargetTypeOneof = 5,
+        #[velto(proto_name = "TARGET_TYPE_ENUM")]
         TargetTypeEnum = 6,
+        #[velto(proto_name = "TARGET_TYPE_ENUM_ENTRY")]
         TargetTypeEnumEntry = 7,
+        #[velto(proto_name = "TARGET_TYPE_SERVICE")]
         TargetTypeService = 8,
+        #[velto(proto_name = "TARGET_TYPE_METHOD")]
         TargetTypeMethod = 9,
     }
 }
@@ -1112,10 +1157,13 @@ pub mod method_options {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum IdempotencyLevel {
+        #[velto(proto_name = "IDEMPOTENCY_UNKNOWN")]
         IdempotencyUnknown = 0,
         /// implies idempotent
+        #[velto(proto_name = "NO_SIDE_EFFECTS")]
         NoSideEffects = 1,
         /// idempotent, but may have side effects
+        #[velto(proto_name = "IDEMPOTENT")]
         Idempotent = 2,
     }
 }
@@ -1233,16 +1281,21 @@ pub mod feature_set {
         #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
         #[repr(i32)]
         pub enum DefaultSymbolVisibility {
+            #[velto(proto_name = "DEFAULT_SYMBOL_VISIBILITY_UNKNOWN")]
             Unknown = 0,
             /// Default pre-EDITION_2024, all UNSET visibility are export.
+            #[velto(proto_name = "EXPORT_ALL")]
             ExportAll = 1,
             /// All top-level symbols default to export, nested default to local.
+            #[velto(proto_name = "EXPORT_TOP_LEVEL")]
             ExportTopLevel = 2,
             /// All symbols default to local.
+            #[velto(proto_name = "LOCAL_ALL")]
             LocalAll = 3,
             /// All symbols local by default. Nested types cannot be exported.
             /// With special case caveat for message { enum {} reserved 1 to max; }
             /// This is the recommended setting for new protos.
+            #[velto(proto_name = "STRICT")]
             Strict = 4,
         }
     }
@@ -1264,14 +1317,17 @@ pub mod feature_set {
         #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
         #[repr(i32)]
         pub enum EnforceProtoLimits {
+            #[velto(proto_name = "PROTO_LIMITS_UNKNOWN")]
             ProtoLimitsUnknown = 0,
             /// Default pre-EDITION_2026: there are no limit enforcement at the protoc
             /// level. Practical limits still exist, but they will tend to fail while
             /// compiling protoc-generated code, and these limits tend to be language
             /// or toolchain specific.
+            #[velto(proto_name = "LEGACY_NO_EXPLICIT_LIMITS")]
             LegacyNoExplicitLimits = 1,
             /// A set of limits enforced by Edition 2026 by default. For a detailed
             /// list of all the limits please consult the Edition 2026 documentation.
+            #[velto(proto_name = "PROTO_LIMITS2026")]
             ProtoLimits2026 = 2,
         }
     }
@@ -1279,58 +1335,81 @@ pub mod feature_set {
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum FieldPresence {
+        #[velto(proto_name = "FIELD_PRESENCE_UNKNOWN")]
         Unknown = 0,
+        #[velto(proto_name = "EXPLICIT")]
         Explicit = 1,
+        #[velto(proto_name = "IMPLICIT")]
         Implicit = 2,
+        #[velto(proto_name = "LEGACY_REQUIRED")]
         LegacyRequired = 3,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum EnumType {
+        #[velto(proto_name = "ENUM_TYPE_UNKNOWN")]
         Unknown = 0,
+        #[velto(proto_name = "OPEN")]
         Open = 1,
+        #[velto(proto_name = "CLOSED")]
         Closed = 2,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum RepeatedFieldEncoding {
+        #[velto(proto_name = "REPEATED_FIELD_ENCODING_UNKNOWN")]
         Unknown = 0,
+        #[velto(proto_name = "PACKED")]
         Packed = 1,
+        #[velto(proto_name = "EXPANDED")]
         Expanded = 2,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum Utf8Validation {
+        #[velto(proto_name = "UTF8_VALIDATION_UNKNOWN")]
         Unknown = 0,
+        #[velto(proto_name = "VERIFY")]
         Verify = 2,
+        #[velto(proto_name = "NONE")]
         None = 3,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum MessageEncoding {
+        #[velto(proto_name = "MESSAGE_ENCODING_UNKNOWN")]
         Unknown = 0,
+        #[velto(proto_name = "LENGTH_PREFIXED")]
         LengthPrefixed = 1,
+        #[velto(proto_name = "DELIMITED")]
         Delimited = 2,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum JsonFormat {
+        #[velto(proto_name = "JSON_FORMAT_UNKNOWN")]
         Unknown = 0,
+        #[velto(proto_name = "ALLOW")]
         Allow = 1,
+        #[velto(proto_name = "LEGACY_BEST_EFFORT")]
         LegacyBestEffort = 2,
     }
 
     #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
     #[repr(i32)]
     pub enum EnforceNamingStyle {
+        #[velto(proto_name = "ENFORCE_NAMING_STYLE_UNKNOWN")]
         Unknown = 0,
+        #[velto(proto_name = "STYLE2024")]
         Style2024 = 1,
+        #[velto(proto_name = "STYLE_LEGACY")]
         StyleLegacy = 2,
+        #[velto(proto_name = "STYLE2026")]
         Style2026 = 3,
     }
 }
@@ -1623,10 +1702,13 @@ pub mod generated_code_info {
         #[repr(i32)]
         pub enum Semantic {
             /// There is no effect or the effect is indescribable.
+            #[velto(proto_name = "NONE")]
             None = 0,
             /// The element is set or otherwise mutated.
+            #[velto(proto_name = "SET")]
             Set = 1,
             /// An alias to the element is returned.
+            #[velto(proto_name = "ALIAS")]
             Alias = 2,
         }
     }
@@ -1638,34 +1720,48 @@ pub mod generated_code_info {
 #[repr(i32)]
 pub enum Edition {
     /// A placeholder for an unknown edition value.
+    #[velto(proto_name = "EDITION_UNKNOWN")]
     Unknown = 0,
     /// A placeholder edition for specifying default behaviors *before* a feature
     /// was first introduced.  This is effectively an "infinite past".
+    #[velto(proto_name = "EDITION_LEGACY")]
     Legacy = 900,
     /// Legacy syntax "editions".  These pre-date editions, but behave much like
     /// distinct editions.  These can't be used to specify the edition of proto
     /// files, but feature definitions must supply proto2/proto3 defaults for
     /// backwards compatibility.
+    #[velto(proto_name = "EDITION_PROTO2")]
     Proto2 = 998,
+    #[velto(proto_name = "EDITION_PROTO3")]
     Proto3 = 999,
     /// Editions that have been released.  The specific values are arbitrary and
     /// should not be depended on, but they will always be time-ordered for easy
     /// comparison.
+    #[velto(proto_name = "EDITION_2023")]
     Edition2023 = 1000,
+    #[velto(proto_name = "EDITION_2024")]
     Edition2024 = 1001,
+    #[velto(proto_name = "EDITION_2026")]
     Edition2026 = 1002,
     /// A placeholder edition for developing and testing unscheduled features.
+    #[velto(proto_name = "EDITION_UNSTABLE")]
     Unstable = 9999,
     /// Placeholder editions for testing feature resolution.  These should not be
     /// used or relied on outside of tests.
+    #[velto(proto_name = "EDITION_1_TEST_ONLY")]
     Edition1TestOnly = 1,
+    #[velto(proto_name = "EDITION_2_TEST_ONLY")]
     Edition2TestOnly = 2,
+    #[velto(proto_name = "EDITION_99997_TEST_ONLY")]
     Edition99997TestOnly = 99997,
+    #[velto(proto_name = "EDITION_99998_TEST_ONLY")]
     Edition99998TestOnly = 99998,
+    #[velto(proto_name = "EDITION_99999_TEST_ONLY")]
     Edition99999TestOnly = 99999,
     /// Placeholder for specifying unbounded edition support.  This should only
     /// ever be used by plugins that can expect to never require any changes to
     /// support a new edition.
+    #[velto(proto_name = "EDITION_MAX")]
     Max = 2147483647,
 }
 
@@ -1678,7 +1774,50 @@ pub enum Edition {
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
 #[repr(i32)]
 pub enum SymbolVisibility {
+    #[velto(proto_name = "VISIBILITY_UNSET")]
     VisibilityUnset = 0,
+    #[velto(proto_name = "VISIBILITY_LOCAL")]
     VisibilityLocal = 1,
+    #[velto(proto_name = "VISIBILITY_EXPORT")]
     VisibilityExport = 2,
+}
+
+/// Registers every message of this package with `builder`, so that the `Any` values of a
+/// registry built from it can hold them.
+pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder) {
+    builder.register::<FileDescriptorSet>();
+    builder.register::<FileDescriptorProto>();
+    builder.register::<DescriptorProto>();
+    builder.register::<descriptor_proto::ExtensionRange>();
+    builder.register::<descriptor_proto::ReservedRange>();
+    builder.register::<ExtensionRangeOptions>();
+    builder.register::<extension_range_options::Declaration>();
+    builder.register::<FieldDescriptorProto>();
+    builder.register::<OneofDescriptorProto>();
+    builder.register::<EnumDescriptorProto>();
+    builder.register::<enum_descriptor_proto::EnumReservedRange>();
+    builder.register::<EnumValueDescriptorProto>();
+    builder.register::<ServiceDescriptorProto>();
+    builder.register::<MethodDescriptorProto>();
+    builder.register::<FileOptions>();
+    builder.register::<MessageOptions>();
+    builder.register::<FieldOptions>();
+    builder.register::<field_options::EditionDefault>();
+    builder.register::<field_options::FeatureSupport>();
+    builder.register::<OneofOptions>();
+    builder.register::<EnumOptions>();
+    builder.register::<EnumValueOptions>();
+    builder.register::<ServiceOptions>();
+    builder.register::<MethodOptions>();
+    builder.register::<UninterpretedOption>();
+    builder.register::<uninterpreted_option::NamePart>();
+    builder.register::<FeatureSet>();
+    builder.register::<feature_set::VisibilityFeature>();
+    builder.register::<feature_set::ProtoLimitsFeature>();
+    builder.register::<FeatureSetDefaults>();
+    builder.register::<feature_set_defaults::FeatureSetEditionDefault>();
+    builder.register::<SourceCodeInfo>();
+    builder.register::<source_code_info::Location>();
+    builder.register::<GeneratedCodeInfo>();
+    builder.register::<generated_code_info::Annotation>();
 }

@@ -31,6 +31,7 @@
 /// whose name is the type URL in brackets. For example, an `Any` containing a
 /// `foo.Bar` message may be written `[type.googleapis.com/foo.Bar] { a: 2 }`.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Any {
     /// Identifies the type of the serialized Protobuf message with a URI reference
     /// consisting of a prefix ending in a slash and the fully-qualified type name.
@@ -179,42 +180,61 @@ pub mod field {
     #[repr(i32)]
     pub enum Kind {
         /// Field type unknown.
+        #[velto(proto_name = "TYPE_UNKNOWN")]
         TypeUnknown = 0,
         /// Field type double.
+        #[velto(proto_name = "TYPE_DOUBLE")]
         TypeDouble = 1,
         /// Field type float.
+        #[velto(proto_name = "TYPE_FLOAT")]
         TypeFloat = 2,
         /// Field type int64.
+        #[velto(proto_name = "TYPE_INT64")]
         TypeInt64 = 3,
         /// Field type uint64.
+        #[velto(proto_name = "TYPE_UINT64")]
         TypeUint64 = 4,
         /// Field type int32.
+        #[velto(proto_name = "TYPE_INT32")]
         TypeInt32 = 5,
         /// Field type fixed64.
+        #[velto(proto_name = "TYPE_FIXED64")]
         TypeFixed64 = 6,
         /// Field type fixed32.
+        #[velto(proto_name = "TYPE_FIXED32")]
         TypeFixed32 = 7,
         /// Field type bool.
+        #[velto(proto_name = "TYPE_BOOL")]
         TypeBool = 8,
         /// Field type string.
+        #[velto(proto_name = "TYPE_STRING")]
         TypeString = 9,
         /// Field type group. Proto2 syntax only, and deprecated.
+        #[velto(proto_name = "TYPE_GROUP")]
         TypeGroup = 10,
         /// Field type message.
+        #[velto(proto_name = "TYPE_MESSAGE")]
         TypeMessage = 11,
         /// Field type bytes.
+        #[velto(proto_name = "TYPE_BYTES")]
         TypeBytes = 12,
         /// Field type uint32.
+        #[velto(proto_name = "TYPE_UINT32")]
         TypeUint32 = 13,
         /// Field type enum.
+        #[velto(proto_name = "TYPE_ENUM")]
         TypeEnum = 14,
         /// Field type sfixed32.
+        #[velto(proto_name = "TYPE_SFIXED32")]
         TypeSfixed32 = 15,
         /// Field type sfixed64.
+        #[velto(proto_name = "TYPE_SFIXED64")]
         TypeSfixed64 = 16,
         /// Field type sint32.
+        #[velto(proto_name = "TYPE_SINT32")]
         TypeSint32 = 17,
         /// Field type sint64.
+        #[velto(proto_name = "TYPE_SINT64")]
         TypeSint64 = 18,
     }
 
@@ -223,12 +243,16 @@ pub mod field {
     #[repr(i32)]
     pub enum Cardinality {
         /// For fields with unknown cardinality.
+        #[velto(proto_name = "CARDINALITY_UNKNOWN")]
         Unknown = 0,
         /// For optional fields.
+        #[velto(proto_name = "CARDINALITY_OPTIONAL")]
         Optional = 1,
         /// For required fields. Proto2 syntax only.
+        #[velto(proto_name = "CARDINALITY_REQUIRED")]
         Required = 2,
         /// For repeated fields.
+        #[velto(proto_name = "CARDINALITY_REPEATED")]
         Repeated = 3,
     }
 }
@@ -322,10 +346,13 @@ impl ::velto_types::Name for Option {
 #[repr(i32)]
 pub enum Syntax {
     /// Syntax `proto2`.
+    #[velto(proto_name = "SYNTAX_PROTO2")]
     Proto2 = 0,
     /// Syntax `proto3`.
+    #[velto(proto_name = "SYNTAX_PROTO3")]
     Proto3 = 1,
     /// Syntax `editions`.
+    #[velto(proto_name = "SYNTAX_EDITIONS")]
     Editions = 2,
 }
 
@@ -613,6 +640,7 @@ impl ::velto_types::Name for Mixin {
 /// microsecond should be expressed in JSON format as "3.000001s".
 #[derive(Copy, Eq, Hash, PartialOrd, Ord)]
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Duration {
     /// Signed seconds of the span of time. Must be from -315,576,000,000
     /// to +315,576,000,000 inclusive. Note: these bounds are computed from:
@@ -644,6 +672,7 @@ impl ::velto_types::Name for Duration {
 /// }
 /// ```
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Empty {}
 
 impl ::velto_types::Name for Empty {
@@ -873,6 +902,7 @@ impl ::velto_types::Name for Empty {
 /// request should verify the included field paths, and return an
 /// `INVALID_ARGUMENT` error if any path is unmappable.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct FieldMask {
     /// The set of field mask paths.
     #[velto(string, repeated, tag = "1")]
@@ -898,6 +928,7 @@ impl ::velto_types::Name for FieldMask {
 /// If you do not intend to parse arbitrary JSON into your message, a custom
 /// typed message should be preferred instead of using this type.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Struct {
     /// Unordered map of dynamically typed values.
     #[velto(btree_map = "string, message", tag = "1")]
@@ -916,6 +947,7 @@ impl ::velto_types::Name for Struct {
 /// list of values. A producer of value is expected to set one of these
 /// variants. Absence of any variant is an invalid state.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Value {
     /// The kind of value.
     #[velto(oneof = "value::Kind", tags = "1, 2, 3, 4, 5, 6")]
@@ -960,6 +992,7 @@ pub mod value {
 
 /// Represents a JSON array.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct ListValue {
     /// Repeated field of dynamically typed values.
     #[velto(message, repeated, tag = "1")]
@@ -982,9 +1015,11 @@ impl ::velto_types::Name for ListValue {
 /// to a `0` value.
 #[allow(clippy::enum_variant_names)]
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::velto::Enumeration)]
+#[velto(custom_json)]
 #[repr(i32)]
 pub enum NullValue {
     /// Null value.
+    #[velto(proto_name = "NULL_VALUE")]
     NullValue = 0,
 }
 
@@ -1091,6 +1126,7 @@ pub enum NullValue {
 /// ) to obtain a formatter capable of generating timestamps in this format.
 #[derive(Copy, Eq, Hash, PartialOrd, Ord)]
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Timestamp {
     /// Represents seconds of UTC time since Unix epoch 1970-01-01T00:00:00Z. Must
     /// be between -62135596800 and 253402300799 inclusive (which corresponds to
@@ -1118,6 +1154,7 @@ impl ::velto_types::Name for Timestamp {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct DoubleValue {
     /// The double value.
     #[velto(double, tag = "1")]
@@ -1136,6 +1173,7 @@ impl ::velto_types::Name for DoubleValue {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct FloatValue {
     /// The float value.
     #[velto(float, tag = "1")]
@@ -1154,6 +1192,7 @@ impl ::velto_types::Name for FloatValue {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Int64Value {
     /// The int64 value.
     #[velto(int64, tag = "1")]
@@ -1172,6 +1211,7 @@ impl ::velto_types::Name for Int64Value {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct UInt64Value {
     /// The uint64 value.
     #[velto(uint64, tag = "1")]
@@ -1190,6 +1230,7 @@ impl ::velto_types::Name for UInt64Value {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct Int32Value {
     /// The int32 value.
     #[velto(int32, tag = "1")]
@@ -1208,6 +1249,7 @@ impl ::velto_types::Name for Int32Value {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct UInt32Value {
     /// The uint32 value.
     #[velto(uint32, tag = "1")]
@@ -1226,6 +1268,7 @@ impl ::velto_types::Name for UInt32Value {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct BoolValue {
     /// The bool value.
     #[velto(bool, tag = "1")]
@@ -1244,6 +1287,7 @@ impl ::velto_types::Name for BoolValue {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct StringValue {
     /// The string value.
     #[velto(string, tag = "1")]
@@ -1262,6 +1306,7 @@ impl ::velto_types::Name for StringValue {
 /// Not recommended for use in new APIs, but still useful for legacy APIs and
 /// has no plan to be removed.
 #[derive(Clone, PartialEq, ::velto::Message)]
+#[velto(custom_json)]
 pub struct BytesValue {
     /// The bytes value.
     #[velto(bytes, tag = "1")]
@@ -1271,4 +1316,35 @@ pub struct BytesValue {
 impl ::velto_types::Name for BytesValue {
     const PACKAGE: &'static str = "google.protobuf";
     const NAME: &'static str = "BytesValue";
+}
+
+/// Registers every message of this package with `builder`, so that the `Any` values of a
+/// registry built from it can hold them.
+pub fn register_types(builder: &mut ::velto::TypeRegistryBuilder) {
+    builder.register::<Any>();
+    builder.register::<SourceContext>();
+    builder.register::<Type>();
+    builder.register::<Field>();
+    builder.register::<Enum>();
+    builder.register::<EnumValue>();
+    builder.register::<Option>();
+    builder.register::<Api>();
+    builder.register::<Method>();
+    builder.register::<Mixin>();
+    builder.register::<Duration>();
+    builder.register::<Empty>();
+    builder.register::<FieldMask>();
+    builder.register::<Struct>();
+    builder.register::<Value>();
+    builder.register::<ListValue>();
+    builder.register::<Timestamp>();
+    builder.register::<DoubleValue>();
+    builder.register::<FloatValue>();
+    builder.register::<Int64Value>();
+    builder.register::<UInt64Value>();
+    builder.register::<Int32Value>();
+    builder.register::<UInt32Value>();
+    builder.register::<BoolValue>();
+    builder.register::<StringValue>();
+    builder.register::<BytesValue>();
 }

@@ -29,9 +29,8 @@ impl Any {
     /// True when the type URL names `M`: its last `/`-separated part is `M`'s full name,
     /// whatever comes before it (`type.googleapis.com/`, or another host's prefix).
     pub fn is<M: Name>(&self) -> bool {
-        let name = match self.type_url.rfind('/') {
-            Some(slash) => &self.type_url[slash + 1..],
-            None => return false,
+        let Some(name) = velto::type_name_of_url(&self.type_url) else {
+            return false;
         };
         let (package, local) = (M::PACKAGE, M::NAME);
         match package {

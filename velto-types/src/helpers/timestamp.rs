@@ -3,6 +3,8 @@
 use core::fmt;
 use core::str::FromStr;
 
+use alloc::string::{String, ToString};
+
 use super::civil::{civil_from_days, days_from_civil, days_in_month};
 use crate::{Error, Timestamp};
 
@@ -122,34 +124,66 @@ impl FromStr for Timestamp {
     type Err = Error;
 
     fn from_str(text: &str) -> Result<Self, Error> {
-        let mut reader = Reader(text.as_bytes());
-        let year = reader.number(4)?;
-        reader.expect(b"-")?;
-        let month = reader.number(2)?;
-        reader.expect(b"-")?;
-        let day = reader.number(2)?;
-        reader.expect(b"Tt ")?;
-        let hour = reader.number(2)?;
-        reader.expect(b":")?;
-        let minute = reader.number(2)?;
-        reader.expect(b":")?;
-        let second = reader.number(2)?;
-        let nanos = reader.fraction()?;
-        let offset = reader.offset()?;
-        if !reader.0.is_empty() {
-            return Err(Error::InvalidTimestamp);
+        parse_rfc3339(text, Letters::AnyCase)
+    }
+}
+
+impl Timestamp {
+    /// Reads the Protocol Buffers JSON form: RFC 3339 as [`FromStr`] reads it, but with the
+    /// upper-case `T` and `Z` only, as the JSON mapping asks.
+    pub fn from_json_form(text: &str) -> Result<Self, Error> {
+        parse_rfc3339(text, Letters::UpperCase)
+    }
+
+    /// The Protocol Buffers JSON form (the `Display` text), or
+    /// [`Error::TimestampOutOfRange`] for a timestamp that is not valid
+    /// ([`Timestamp::is_valid`]): the JSON mapping has no form for it.
+    pub fn to_json_form(&self) -> Result<String, Error> {
+        match self.is_valid() {
+            true => Ok(self.to_string()),
+            false => Err(Error::TimestampOutOfRange),
         }
-        let local = Timestamp::date_time(i64::from(year), month, day, hour, minute, second, nanos)
-            .map_err(|_| Error::InvalidTimestamp)?;
-        let utc = Timestamp {
-            seconds: local.seconds - offset,
-            nanos: local.nanos,
-        };
-        if utc.is_valid() {
-            Ok(utc)
-        } else {
-            Err(Error::TimestampOutOfRange)
-        }
+    }
+}
+
+/// The separator and zone letters that a date-time may use.
+#[derive(Clone, Copy, PartialEq)]
+enum Letters {
+    /// `T`, `t` or a space between date and time; `Z` or `z` for UTC.
+    AnyCase,
+    /// `T` and `Z` only.
+    UpperCase,
+}
+
+fn parse_rfc3339(text: &str, letters: Letters) -> Result<Timestamp, Error> {
+    let strict = letters == Letters::UpperCase;
+    let mut reader = Reader(text.as_bytes());
+    let year = reader.number(4)?;
+    reader.expect(b"-")?;
+    let month = reader.number(2)?;
+    reader.expect(b"-")?;
+    let day = reader.number(2)?;
+    reader.expect(if strict { b"T" } else { b"Tt " })?;
+    let hour = reader.number(2)?;
+    reader.expect(b":")?;
+    let minute = reader.number(2)?;
+    reader.expect(b":")?;
+    let second = reader.number(2)?;
+    let nanos = reader.fraction()?;
+    let offset = reader.offset(if strict { b"Z" } else { b"Zz" })?;
+    if !reader.0.is_empty() {
+        return Err(Error::InvalidTimestamp);
+    }
+    let local = Timestamp::date_time(i64::from(year), month, day, hour, minute, second, nanos)
+        .map_err(|_| Error::InvalidTimestamp)?;
+    let utc = Timestamp {
+        seconds: local.seconds - offset,
+        nanos: local.nanos,
+    };
+    if utc.is_valid() {
+        Ok(utc)
+    } else {
+        Err(Error::TimestampOutOfRange)
     }
 }
 
@@ -194,9 +228,9 @@ impl Reader<'_> {
         Ok(value * 10u32.pow((9 - digits) as u32))
     }
 
-    /// `Z` as 0, or `+HH:MM` / `-HH:MM` as seconds east of UTC.
-    fn offset(&mut self) -> Result<i64, Error> {
-        if self.expect(b"Zz").is_ok() {
+    /// One of the letters `utc` as 0, or `+HH:MM` / `-HH:MM` as seconds east of UTC.
+    fn offset(&mut self, utc: &[u8]) -> Result<i64, Error> {
+        if self.expect(utc).is_ok() {
             return Ok(0);
         }
         let sign = match self.0.first() {

@@ -3,13 +3,12 @@
 use alloc::format;
 use alloc::string::String;
 
-/// The type URL prefix of messages packed into an [`Any`](crate::Any).
+/// The type URL prefix of messages packed into an `Any`.
 pub const TYPE_URL_PREFIX: &str = "type.googleapis.com/";
 
 /// A message type's Protocol Buffers package and name. velto-build implements it for every
-/// message it generates when [`enable_type_names`] is set; every message of this crate has it.
-///
-/// [`enable_type_names`]: https://docs.rs/velto-build/latest/velto_build/struct.Config.html#method.enable_type_names
+/// message it generates when `enable_type_names` is set; every message of velto-types has it.
+/// A [`TypeRegistry`](crate::TypeRegistry) finds message types by it.
 pub trait Name {
     /// The package, `google.protobuf`; empty for a file without a package.
     const PACKAGE: &'static str;
@@ -29,4 +28,9 @@ pub trait Name {
     fn type_url() -> String {
         format!("{TYPE_URL_PREFIX}{}", Self::full_name())
     }
+}
+
+/// The full type name in a type URL: what follows its last `/`, or `None` without one.
+pub fn type_name_of_url(type_url: &str) -> Option<&str> {
+    type_url.rfind('/').map(|slash| &type_url[slash + 1..])
 }
