@@ -49,6 +49,32 @@ rm -rf "$out" && mkdir -p "$out/texts" "$out/checks"
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
+# Installs the Debian packages of the tools this script runs that the machine lacks.
+install_tools() {
+  local need=() sudo_cmd=""
+  command -v valgrind >/dev/null || need+=(valgrind)
+  command -v cmake >/dev/null || need+=(cmake)
+  command -v ninja >/dev/null || need+=(ninja-build)
+  command -v g++ >/dev/null || need+=(g++)
+  command -v protoc >/dev/null || need+=(protobuf-compiler)
+  [[ -f /usr/include/google/protobuf/util/json_util.h ]] || need+=(libprotobuf-dev)
+  python3 -c 'import ensurepip' 2>/dev/null || need+=(python3-venv)
+  ((${#need[@]})) || return 0
+  echo "== installing ${need[*]}" >&2
+  [[ $(id -u) == 0 ]] || sudo_cmd=sudo
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}" >&2
+}
+
+# One line on the machine and the peers' versions.
+machine() {
+  echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc)" \
+    "cores; $(rustc --version | cut -d' ' -f1-2); $(c++ --version | head -n1);" \
+    "libprotobuf $(pkg-config --modversion protobuf 2>/dev/null || protoc --version);" \
+    "Python protobuf $("$upb/bin/python" -c 'import google.protobuf as p; print(p.__version__)')" \
+    "($("$upb/bin/python" -c 'from google.protobuf.internal import api_implementation as a; print(a.Type())'))."
+}
+
 # velto's formats on this tree: "json" with the cargo feature serde, "text" with text.
 velto_formats() {
   grep -q '^serde = ' "$root/velto/Cargo.toml" && echo json
@@ -201,6 +227,7 @@ time_round() {
 export -f count_cell instructions_of
 export count_bytes
 
+install_tools
 build_all
 set_up_upb
 write_descriptor_set
@@ -223,5 +250,5 @@ done
 load_time+=$(load)
 "$upb/bin/python" "$here/report.py" --out "$out" --rounds "$rounds" --core "$core" \
   --started "$started" --load-count "$load_count" --load-time "$load_time" \
-  --velto-formats "$(velto_formats | tr '\n' ' ')" >"$out/table.md"
+  --velto-formats "$(velto_formats | tr '\n' ' ')" --machine "$(machine)" >"$out/table.md"
 cat "$out/table.md"

@@ -2,7 +2,7 @@
 """The table of the format benchmark, from the raw results that measure.sh leaves in OUT:
 
   report.py --out OUT --rounds N --core CORE --started TIME --load-count LOAD
-            --load-time LOAD --velto-formats "json text"
+            --load-time LOAD --velto-formats "json text" --machine TEXT
 
 cells.txt names each cell and the bytes of libprotobuf's text of its dataset, cpu.txt holds
 one CPU time per pass for each cell and round, instructions.txt one count per cell. A ratio is
@@ -63,7 +63,8 @@ def row(cell, size, times, counts):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ["--out", "--started", "--load-count", "--load-time", "--velto-formats"]:
+    for option in ["--out", "--started", "--load-count", "--load-time", "--velto-formats",
+                   "--machine"]:
         parser.add_argument(option, required=True)
     parser.add_argument("--rounds", type=int, required=True)
     parser.add_argument("--core", required=True)
@@ -75,7 +76,7 @@ def main():
     missing = [FORMATS[f] for f in FORMATS if f not in args.velto_formats.split()]
     print(f"Run of {args.started}: {args.rounds} rounds of CPU times on core {args.core}; "
           f"load average (1, 5, 15 min) while counting {args.load_count}, while timing "
-          f"{args.load_time}.")
+          f"{args.load_time}. {args.machine}")
     if missing:
         print(f"This tree's velto has no {' nor '.join(missing)}: no velto row there.")
     print()
