@@ -75,13 +75,26 @@ struct Cell {
   bool writes;  // whether the operation writes text from a message
 };
 
+struct NamedCell {
+  const char* name;
+  Cell cell;
+};
+
+constexpr NamedCell kCells[] = {
+    {"json_encode", {json_encode, true}},
+    {"json_decode", {json_decode, false}},
+    {"text_print", {text_print, true}},
+    {"text_parse", {text_parse, false}},
+};
+
 bool find_cell(const std::string& name, Cell& cell) {
-  if (name == "json_encode") cell = {json_encode, true};
-  else if (name == "json_decode") cell = {json_decode, false};
-  else if (name == "text_print") cell = {text_print, true};
-  else if (name == "text_parse") cell = {text_parse, false};
-  else return false;
-  return true;
+  for (const NamedCell& named : kCells) {
+    if (name == named.name) {
+      cell = named.cell;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool read_dataset(const char* path, benchmarks::BenchmarkDataset& dataset) {
