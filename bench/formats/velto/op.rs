@@ -173,3 +173,26 @@ fn run_passes<M: Message + Default>(args: &Args, format: &Format<M>) -> Result<(
     println!("{per_pass:.0} {checksum}");
     Ok(())
 }
+
+/// The body of a velto program's `main`: reads the command line and the dataset, then calls
+/// `$run::<M>(&args)` (a function answering an `ExitCode`) with the dataset's message type `M`.
+macro_rules! main_body {
+    ($run:ident) => {{
+        let Some(args) = op::args() else {
+            return ExitCode::from(2);
+        };
+        match args.message_name() {
+            "benchmarks.proto2.GoogleMessage1" => $run::<benchmarks::proto2::GoogleMessage1>(&args),
+            "benchmarks.proto3.GoogleMessage1" => $run::<benchmarks::proto3::GoogleMessage1>(&args),
+            "google.protobuf.FileDescriptorSet" => {
+                $run::<google::protobuf::FileDescriptorSet>(&args)
+            }
+            other => {
+                eprintln!("no message type {other} in this benchmark");
+                ExitCode::from(2)
+            }
+        }
+    }};
+}
+
+pub(crate) use main_body;

@@ -32,16 +32,5 @@ fn run<M: Message + JsonMessage + Default>(args: &op::Args) -> ExitCode {
 }
 
 fn main() -> ExitCode {
-    let Some(args) = op::args() else {
-        return ExitCode::from(2);
-    };
-    match args.message_name() {
-        "benchmarks.proto2.GoogleMessage1" => run::<benchmarks::proto2::GoogleMessage1>(&args),
-        "benchmarks.proto3.GoogleMessage1" => run::<benchmarks::proto3::GoogleMessage1>(&args),
-        "google.protobuf.FileDescriptorSet" => run::<google::protobuf::FileDescriptorSet>(&args),
-        other => {
-            eprintln!("no message type {other} in this benchmark");
-            ExitCode::from(2)
-        }
-    }
+    op::main_body!(run)
 }
