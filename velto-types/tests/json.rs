@@ -142,10 +142,8 @@ fn inputs_in_other_forms_are_read() {
     );
     assert_eq!(options.from_str::<Value>("null").unwrap(), Value::null());
     assert_eq!(options.from_str::<Value>("3").unwrap(), Value::from(3.0));
-    assert_eq!(
-        options.from_str::<Struct>("null").unwrap(),
-        Struct::default()
-    );
+    // Top-level null holds no message: only a type whose form includes null reads it.
+    assert!(options.from_str::<Struct>("null").is_err());
     let ignoring = JsonOptions::new().ignore_unknown_fields(true);
     assert_eq!(
         ignoring.from_str::<Empty>(r#"{"a":[1]}"#).unwrap(),
@@ -383,4 +381,12 @@ fn null_is_a_value_of_value_and_null_value_fields_and_unsets_the_others() {
     assert_eq!(serde_json::from_str::<Holder>(&text).unwrap(), with_any);
     let error = serde_json::from_str::<Holder>(r#"{"wrapped":"x"}"#).unwrap_err();
     assert!(error.to_string().contains("wrapped"), "{error}");
+    // A number that NullValue does not name stays a number, and reads back the same.
+    let unnamed = Holder {
+        null: Some(1),
+        ..Holder::default()
+    };
+    let text = serde_json::to_string(&unnamed).unwrap();
+    assert_eq!(text, r#"{"null":1}"#);
+    assert_eq!(serde_json::from_str::<Holder>(&text).unwrap(), unnamed);
 }

@@ -93,12 +93,10 @@ mod tests {
     #[test]
     fn requests_in_or_out_of_a_format_not_handled_are_skipped() {
         let proto3 = MESSAGE_TYPES[1];
-        // A payload that does not decode is skipped too when the answer would be JSON.
+        // A payload that does not decode is skipped too when the answer would be text.
         let cases = [
-            (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Json),
             (Payload::Protobuf(vec![0x08]), WireFormat::TextFormat),
             (Payload::Protobuf(vec![0x08, 0x01]), WireFormat::Jspb),
-            (Payload::Json("{}".to_owned()), WireFormat::Protobuf),
             (Payload::Text(String::new()), WireFormat::Protobuf),
             (Payload::Jspb("[]".to_owned()), WireFormat::Protobuf),
         ];
@@ -109,6 +107,40 @@ mod tests {
                 "{payload:?} to {format:?}"
             );
         }
+    }
+
+    #[test]
+    fn json_is_read_and_written_ignoring_unknown_fields_when_the_category_asks() {
+        let proto3 = MESSAGE_TYPES[1];
+        let to_json = request(
+            Payload::Protobuf(vec![0x08, 0x01]),
+            WireFormat::Json,
+            proto3,
+        );
+        assert_eq!(
+            outcome(&answer(&to_json)),
+            Outcome::JsonPayload(r#"{"optionalInt32":1}"#.to_owned())
+        );
+        let from_json = request(
+            Payload::Json(r#"{"optional_int32": "1"}"#.to_owned()),
+            WireFormat::Protobuf,
+            proto3,
+        );
+        assert_eq!(
+            outcome(&answer(&from_json)),
+            Outcome::ProtobufPayload(vec![0x08, 0x01])
+        );
+        let unknown = || Payload::Json(r#"{"unknownField": 1}"#.to_owned());
+        let strict = request(unknown(), WireFormat::Protobuf, proto3);
+        assert!(matches!(outcome(&answer(&strict)), Outcome::ParseError(_)));
+        let mut lenient =
+            ConformanceRequest::decode(&request(unknown(), WireFormat::Protobuf, proto3)[..])
+                .unwrap();
+        lenient.test_category = 3;
+        assert_eq!(
+            outcome(&answer(&lenient.encode_to_vec())),
+            Outcome::ProtobufPayload(Vec::new())
+        );
     }
 
     #[test]

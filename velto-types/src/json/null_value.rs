@@ -17,7 +17,9 @@ impl JsonEnum for NullValue {
         Some(NullValue::NullValue as i32)
     }
 
-    fn writes_null(_: i32) -> bool {
-        true
+    // Only the one value is `null`: a number that names no value is written as the number, as
+    // for every open enumeration, so that it reads back the same instead of turning into 0.
+    fn writes_null(value: i32) -> bool {
+        value == NullValue::NullValue as i32
     }
 }

@@ -152,11 +152,7 @@ impl ValueCodec<f32> for Float {
         deserializer: D,
         ctx: ReadContext<'_>,
     ) -> Result<Read<f32>, D::Error> {
-        Ok(match read_float(deserializer, ctx, true)? {
-            Read::Value(value) => Read::Value(value as f32),
-            Read::Null => Read::Null,
-            Read::Skip => Read::Skip,
-        })
+        Ok(read_float(deserializer, ctx, true)?.map(|value| value as f32))
     }
 }
 

@@ -31,21 +31,31 @@ pub(super) fn is_named(key: &str, names: (&'static str, &'static str)) -> bool {
     key == names.0 || key == names.1
 }
 
-/// Reads the value of the member `name` through `codec`, in the context of that member.
-pub(super) fn read_member<'de, T, C, A>(
+/// When `key` is one of the field's `names`, reads the member's value through `codec`, in the
+/// context of that member, hands what it read to `take` and answers `tag`; else nothing.
+fn read_named<'de, T, C, A>(
+    key: &str,
+    names: (&'static str, &'static str),
+    tag: u32,
     reader: &mut FieldReader<'_, '_, A>,
-    name: &'static str,
     codec: C,
-) -> Result<Read<T>, A::Error>
+    take: impl FnOnce(Read<T>),
+) -> Result<Option<u32>, A::Error>
 where
     C: ValueCodec<T>,
     A: MapAccess<'de>,
 {
-    let path = JsonPath::Field(reader.ctx.path(), name);
+    if !is_named(key, names) {
+        return Ok(None);
+    }
+    let path = JsonPath::Field(reader.ctx.path(), names.0);
     let ctx = reader.ctx.at(&path);
-    reader
-        .map
-        .next_value_seed(ValueSeed { codec, ctx }.of::<T>())
+    take(
+        reader
+            .map
+            .next_value_seed(ValueSeed { codec, ctx }.of::<T>())?,
+    );
+    Ok(Some(tag))
 }
 
 impl<T, C: ValueCodec<T> + ValueDefault<T>> FieldCodec<T> for Implicit<C, T> {
@@ -71,15 +81,11 @@ impl<T, C: ValueCodec<T> + ValueDefault<T>> FieldCodec<T> for Implicit<C, T> {
         tag: u32,
         reader: &mut FieldReader<'_, '_, A>,
     ) -> Result<Option<u32>, A::Error> {
-        if !is_named(key, names) {
-            return Ok(None);
-        }
-        match read_member(reader, names.0, self.0)? {
+        read_named(key, names, tag, reader, self.0, |read| match read {
             Read::Value(value) => *place = value,
             Read::Null => *place = self.1,
             Read::Skip => {}
-        }
-        Ok(Some(tag))
+        })
     }
 }
 
@@ -113,15 +119,11 @@ impl<T, C: ValueCodec<T>> FieldCodec<Option<T>> for Optional<C> {
         tag: u32,
         reader: &mut FieldReader<'_, '_, A>,
     ) -> Result<Option<u32>, A::Error> {
-        if !is_named(key, names) {
-            return Ok(None);
-        }
-        match read_member(reader, names.0, self.0)? {
+        read_named(key, names, tag, reader, self.0, |read| match read {
             Read::Value(value) => *place = Some(value),
             Read::Null => *place = None,
             Read::Skip => {}
-        }
-        Ok(Some(tag))
+        })
     }
 }
 
@@ -145,13 +147,11 @@ impl<T, C: ValueCodec<T>> FieldCodec<T> for Required<C> {
         tag: u32,
         reader: &mut FieldReader<'_, '_, A>,
     ) -> Result<Option<u32>, A::Error> {
-        if !is_named(key, names) {
-            return Ok(None);
-        }
-        if let Read::Value(value) = read_member(reader, names.0, self.0)? {
-            *place = value;
-        }
-        Ok(Some(tag))
+        read_named(key, names, tag, reader, self.0, |read| {
+            if let Read::Value(value) = read {
+                *place = value;
+            }
+        })
     }
 }
 

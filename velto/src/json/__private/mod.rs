@@ -25,5 +25,5 @@ pub use labels::{Implicit, Optional, Repeated, Required, ValueDefault};
 pub use maps::{KeyCodec, MapOf, MapStore};
 pub use message::{read_message, write_message, Msg};
 pub use object::{FieldReader, ObjectWriter};
-pub use text::{Bool, Bytes, Str, Utf8Bytes};
+pub use text::{Bool, ByteStore, Bytes, Str, Utf8Bytes};
 pub use value::{Read, ValueCodec};

@@ -142,15 +142,20 @@ fn read_bytes<'de, D: Deserializer<'de>>(
     })
 }
 
-impl ValueCodec<Vec<u8>> for Bytes {
+/// A container of a `bytes` value: `Vec<u8>` or `Bytes`.
+pub trait ByteStore: AsRef<[u8]> + From<Vec<u8>> + PartialEq {}
+
+impl<B: AsRef<[u8]> + From<Vec<u8>> + PartialEq> ByteStore for B {}
+
+impl<B: ByteStore> ValueCodec<B> for Bytes {
     #[inline]
     fn write<S: Serializer>(
         self,
-        value: &Vec<u8>,
+        value: &B,
         serializer: S,
         _: WriteContext<'_>,
     ) -> Result<S::Ok, S::Error> {
-        serializer.serialize_str(&base64::encode(value))
+        serializer.serialize_str(&base64::encode(value.as_ref()))
     }
 
     #[inline]
@@ -158,33 +163,8 @@ impl ValueCodec<Vec<u8>> for Bytes {
         self,
         deserializer: D,
         ctx: ReadContext<'_>,
-    ) -> Result<Read<Vec<u8>>, D::Error> {
-        read_bytes(deserializer, ctx)
-    }
-}
-
-impl ValueCodec<bytes::Bytes> for Bytes {
-    #[inline]
-    fn write<S: Serializer>(
-        self,
-        value: &bytes::Bytes,
-        serializer: S,
-        _: WriteContext<'_>,
-    ) -> Result<S::Ok, S::Error> {
-        serializer.serialize_str(&base64::encode(value))
-    }
-
-    #[inline]
-    fn read<'de, D: Deserializer<'de>>(
-        self,
-        deserializer: D,
-        ctx: ReadContext<'_>,
-    ) -> Result<Read<bytes::Bytes>, D::Error> {
-        Ok(match read_bytes(deserializer, ctx)? {
-            Read::Value(value) => Read::Value(bytes::Bytes::from(value)),
-            Read::Null => Read::Null,
-            Read::Skip => Read::Skip,
-        })
+    ) -> Result<Read<B>, D::Error> {
+        Ok(read_bytes(deserializer, ctx)?.map(B::from))
     }
 }
 
@@ -199,7 +179,21 @@ macro_rules! same_by_eq {
     )*};
 }
 
-same_by_eq!(Bool: bool, Str: String, Bytes: Vec<u8>, Bytes: bytes::Bytes);
+same_by_eq!(Bool: bool, Str: String);
+
+/// Byte containers compare by their bytes, for the codecs of `bytes` and of unchecked text.
+macro_rules! same_bytes {
+    ($($codec:ident),*) => {$(
+        impl<B: ByteStore> ValueDefault<B> for $codec {
+            #[inline]
+            fn same(&self, a: &B, b: &B) -> bool {
+                a == b
+            }
+        }
+    )*};
+}
+
+same_bytes!(Bytes, Utf8Bytes);
 
 /// `string` values held as bytes, whose UTF-8 the binary decoding does not check: JSON
 /// strings. Bytes that are not UTF-8 cannot be written.
@@ -212,15 +206,15 @@ fn text_of<S: Serializer>(bytes: &[u8]) -> Result<&str, S::Error> {
         .map_err(|_| serde::ser::Error::custom("a string field holds bytes that are not UTF-8"))
 }
 
-impl ValueCodec<Vec<u8>> for Utf8Bytes {
+impl<B: ByteStore> ValueCodec<B> for Utf8Bytes {
     #[inline]
     fn write<S: Serializer>(
         self,
-        value: &Vec<u8>,
+        value: &B,
         serializer: S,
         _: WriteContext<'_>,
     ) -> Result<S::Ok, S::Error> {
-        serializer.serialize_str(text_of::<S>(value)?)
+        serializer.serialize_str(text_of::<S>(value.as_ref())?)
     }
 
     #[inline]
@@ -228,38 +222,9 @@ impl ValueCodec<Vec<u8>> for Utf8Bytes {
         self,
         deserializer: D,
         ctx: ReadContext<'_>,
-    ) -> Result<Read<Vec<u8>>, D::Error> {
-        Ok(match Str.read(deserializer, ctx)? {
-            Read::Value(text) => Read::Value(text.into_bytes()),
-            Read::Null => Read::Null,
-            Read::Skip => Read::Skip,
-        })
+    ) -> Result<Read<B>, D::Error> {
+        Ok(Str
+            .read(deserializer, ctx)?
+            .map(|text| B::from(text.into_bytes())))
     }
 }
-
-impl ValueCodec<bytes::Bytes> for Utf8Bytes {
-    #[inline]
-    fn write<S: Serializer>(
-        self,
-        value: &bytes::Bytes,
-        serializer: S,
-        _: WriteContext<'_>,
-    ) -> Result<S::Ok, S::Error> {
-        serializer.serialize_str(text_of::<S>(value)?)
-    }
-
-    #[inline]
-    fn read<'de, D: Deserializer<'de>>(
-        self,
-        deserializer: D,
-        ctx: ReadContext<'_>,
-    ) -> Result<Read<bytes::Bytes>, D::Error> {
-        Ok(match Str.read(deserializer, ctx)? {
-            Read::Value(text) => Read::Value(bytes::Bytes::from(text)),
-            Read::Null => Read::Null,
-            Read::Skip => Read::Skip,
-        })
-    }
-}
-
-same_by_eq!(Utf8Bytes: Vec<u8>, Utf8Bytes: bytes::Bytes);

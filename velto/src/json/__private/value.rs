@@ -14,6 +14,17 @@ pub enum Read<T> {
     Skip,
 }
 
+impl<T> Read<T> {
+    /// The value turned into another by `f`; `null` and a skip as they are.
+    pub fn map<U>(self, f: impl FnOnce(T) -> U) -> Read<U> {
+        match self {
+            Read::Value(value) => Read::Value(f(value)),
+            Read::Null => Read::Null,
+            Read::Skip => Read::Skip,
+        }
+    }
+}
+
 /// The JSON form of one value of a type `T`: a scalar type, an enumeration or a message.
 pub trait ValueCodec<T>: Copy {
     /// Writes `value`.
