@@ -63,6 +63,9 @@ TEST(JsonOutput, EachKindAnswersItsCodec) {
       {"btree_map = \"sint32, message\"",
        "::velto::json::__private::MapOf(::velto::json::__private::Int32, "
        "::velto::json::__private::Msg)"},
+      {"map = \"string, message\", tag = 23, json_name = \"tables\", proto_name = \"t\"",
+       "::velto::json::__private::MapOf(::velto::json::__private::Str, "
+       "::velto::json::__private::Msg)"},
       {"map = \"bool, bytes\", utf8_unchecked",
        "::velto::json::__private::MapOf(::velto::json::__private::Bool, "
        "::velto::json::__private::Utf8Bytes)"},
@@ -88,6 +91,8 @@ TEST(JsonOutput, AMessageWritesItsJsonNameAndReadsBothNames) {
       #[velto(string)] full_name: String,
       #[velto(int32, json_name = "years", proto_name = "Age")] age: i32,
       #[velto(bool)] r#type: bool,
+      #[velto(map = "string, int32", json_name = "byName", proto_name = "ByName")]
+      counts: ::std::collections::HashMap<String, i32>,
   })");
   // Inside the calls' argument lists: what each field writes and the names it reads.
   EXPECT_TRUE(contains(out, tokens(R"(&self.full_name, "fullName",)")));
@@ -96,6 +101,7 @@ TEST(JsonOutput, AMessageWritesItsJsonNameAndReadsBothNames) {
   EXPECT_TRUE(contains(out, tokens(R"(&self.age, "years",)")));
   EXPECT_TRUE(contains(out, tokens(R"(key, &mut self.age, ("years", "Age"), 2u32,)")));
   EXPECT_TRUE(contains(out, tokens(R"(key, &mut self.r#type, ("type", "type"), 3u32,)")));
+  EXPECT_TRUE(contains(out, tokens(R"(key, &mut self.counts, ("byName", "ByName"), 4u32,)")));
   for (const char* item :
        {"impl ::velto::json::__private::JsonFields for Person",
         "impl ::velto::json::JsonMessage for Person", "impl ::velto::serde::Serialize for Person",

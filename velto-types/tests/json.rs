@@ -246,6 +246,16 @@ fn values_without_a_json_form_are_not_written() {
 #[test]
 fn an_any_holds_a_registered_message_beside_its_type() {
     let registry = TypeRegistry::builder().register::<Point>().build();
+    for (url, found) in [
+        ("type.googleapis.com/geo.Point", true),
+        ("a/b/geo.Point", true),
+        ("/geo.Point", true),
+        ("geo.Point", false),
+        ("type.googleapis.com/geo.Point/", false),
+        ("type.googleapis.com/Point", false),
+    ] {
+        assert_eq!(registry.find(url).is_some(), found, "{url}");
+    }
     let options = JsonOptions::new().registry(&registry);
     let point = Point {
         x: 3,

@@ -59,13 +59,15 @@ Result<Maybe<EntryTexts>> entry_texts(const Meta& item) {
 
 }  // namespace
 
-// Tags were read by the record; the first item that is neither a tag nor a map-type item, or a
-// map-type item of a form without key and value, makes the kind decline the whole field.
+// Tags were read by the record; the first item that is neither a tag nor a map-type item (nor
+// `closed`, `utf8_unchecked` or a JSON name), or a map-type item of a form without key and
+// value, makes the kind decline the whole field.
 Claim new_field(const AttrRecord& record, Maybe<std::uint32_t> inferred_tag) {
   Attr<MapType> map_type("duplicate map type attribute");
   for (std::size_t i = 0; i < record.items().size(); ++i) {
     const ItemKind kind = record.kinds()[i];
-    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::Utf8Unchecked) {
+    if (kind == ItemKind::Tag || kind == ItemKind::Closed || kind == ItemKind::Utf8Unchecked ||
+        kind == ItemKind::JsonName || kind == ItemKind::ProtoName) {
       continue;
     }
     if (record.kinds()[i] != ItemKind::MapType) return decline();
@@ -101,8 +103,8 @@ Claim new_oneof(const AttrRecord& record) {
 
 Maybe<syntax::Error> unclaimed_map_items(const AttrRecord& record) {
   if (!record.has(ItemKind::MapType)) return std::nullopt;
-  std::vector<Meta> unknown =
-      record.items_except({ItemKind::MapType, ItemKind::Tag, ItemKind::Closed});
+  std::vector<Meta> unknown = record.items_except(
+      {ItemKind::MapType, ItemKind::Tag, ItemKind::Closed, ItemKind::Utf8Unchecked});
   if (unknown.empty()) return std::nullopt;
   return unknown_attributes(" for map field", unknown);
 }

@@ -3,6 +3,7 @@
 
 use core::fmt;
 
+use alloc::format;
 use alloc::string::String;
 use velto::serde::de::{self, Deserializer, MapAccess, Visitor};
 use velto::serde::ser::{self, Serialize, SerializeMap, Serializer};
@@ -68,18 +69,9 @@ enum Form {
     Value,
 }
 
-fn unknown_type(type_url: &str) -> impl fmt::Display + '_ {
-    struct Unknown<'u>(&'u str);
-    impl fmt::Display for Unknown<'_> {
-        fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-            write!(
-                f,
-                "the type URL {:?} names no type of the options' type registry",
-                self.0
-            )
-        }
-    }
-    Unknown(type_url)
+/// The error text of a type URL that names no type the `Any` can find.
+fn unknown_type(type_url: &str) -> String {
+    format!("the type URL {type_url:?} names no type of the options' type registry")
 }
 
 impl JsonMessage for Any {

@@ -7,7 +7,7 @@ use alloc::collections::BTreeMap;
 use alloc::string::String;
 use alloc::vec::Vec;
 use velto::serde::de::{self, DeserializeSeed, Deserializer, MapAccess, SeqAccess, Visitor};
-use velto::serde::ser::{self, SerializeMap, SerializeSeq, Serializer};
+use velto::serde::ser::{self, Serializer};
 use velto::json::{JsonMessage, JsonPath, ReadContext, WriteContext};
 
 use crate::value::Kind;
@@ -53,11 +53,7 @@ impl JsonMessage for ListValue {
         serializer: S,
         _: WriteContext<'_>,
     ) -> Result<S::Ok, S::Error> {
-        let mut seq = serializer.serialize_seq(Some(self.values.len()))?;
-        for value in &self.values {
-            seq.serialize_element(value)?;
-        }
-        seq.end()
+        serializer.collect_seq(&self.values)
     }
 
     fn read_json<'de, D: Deserializer<'de>>(
@@ -82,11 +78,7 @@ impl JsonMessage for Struct {
         serializer: S,
         _: WriteContext<'_>,
     ) -> Result<S::Ok, S::Error> {
-        let mut map = serializer.serialize_map(Some(self.fields.len()))?;
-        for (key, value) in &self.fields {
-            map.serialize_entry(key, value)?;
-        }
-        map.end()
+        serializer.collect_map(&self.fields)
     }
 
     fn read_json<'de, D: Deserializer<'de>>(
