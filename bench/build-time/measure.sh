@@ -12,9 +12,12 @@
 #           the instructions the C++ compiler takes for the core's units as the build script
 #           deals them for two jobs, counted by callgrind: for the derives, and with the
 #           generator (a stable figure where the machine's load moves the seconds)
+#   anatomy what the derives' core compiles, as the build script deals it for two jobs: the
+#           instructions of its headers alone, and each unit's code, inline and template
+#           functions apart from the core's own, the core's own by namespace
 #   expand  the expansion benchmark (bench/expand_bench.cc) built at -O0, -O1, -O2 and -Os
 #
-# Usage: bench/build-time/measure.sh [builds] [core] [compiler-instructions] [expand]
+# Usage: bench/build-time/measure.sh [builds] [core] [compiler-instructions] [anatomy] [expand]
 #        (no argument: builds, core and expand)
 # Environment: RUNS (hyperfine runs, default 5), OUT (result folder, default results/ here).
 # Prints Markdown tables (clean builds: median and least of the runs); the raw build times,
@@ -262,17 +265,31 @@ measure_expand() {
   echo
 }
 
+# The instructions of each unit among the callgrind counts in `counts` (the processes whose
+# command line names the unit `velto_core_N`), in billions, separated by commas.
+unit_instructions() {
+  local file unit
+  for file in "$1"/*; do
+    unit=$(grep -m1 '^cmd:' "$file" | grep -o 'velto_core_[0-9]*' | head -n1 || true)
+    if [[ -n $unit ]]; then
+      awk -v unit="$unit" '/^summary:/ { print unit, $2 }' "$file"
+    fi
+  done | awk '{ sum[$1] += $2 } END { for (unit in sum) print unit, sum[unit] }' | sort -V |
+    awk '{ printf "%s%.2f", (NR > 1 ? ", " : ""), $2 / 1e9 }'
+}
+
 # The instructions the C++ compiler takes to compile the core as the build script does it
 # with two jobs, counted by callgrind (which, unlike perf, needs no hardware counters): the
 # build script runs its compilers through valgrind, named as the compiler by CXX, and the
 # counts of every process it starts (driver, compiler proper, assembler) are added up. One run
-# each: the count does not move with the machine's load.
+# each: the count does not move with the machine's load. Each unit's share (its compiler and
+# assembler) is listed too, in the order the build script numbers them, hot units first.
 measure_compiler_instructions() {
-  local features total target=$out/callgrind-target counts=$out/callgrind
+  local features total units target=$out/callgrind-target counts=$out/callgrind
   echo "## Compiling the core, compiler instructions under callgrind (units as for two jobs)"
   echo
-  echo "| build | instructions, billions |"
-  echo "|---|---|"
+  echo "| build | instructions, billions | each unit, billions |"
+  echo "|---|---|---|"
   for features in "" "--features codegen"; do
     rm -rf "$target" "$counts"
     mkdir -p "$counts"
@@ -280,8 +297,100 @@ measure_compiler_instructions() {
       CARGO_BUILD_JOBS=2 CARGO_TARGET_DIR="$target" cargo build --offline --quiet \
       --manifest-path "$root/Cargo.toml" -p velto-core $features 2>"$out/callgrind.log"
     total=$(cat "$counts"/* | awk '/^summary:/ { sum += $2 } END { printf "%.2f", sum / 1e9 }')
-    printf '| %s | %s |\n' "${features:-derives}" "$total"
+    units=$(unit_instructions "$counts")
+    printf '| %s | %s | %s |\n' "${features:-derives}" "$total" "$units"
   done
+  echo
+}
+
+# The instructions, in billions, that callgrind counts for compiling `source` with the cold
+# tier's options, every process that the compiler driver starts added up.
+cold_compile_instructions() {
+  local source=$1 counts=$out/anatomy-callgrind
+  rm -rf "$counts"
+  mkdir -p "$counts"
+  valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$counts/%p" \
+    c++ -std=c++17 -Og -fvisibility=hidden -fPIC -c -o "$out/anatomy-headers.o" \
+    -I "$root/src" -I "$root/include" "$source" 2>/dev/null
+  cat "$counts"/* | awk '/^summary:/ { sum += $2 } END { printf "%.2f", sum / 1e9 }'
+}
+
+# The code bytes of an object's functions, by `nm -S`: "weak own" for the inline and template
+# functions (weak symbols) and the others; with `by_namespace`, the others by their first two
+# namespaces under `velto`, one "bytes name" line each, largest first.
+function_bytes() {
+  local object=$1 by_namespace=${2:-}
+  nm -C -S "$object" | awk -v by_namespace="$by_namespace" '
+    function hex(text,   i, n) {
+      n = 0
+      for (i = 1; i <= length(text); i++) n = n * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
+      return n
+    }
+    NF >= 4 && $3 ~ /^[TtWw]$/ {
+      size = hex($2)
+      if ($3 == "W" || $3 == "w") { weak += size; next }
+      own += size
+      name = $4
+      for (i = 5; i <= NF; i++) name = name " " $i
+      # The qualified name: after the return type that a template function carries, before
+      # the parameters.
+      gsub(/\(anonymous namespace\)/, "{anonymous}", name)
+      name = substr(name, 1, index(name "(", "(") - 1)
+      depth = 0
+      start = 1
+      for (i = 1; i <= length(name); i++) {
+        c = substr(name, i, 1)
+        if (c == "<") depth++
+        else if (c == ">") depth--
+        else if (c == " " && depth == 0) start = i + 1
+      }
+      name = substr(name, start)
+      if (index(name, "velto::") != 1) next
+      parts = split(name, part, "::")
+      key = part[1]
+      for (k = 2; k <= 3 && k <= parts; k++) {
+        piece = part[k]
+        whole = piece ~ /^[A-Za-z_0-9]+$/
+        sub(/[^A-Za-z_0-9].*/, "", piece)
+        if (piece != "") key = key "::" piece
+        if (!whole) break
+      }
+      area[key] += size
+    }
+    END {
+      if (by_namespace == "") { print weak, own; exit }
+      for (a in area) print area[a], a
+    }' | { if [[ -n $by_namespace ]]; then sort -rn; else cat; fi; }
+}
+
+measure_anatomy() {
+  local target=$out/anatomy-target headers=$out/anatomy-headers.cc build_out object weak own
+  CARGO_BUILD_JOBS=2 CARGO_TARGET_DIR="$target" cargo build --offline --quiet \
+    --manifest-path "$root/Cargo.toml" -p velto-core
+  build_out=$(ls -td "$target"/debug/build/velto-core-*/out | head -n1)
+  echo "## What the derives' core compiles (units as for two jobs)"
+  echo
+  : >"$headers"
+  local header
+  for header in "$root"/src/{syntax,field,derive,c_interface}/*.h "$root"/src/field/*/*.h; do
+    echo "#include \"${header#"$root"/src/}\"" >>"$headers"
+  done
+  echo "Every header of the derives' core in one otherwise empty unit, at -Og:" \
+    "$(cold_compile_instructions "$headers") billion instructions"
+  echo
+  echo "| unit | inline and template functions, bytes | the core's own functions, bytes |"
+  echo "|---|---|---|"
+  for object in "$build_out"/velto_core_*.o; do
+    read -r weak own < <(function_bytes "$object")
+    printf '| %s | %s | %s |\n' "$(basename "$object" .o)" "$weak" "$own"
+  done
+  echo
+  echo "The core's own functions of every unit by namespace, bytes:"
+  echo
+  for object in "$build_out"/velto_core_*.o; do
+    function_bytes "$object" by_namespace
+  done | awk '{ sum[$2] += $1 } END { for (a in sum) print sum[a], a }' | sort -rn |
+    awk 'NR <= 12 { printf "- %s: %s\n", $2, $1 }'
   echo
 }
 
@@ -299,9 +408,10 @@ main() {
       builds) measure_builds ;;
       core) measure_core ;;
       compiler-instructions) measure_compiler_instructions ;;
+      anatomy) measure_anatomy ;;
       expand) measure_expand ;;
       *)
-        echo "unknown stage: $stage (builds, core, compiler-instructions, expand)" >&2
+        echo "unknown stage: $stage (builds, core, compiler-instructions, anatomy, expand)" >&2
         exit 2
         ;;
     esac

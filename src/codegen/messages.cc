@@ -177,7 +177,7 @@ class MessageWriter {
       }
     }
     out_.doc("The fields that this message does not know, kept as they arrived.");
-    out_.line("#[velto(unknown_fields)]");
+    out_.line("#[velto(" + field::print_unknown_fields_attr() + ")]");
     out_.line(std::string("pub ") + kUnknownFields + ": ::velto::UnknownFields,");
     return syntax::success();
   }
@@ -264,7 +264,9 @@ class MessageWriter {
     out_.line("#[derive(Clone, PartialEq, ::velto::Oneof)]");
     write_helper_attributes(out_, context_.options, ItemKind::OneofEnum,
                             member_name(message_.oneofs[oneof].name));
-    if (context_.options.unknown_fields) out_.line("#[velto(tag_list)]");
+    if (context_.options.unknown_fields) {
+      out_.line("#[velto(" + field::print_tag_list_attr() + ")]");
+    }
     out_.open("pub enum " + ident);
     for (std::size_t k = 0; k < codes.size(); ++k) {
       const FieldDesc& field = message_.fields[members_[oneof][k]];

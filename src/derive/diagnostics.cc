@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "field/attr_record.h"
 #include "field/attrs.h"
 #include "field/kind.h"
 #include "field/scalar/ty.h"
@@ -87,16 +88,6 @@ Error word_hint(const Meta& item, const std::string& word,
   return Error(std::move(text)).at(field::place_of(item));
 }
 
-void add_hints(const std::vector<Meta>& items, const std::vector<std::string_view>& words,
-               Diagnostics& more) {
-  for (const Meta& item : items) {
-    syntax::Maybe<std::string> word = single_word(item);
-    if (word && std::find(words.begin(), words.end(), *word) == words.end()) {
-      more.add(word_hint(item, *word, words));
-    }
-  }
-}
-
 }  // namespace
 }  // namespace diagnostics
 
@@ -133,9 +124,16 @@ void check_item_words(const std::vector<syntax::Attribute>& attrs,
   }
 }
 
-void add_word_hints(const std::vector<syntax::Attribute>& attrs, Diagnostics& more) {
-  Result<std::vector<Meta>> items = field::velto_attrs(attrs);
-  if (items.ok()) diagnostics::add_hints(items.value(), diagnostics::field_words(), more);
+void add_word_hints(const field::AttrRecord& record, Diagnostics& more) {
+  const std::vector<std::string_view> words = diagnostics::field_words();
+  for (std::size_t i = 0; i < record.items().size(); ++i) {
+    if (record.kinds()[i] != field::ItemKind::Unknown) continue;
+    const Meta& item = record.items()[i];
+    syntax::Maybe<std::string> word = diagnostics::single_word(item);
+    if (word && std::find(words.begin(), words.end(), *word) == words.end()) {
+      more.add(diagnostics::word_hint(item, *word, words));
+    }
+  }
 }
 
 }  // namespace velto

@@ -15,6 +15,10 @@
 
 namespace velto {
 
+namespace field {
+class AttrRecord;
+}  // namespace field
+
 // The errors of an expansion after the first, which the worker answers as its error.
 class Diagnostics {
  public:
@@ -50,9 +54,9 @@ void check_item_words(const std::vector<syntax::Attribute>& attrs,
                       const std::vector<std::string_view>& words, std::string_view what,
                       ItemErrors& errors);
 
-// For every item among `attrs` whose path is one identifier that no field kind knows, the
-// error "unknown attribute `WORD`" at it, followed by "; did you mean `CLOSE`?" when a word of
-// the attribute language is close to it.
-void add_word_hints(const std::vector<syntax::Attribute>& attrs, Diagnostics& more);
+// For every item of a field's attribute record that nobody understood and whose path is one
+// identifier that is no word of the attribute language, the error "unknown attribute `WORD`"
+// at it, followed by "; did you mean `CLOSE`?" when a word of the language is close to it.
+void add_word_hints(const field::AttrRecord& record, Diagnostics& more);
 
 }  // namespace velto

@@ -11,6 +11,7 @@
 #include "derive/diagnostics.h"
 #include "derive/json.h"
 #include "derive/parts.h"
+#include "field/attr_record.h"
 #include "field/codec.h"
 #include "field/field.h"
 #include "field/tag_pattern.h"
@@ -58,14 +59,16 @@ std::uint32_t min_tag(const std::vector<std::uint32_t>& tags) {
   return *std::min_element(tags.begin(), tags.end());
 }
 
-// The field's record, or nothing for the field marked `#[velto(unknown_fields)]`; with
-// diagnostics, an error when its type does not fit its kind.
+// The field's record from its attribute record, or nothing for the field marked
+// `#[velto(unknown_fields)]`; with diagnostics, an error when its type does not fit its kind.
 Result<Maybe<field::Field>> read_message_record(const syntax::FieldDecl& decl,
+                                                const Result<field::AttrRecord>& attrs,
                                                 std::uint32_t inferred_tag,
                                                 const Diagnostics* more) {
-  VELTO_TRY(marked, field::unknown_fields::is_marked(decl.attrs));
+  if (!attrs.ok()) return attrs.error();
+  VELTO_TRY(marked, field::unknown_fields::is_marked(attrs.value()));
   if (marked) return Maybe<field::Field>();
-  VELTO_TRY(record, field::Field::new_field(decl.attrs, inferred_tag));
+  VELTO_TRY(record, field::Field::new_field(attrs.value(), inferred_tag));
   if (record.tags().empty()) return Error("oneof field has an empty tags list");
   if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), decl.ty));
   return Maybe<field::Field>(std::move(record));
@@ -99,12 +102,13 @@ Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemEr
   for (std::size_t i = 0; i < item.fields.size(); ++i) {
     const syntax::FieldDecl& decl = item.fields[i];
     TokenStream access = access_tokens(decl, i);
-    Result<Maybe<field::Field>> read = read_message_record(decl, inferred_tag, more);
+    Result<field::AttrRecord> attrs = field::AttrRecord::of_attrs(decl.attrs);
+    Result<Maybe<field::Field>> read = read_message_record(decl, attrs, inferred_tag, more);
     if (!read.ok()) {
       std::string where = syntax::print(item.ident) + "." + syntax::print(access);
       Error error("invalid message field " + where, read.take_error());
       if (errors.stop_at(std::move(error.at(field_place(decl))))) break;
-      if (more) add_word_hints(decl.attrs, *more);
+      if (more && attrs.ok()) add_word_hints(attrs.value(), *more);
       continue;
     }
     if (!read.value()) {

@@ -12,6 +12,7 @@
 #include "derive/derives.h"
 #include "derive/json.h"
 #include "derive/parts.h"
+#include "field/attr_record.h"
 #include "field/codec.h"
 #include "field/field.h"
 #include "field/tag_pattern.h"
@@ -41,9 +42,12 @@ std::size_t field_count(const syntax::Variant& variant) {
 }
 
 // The variant's record; with diagnostics, an error when its field's type does not fit its kind.
-Result<field::Field> read_oneof_record(const syntax::Variant& variant, const Diagnostics* more) {
+Result<field::Field> read_oneof_record(const syntax::Variant& variant,
+                                       const Result<field::AttrRecord>& attrs,
+                                       const Diagnostics* more) {
   if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
-  VELTO_TRY(record, field::Field::new_oneof(variant.attrs));
+  if (!attrs.ok()) return attrs.error();
+  VELTO_TRY(record, field::Field::new_oneof(attrs.value()));
   if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), variant.fields[0].ty));
   return std::move(record);
 }
@@ -55,12 +59,13 @@ Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput&
   std::vector<OneofVariant> variants;
   variants.reserve(item.variants.size());
   for (const syntax::Variant& variant : item.variants) {
-    Result<field::Field> record = read_oneof_record(variant, errors.more());
+    Result<field::AttrRecord> attrs = field::AttrRecord::of_attrs(variant.attrs);
+    Result<field::Field> record = read_oneof_record(variant, attrs, errors.more());
     if (!record.ok()) {
       Error error =
           record.take_error().at(declared_at(variant.attrs, syntax::place_of(variant.ident)));
       if (errors.stop_at(std::move(error))) break;
-      if (errors.more()) add_word_hints(variant.attrs, *errors.more());
+      if (errors.more() && attrs.ok()) add_word_hints(attrs.value(), *errors.more());
       continue;
     }
     std::uint32_t tag = record.value().tags().front();

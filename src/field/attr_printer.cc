@@ -77,4 +77,12 @@ std::string print_oneof_attr(std::string_view path, const std::vector<std::uint3
   return "oneof = " + attr_printer::quoted(path) + ", tags = " + attr_printer::quoted(numbers);
 }
 
+std::string print_unknown_fields_attr() {
+  return "unknown_fields";
+}
+
+std::string print_tag_list_attr() {
+  return "tag_list";
+}
+
 }  // namespace velto::field

@@ -52,4 +52,12 @@ std::string print_json_names(std::string_view json_name, std::string_view proto_
 // The items of a oneof field: `oneof = "path", tags = "1, 2"`.
 std::string print_oneof_attr(std::string_view path, const std::vector<std::uint32_t>& tags);
 
+// The item of the field that keeps what a message does not know: `unknown_fields`.
+std::string print_unknown_fields_attr();
+
+// The item of a Oneof enum that lists its variants' tags as `TAGS`, which a message that keeps
+// unknown fields needs of its oneofs: `tag_list`. It is the enum's own item, not a field's,
+// and the Oneof derive takes it only alone in its attribute.
+std::string print_tag_list_attr();
+
 }  // namespace velto::field

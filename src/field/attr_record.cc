@@ -17,68 +17,67 @@ ItemKind kind_of_other(const Meta& item) {
   if (map::MapTy::from_path(item.path)) return ItemKind::MapType;
   if (item.path.is_ident("oneof")) return ItemKind::Oneof;
   if (item.path.is_ident("tags")) return ItemKind::Tags;
+  if (item.path.is_ident("unknown_fields")) return ItemKind::UnknownFields;
   return ItemKind::Unknown;
 }
 
 }  // namespace attr_record
 
-Result<AttrRecord> AttrRecord::read(std::vector<Meta> items) {
+AttrRecord::AttrRecord(AttrRecord&& other) noexcept = default;
+AttrRecord::~AttrRecord() = default;
+
+Result<AttrRecord> AttrRecord::of_attrs(const std::vector<syntax::Attribute>& attrs) {
+  VELTO_TRY(items, velto_attrs(attrs));
+  return sort(std::move(items));
+}
+
+AttrRecord AttrRecord::sort(std::vector<Meta> items) {
   AttrRecord record;
   record.kinds_.reserve(items.size());
-  for (const Meta& item : items) {
-    VELTO_TRY(kind, syntax::at(record.read_item(item), place_of(item)));
-    record.kinds_.push_back(kind);
-  }
+  for (const Meta& item : items)
+    record.kinds_.push_back(record.read_item(item));
   record.items_ = std::move(items);
   return record;
 }
 
+Result<AttrRecord> AttrRecord::read(std::vector<Meta> items) {
+  AttrRecord record = sort(std::move(items));
+  VELTO_CHECK(record.status());
+  return record;
+}
+
+Status AttrRecord::status() const {
+  if (error_) return *error_;
+  return syntax::success();
+}
+
+void AttrRecord::note(Status status, const Meta& item) {
+  if (!status.ok() && !error_) error_ = status.take_error().at(place_of(item));
+}
+
+template <typename T>
+bool AttrRecord::store(Result<Maybe<T>> read, Attr<T>& slot, const Meta& item) {
+  if (read.ok() && !read.value()) return false;
+  note(read.ok() ? slot.set(std::move(*read.value())) : Status(read.take_error()), item);
+  return true;
+}
+
 // Offers `item` to the readers in turn; the first that knows it keeps it.
-Result<ItemKind> AttrRecord::read_item(const Meta& item) {
-  VELTO_TRY(type, scalar::Ty::from_attr(item));
-  if (type) {
-    VELTO_CHECK(ty_.set(std::move(*type)));
-    return ItemKind::Type;
-  }
-  VELTO_TRY(flag, bool_attr("packed", item));
-  if (flag) {
-    VELTO_CHECK(packed_.set(*flag));
-    return ItemKind::Packed;
-  }
-  VELTO_TRY(closed, bool_attr("closed", item));
-  if (closed) {
-    VELTO_CHECK(closed_.set(*closed));
-    return ItemKind::Closed;
-  }
-  VELTO_TRY(unchecked, bool_attr("utf8_unchecked", item));
-  if (unchecked) {
-    VELTO_CHECK(utf8_unchecked_.set(*unchecked));
+ItemKind AttrRecord::read_item(const Meta& item) {
+  if (store(scalar::Ty::from_attr(item), ty_, item)) return ItemKind::Type;
+  if (store(bool_attr("packed", item), packed_, item)) return ItemKind::Packed;
+  if (store(bool_attr("closed", item), closed_, item)) return ItemKind::Closed;
+  if (store(bool_attr("utf8_unchecked", item), utf8_unchecked_, item)) {
     return ItemKind::Utf8Unchecked;
   }
-  VELTO_TRY(number, tag_attr(item));
-  if (number) {
-    VELTO_CHECK(tag_.set(*number));
-    return ItemKind::Tag;
-  }
+  if (store(tag_attr(item), tag_, item)) return ItemKind::Tag;
   if (Maybe<Label> word = Label::from_attr(item)) {
-    VELTO_CHECK(label_.set(*word));
+    note(label_.set(*word), item);
     return ItemKind::Label;
   }
-  VELTO_TRY(lit, scalar::DefaultValue::from_attr(item));
-  if (lit) {
-    VELTO_CHECK(default_lit_.set(std::move(*lit)));
-    return ItemKind::Default;
-  }
-  VELTO_TRY(json_name, string_attr("json_name", item));
-  if (json_name) {
-    VELTO_CHECK(json_name_.set(std::move(*json_name)));
-    return ItemKind::JsonName;
-  }
-  VELTO_TRY(proto_name, string_attr("proto_name", item));
-  if (proto_name) {
-    VELTO_CHECK(proto_name_.set(std::move(*proto_name)));
-    return ItemKind::ProtoName;
-  }
+  if (store(scalar::DefaultValue::from_attr(item), default_lit_, item)) return ItemKind::Default;
+  if (store(string_attr("json_name", item), json_name_, item)) return ItemKind::JsonName;
+  if (store(string_attr("proto_name", item), proto_name_, item)) return ItemKind::ProtoName;
   return attr_record::kind_of_other(item);
 }
 

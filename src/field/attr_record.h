@@ -2,13 +2,15 @@
 // into what each of them is. The kinds claim a field from this record in the order that the
 // field model defines, and each kind's checks are a short validation of it.
 //
-// Reading fails on the first item, in source order, that is malformed or repeated among the
-// items that every field may carry: a type, `packed`, `closed`, `tag`, a label and `default` (their
-// messages are the scalar kind's, which is asked first). The other items are sorted by what
-// they are and left to the kind that owns them: the claiming words `message` and `group`,
-// `boxed`, the map-type items, `oneof` and `tags`. Whatever is none of these is unknown. The
-// names of the field in JSON, `json_name` and `proto_name`, are read by the record for every
-// kind, and no kind counts them unknown.
+// The record reads the items that every field may carry itself: a type, `packed`, `closed`,
+// `tag`, a label and `default` (their messages are the scalar kind's, which is asked first).
+// Its status is the error of the first of them, in source order, that is malformed or
+// repeated; every item is sorted all the same, so that what follows a bad item can still be
+// told apart. The other items are sorted by what they are and left to the part that owns them:
+// the claiming words `message` and `group`, `boxed`, the map-type items, `oneof` and `tags` to
+// the kinds, `unknown_fields` to the message derive. Whatever is none of these is unknown.
+// `utf8_unchecked` and the names of the field in JSON, `json_name` and `proto_name`, are read
+// by the record too; no kind counts the JSON names unknown.
 #pragma once
 
 #include <cstdint>
@@ -41,14 +43,28 @@ enum class ItemKind : std::uint8_t {
   Tags,           // an item whose path is `tags`
   JsonName,       // `json_name = "..."`: the field's name in JSON
   ProtoName,      // `proto_name = "..."`: the field's `.proto` name, also accepted in JSON
+  UnknownFields,  // an item whose path is `unknown_fields`
   Unknown,        // anything else
 };
 
 class AttrRecord {
  public:
-  // The record of `items`, or the error of the first item that is malformed or repeated among
-  // those that the record reads itself.
+  // The record of the items of every `#[velto(...)]` attribute among `attrs` (see
+  // `velto_attrs`); fails only when those items do not parse.
+  static Result<AttrRecord> of_attrs(const std::vector<syntax::Attribute>& attrs);
+  // The record of `items`, every item sorted, whatever its status.
+  static AttrRecord sort(std::vector<Meta> items);
+  // The record of `items`, or its status's error.
   static Result<AttrRecord> read(std::vector<Meta> items);
+
+  // Defined out of line: the derives hold records in results, and one shared definition keeps
+  // the code that moves and destroys every member out of each of them.
+  AttrRecord(AttrRecord&& other) noexcept;
+  ~AttrRecord();
+
+  // Success, or the error of the first item, in source order, that is malformed or repeated
+  // among those that the record reads itself, placed at that item.
+  Status status() const;
 
   // The items in source order, and what each is, index for index.
   const std::vector<Meta>& items() const { return items_; }
@@ -71,10 +87,18 @@ class AttrRecord {
 
  private:
   AttrRecord() = default;
-  // Stores what `item` says when the record reads it itself; answers its kind.
-  Result<ItemKind> read_item(const Meta& item);
+  // Stores what `item` says when the record reads it itself; answers its kind, which it knows
+  // by the item's path when the item is malformed or repeated.
+  ItemKind read_item(const Meta& item);
+  // Whether the reader whose answer is `read` knew `item`: then its value is stored in `slot`,
+  // and a malformed or repeated item noted.
+  template <typename T>
+  bool store(Result<Maybe<T>> read, Attr<T>& slot, const Meta& item);
+  // Keeps `status`'s error when it is the first, placed at `item`.
+  void note(Status status, const Meta& item);
 
   std::vector<Meta> items_;
+  Maybe<syntax::Error> error_;
   std::vector<ItemKind> kinds_;
   Attr<scalar::Ty> ty_{"duplicate type attributes"};
   Attr<bool> packed_{"duplicate packed attributes"};

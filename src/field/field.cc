@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "field/attr_record.h"
 #include "field/map/map.h"
 #include "field/nested.h"
 #include "field/oneof.h"
@@ -47,10 +48,8 @@ Result<Field> Field::in_field_number_range(Field field) {
     if (claim_.value()) return in_field_number_range(Field(std::move(claim_.value()), record)); \
   } while (false)
 
-Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,
-                               std::uint32_t inferred_tag) {
-  VELTO_TRY(items, velto_attrs(attrs));
-  VELTO_TRY(record, AttrRecord::read(std::move(items)));
+Result<Field> Field::new_field(const AttrRecord& record, std::uint32_t inferred_tag) {
+  VELTO_CHECK(record.status());
   VELTO_ASK_KIND(scalar::new_field(record, inferred_tag));
   VELTO_ASK_KIND(nested::new_field(nested::kMessage, record, inferred_tag));
   VELTO_ASK_KIND(map::new_field(record, inferred_tag));
@@ -59,9 +58,8 @@ Result<Field> Field::new_field(const std::vector<syntax::Attribute>& attrs,
   return unclaimed(record, "no type attribute");
 }
 
-Result<Field> Field::new_oneof(const std::vector<syntax::Attribute>& attrs) {
-  VELTO_TRY(items, velto_attrs(attrs));
-  VELTO_TRY(record, AttrRecord::read(std::move(items)));
+Result<Field> Field::new_oneof(const AttrRecord& record) {
+  VELTO_CHECK(record.status());
   VELTO_ASK_KIND(scalar::new_oneof(record));
   VELTO_ASK_KIND(nested::new_oneof(nested::kMessage, record));
   VELTO_ASK_KIND(map::new_oneof(record));

@@ -18,16 +18,19 @@
 
 namespace velto::field {
 
+class AttrRecord;
+
 class Field {
  public:
-  // The record of a struct field from all of its attributes, offering `inferred_tag` to the
-  // kinds that take one. Fails with "no type attribute" when no kind claims the field, and
-  // when a tag, written or inferred, is outside the field numbers 1 to 536870911.
-  static Result<Field> new_field(const std::vector<syntax::Attribute>& attrs,
-                                 std::uint32_t inferred_tag);
-  // The record of a Oneof variant; fails with "no type attribute for oneof field" when no
-  // kind claims it, and when its tag is outside the field numbers.
-  static Result<Field> new_oneof(const std::vector<syntax::Attribute>& attrs);
+  // The record of a struct field from the attribute record of its items, offering
+  // `inferred_tag` to the kinds that take one. Fails with the attribute record's error when it
+  // has one, with "no type attribute" when no kind claims the field, and when a tag, written
+  // or inferred, is outside the field numbers 1 to 536870911.
+  static Result<Field> new_field(const AttrRecord& attrs, std::uint32_t inferred_tag);
+  // The record of a Oneof variant; fails with the attribute record's error, with "no type
+  // attribute for oneof field" when no kind claims it, and when its tag is outside the field
+  // numbers.
+  static Result<Field> new_oneof(const AttrRecord& attrs);
 
   // The field's tags: a oneof field's list as written, every other field's one tag.
   const std::vector<std::uint32_t>& tags() const { return tags_; }

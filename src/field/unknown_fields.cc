@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "field/attr_record.h"
 #include "field/attrs.h"
 #include "field/kind.h"
 #include "syntax/quote.h"
@@ -12,37 +13,20 @@ namespace {
 
 constexpr std::string_view kWord = "unknown_fields";
 
-// Whether some `#[velto(...)]` attribute holds the word at its top level: a field without it
-// is not parsed here a second time.
-bool mentions_word(const std::vector<syntax::Attribute>& attrs) {
-  for (const syntax::Attribute& attr : attrs) {
-    const syntax::Meta& meta = attr.meta;
-    if (meta.form != Meta::Form::List || !meta.path.is_ident("velto")) continue;
-    for (const syntax::TokenTree& token : meta.args) {
-      if (token.is_ident(kWord)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
-Result<bool> is_marked(const std::vector<syntax::Attribute>& attrs) {
-  if (!mentions_word(attrs)) return false;
-  Result<std::vector<Meta>> items = velto_attrs(attrs);
-  if (!items.ok()) return false;
-  bool marked = false;
+Result<bool> is_marked(const AttrRecord& record) {
+  if (!record.has(ItemKind::UnknownFields)) return false;
   bool word_seen = false;
   std::vector<Meta> others;
-  for (const Meta& item : items.value()) {
-    marked = marked || item.path.is_ident(kWord);
-    if (!word_seen && word_attr(kWord, item)) {
+  for (std::size_t i = 0; i < record.items().size(); ++i) {
+    const Meta& item = record.items()[i];
+    if (!word_seen && record.kinds()[i] == ItemKind::UnknownFields && word_attr(kWord, item)) {
       word_seen = true;
       continue;
     }
     others.push_back(item);
   }
-  if (!marked) return false;
   if (!others.empty()) return unknown_attributes(" beside unknown_fields", others);
   return true;
 }

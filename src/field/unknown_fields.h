@@ -15,17 +15,21 @@
 #include "syntax/error.h"
 #include "syntax/token.h"
 
+namespace velto::field {
+class AttrRecord;
+}  // namespace velto::field
+
 namespace velto::field::unknown_fields {
 
 using syntax::Result;
 using syntax::TokenStream;
 
-// Whether `attrs` mark the field as the unknown-fields field: one of its `#[velto(...)]` items
+// Whether the field's attribute record marks it as the unknown-fields field: one of its items
 // has the path `unknown_fields`. The field then carries the word `unknown_fields` and nothing
 // else: every other item, a second `unknown_fields` and `unknown_fields` in another form
-// included, fails with "unknown attribute(s) beside unknown_fields: #[velto({items})]".
-// Attributes that do not parse answer false, and the field model reports them.
-Result<bool> is_marked(const std::vector<syntax::Attribute>& attrs);
+// included, fails with "unknown attribute(s) beside unknown_fields: #[velto({items})]", before
+// any error of the record's own.
+Result<bool> is_marked(const AttrRecord& record);
 
 // The fragments for the place `self.FIELD`: statements that write the fields kept to `buf`;
 // the catch-all merge expression that keeps the field of `tag`; the `usize` expression of the

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "derive/derives.h"
 #include "field/attr_record.h"
+#include "field/unknown_fields.h"
+#include "syntax/parser.h"
 #include "test_util.h"
 
 namespace velto::field {
@@ -239,6 +242,22 @@ TEST(AttrPrinter, AOneofFieldReadsBackToItsTags) {
     EXPECT_EQ(*read_tags.value(), tags);
   }
   EXPECT_EQ(print_oneof_attr("Choice", {2, 5}), R"(oneof = "Choice", tags = "2, 5")");
+}
+
+// The two one-word items: the unknown-fields field's reads back to the record's mark, which
+// marks the field; the Oneof enum's is the one form in which the derive takes it.
+TEST(AttrPrinter, TheUnknownFieldsAndTagListWordsReadBack) {
+  Result<AttrRecord> read = AttrRecord::read(test::meta_items(print_unknown_fields_attr()));
+  ASSERT_TRUE(read.ok()) << read.error().message();
+  EXPECT_EQ(read.value().kinds(), (std::vector<ItemKind>{ItemKind::UnknownFields}));
+  Result<bool> marked = unknown_fields::is_marked(read.value());
+  ASSERT_TRUE(marked.ok()) << marked.error().message();
+  EXPECT_TRUE(marked.value());
+
+  const std::string item = "#[velto(" + print_tag_list_attr() + ")] enum K { A(i32) }";
+  Result<syntax::DeriveInput> input = syntax::parse_derive_input(test::tokens(item));
+  ASSERT_TRUE(input.ok()) << input.error().message();
+  EXPECT_TRUE(item_word(input.value().attrs, "tag_list"));
 }
 
 }  // namespace

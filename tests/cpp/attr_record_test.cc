@@ -43,6 +43,8 @@ const char* name_of(ItemKind kind) {
       return "JsonName";
     case ItemKind::ProtoName:
       return "ProtoName";
+    case ItemKind::UnknownFields:
+      return "UnknownFields";
     case ItemKind::Unknown:
       return "Unknown";
   }
@@ -74,6 +76,8 @@ TEST(AttrRecord, SortsEachItemByWhatItIs) {
       {"map, hash_map = 5, btree_map(int64, message), a::map = \"x\"",
        "MapType MapType MapType Unknown"},
       {"oneof = \"K\", oneof, tags = \"1, 2\", tags(3)", "Oneof Oneof Tags Tags"},
+      {"unknown_fields, unknown_fields = 1, a::unknown_fields",
+       "UnknownFields UnknownFields Unknown"},
       {"repeeted, skip_debug", "Unknown Unknown"},
       {"json_name = \"fooBar\", proto_name = \"FOO_bar\"", "JsonName ProtoName"},
       {"json_name = \"a\", json_name = \"b\"",
@@ -104,6 +108,23 @@ TEST(AttrRecord, KeepsWhatItReadsAndTheItemsAKindDoesNotKnow) {
            {ItemKind::Message, ItemKind::Boxed, ItemKind::Tag, ItemKind::Label}))
     unknown.push_back(syntax::print(item.tokens));
   EXPECT_EQ(unknown, (std::vector<std::string>{"packed", "foo(1)"}));
+}
+
+// The first bad item is the record's status, placed at it; the items after it are sorted all
+// the same, so that the diagnostics can name the words among them that nobody understood.
+TEST(AttrRecord, SortsEveryItemPastTheFirstBadOne) {
+  // tag 0 = 1 "x" 2 , 3 lazzy 4 , 5 int32 6 , 7 tag 8 = 9 1 10 , 11 int32 12
+  AttrRecord record =
+      AttrRecord::sort(test::meta_items("tag = \"x\", lazzy, int32, tag = 1, int32"));
+  std::string kinds;
+  for (ItemKind kind : record.kinds())
+    kinds += std::string(kinds.empty() ? "" : " ") + name_of(kind);
+  EXPECT_EQ(kinds, "Tag Unknown Type Tag Type");
+  Status status = record.status();
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().message(), "invalid digit found in string");
+  EXPECT_EQ(status.error().place().first, 0u);
+  EXPECT_EQ(status.error().place().last, 2u);
 }
 
 }  // namespace

@@ -82,6 +82,14 @@ TEST(Diagnose, NamesWordsNobodyUnderstoodAndTheCloseWordMeant) {
                 {7, 7, "unknown attribute `strng`; did you mean `string`?"},
                 {9, 9, "unknown attribute `lazzy`"},
             }));
+  // The words after a malformed item are named too.
+  // struct 0 S 1 {..} 2 # 3 [..] 4 velto 5 (..) 6 tag 7 = 8 "x" 9 , 10 lazzy 11 ...
+  EXPECT_EQ(
+      placed(VELTO_DERIVE_MESSAGE, "struct S { #[velto(tag = \"x\", lazzy)] a: i32 }"),
+      (std::vector<Placed>{
+          {7, 9, "invalid message field S.a\n\nCaused by:\n    invalid digit found in string"},
+          {11, 11, "unknown attribute `lazzy`"},
+      }));
   // # 0 [..] 1 velto 2 (..) 3 skip_debg 4 , 5 skip_debug 6 = 7 true 8 | struct 9 S 10 {} 11
   EXPECT_EQ(placed(VELTO_DERIVE_MESSAGE, "#[velto(skip_debg, skip_debug = true)] struct S {}"),
             (std::vector<Placed>{

@@ -78,7 +78,9 @@ TEST(JsonOutput, EachKindAnswersItsCodec) {
     syntax::Result<syntax::DeriveInput> item =
         syntax::parse_derive_input(tokens("struct S { " + attribute + " f: X }"));
     ASSERT_TRUE(item.ok());
-    Result<field::Field> record = field::Field::new_field(item.value().fields[0].attrs, 1);
+    Result<field::AttrRecord> attrs = field::AttrRecord::of_attrs(item.value().fields[0].attrs);
+    ASSERT_TRUE(attrs.ok());
+    Result<field::Field> record = field::Field::new_field(attrs.value(), 1);
     ASSERT_TRUE(record.ok()) << record.error().message();
     Result<TokenStream> codec = record.value().json_codec();
     ASSERT_TRUE(codec.ok()) << codec.error().message();

@@ -17,34 +17,45 @@ using syntax::TokenTree;
 
 namespace {
 
-// The integer types that read an integer literal of their own suffix.
-enum class IntGroup { I32, I64, U32, U64, None };
-
-IntGroup int_group(const Ty& ty) {
+// The kind of value that a numeric type holds, which is also the suffix of its literals;
+// nothing for the other types.
+Maybe<DefaultValue::Kind> numeric_kind(const Ty& ty) {
   switch (ty.value()) {
+    case Ty::Double:
+      return DefaultValue::F64;
+    case Ty::Float:
+      return DefaultValue::F32;
     case Ty::Int32:
     case Ty::Sint32:
     case Ty::Sfixed32:
-      return IntGroup::I32;
+      return DefaultValue::I32;
     case Ty::Int64:
     case Ty::Sint64:
     case Ty::Sfixed64:
-      return IntGroup::I64;
+      return DefaultValue::I64;
     case Ty::Uint32:
     case Ty::Fixed32:
-      return IntGroup::U32;
+      return DefaultValue::U32;
     case Ty::Uint64:
     case Ty::Fixed64:
-      return IntGroup::U64;
-    case Ty::Double:
-    case Ty::Float:
+      return DefaultValue::U64;
     case Ty::Bool:
     case Ty::String:
     case Ty::Bytes:
     case Ty::Enumeration:
-      return IntGroup::None;
+      return std::nullopt;
   }
-  return IntGroup::None;
+  return std::nullopt;
+}
+
+bool is_float_kind(DefaultValue::Kind kind) {
+  return kind == DefaultValue::F64 || kind == DefaultValue::F32;
+}
+
+// The literal suffix of a numeric kind: "f64", "i32" and so on.
+const char* suffix_of(DefaultValue::Kind kind) {
+  constexpr const char* kSuffixes[] = {"f64", "f32", "i32", "i64", "u32", "u64"};
+  return kSuffixes[kind];
 }
 
 // A literal without suffix fits every suffix.
@@ -135,39 +146,13 @@ Result<Maybe<Lit>> DefaultValue::from_attr(const Meta& item) {
 }
 
 DefaultValue DefaultValue::new_default(const Ty& ty) {
-  switch (ty.value()) {
-    case Ty::Double:
-      return of_float(F64, 0);
-    case Ty::Float:
-      return of_float(F32, 0);
-    case Ty::Int32:
-    case Ty::Sint32:
-    case Ty::Sfixed32:
-      return of_signed(I32, 0);
-    case Ty::Int64:
-    case Ty::Sint64:
-    case Ty::Sfixed64:
-      return of_signed(I64, 0);
-    case Ty::Uint32:
-    case Ty::Fixed32:
-      return of_unsigned(U32, 0);
-    case Ty::Uint64:
-    case Ty::Fixed64:
-      return of_unsigned(U64, 0);
-    case Ty::Bool:
-      return of_bool(false);
-    case Ty::String:
-      return of_text(String, "");
-    case Ty::Bytes:
-      return of_text(Bytes, "");
-    case Ty::Enumeration: {
-      TokenStream tokens = enum_member(ty);
-      tokens.push_back(TokenTree::ident("default"));
-      tokens.push_back(TokenTree::group(syntax::Delimiter::Parenthesis, {}));
-      return of_tokens(Enumeration, std::move(tokens));
-    }
-  }
-  return of_signed(I32, 0);
+  if (Maybe<DefaultValue::Kind> kind = numeric_kind(ty)) return DefaultValue(*kind);
+  if (ty.value() == Ty::Bool) return of_bool(false);
+  if (ty.value() != Ty::Enumeration) return of_text(ty.value() == Ty::String ? String : Bytes, "");
+  TokenStream tokens = enum_member(ty);
+  tokens.push_back(TokenTree::ident("default"));
+  tokens.push_back(TokenTree::group(syntax::Delimiter::Parenthesis, {}));
+  return of_tokens(Enumeration, std::move(tokens));
 }
 
 Result<DefaultValue> DefaultValue::from_lit(const Ty& ty, const Lit& lit) {
@@ -175,45 +160,55 @@ Result<DefaultValue> DefaultValue::from_lit(const Ty& ty, const Lit& lit) {
   return from_plain_lit(ty, lit);
 }
 
+Result<DefaultValue> DefaultValue::of_number(Kind kind, const std::string& digits) {
+  switch (kind) {
+    case F64: {
+      VELTO_TRY(value, syntax::parse_f64(digits));
+      return of_float(F64, value);
+    }
+    case F32: {
+      VELTO_TRY(value, syntax::parse_f32(digits));
+      return of_float(F32, value);
+    }
+    case I32: {
+      VELTO_TRY(value, syntax::parse_i32(digits));
+      return of_signed(I32, value);
+    }
+    case I64: {
+      VELTO_TRY(value, syntax::parse_i64(digits));
+      return of_signed(I64, value);
+    }
+    case U32: {
+      VELTO_TRY(value, syntax::parse_u32(digits));
+      return of_unsigned(U32, value);
+    }
+    case U64: {
+      VELTO_TRY(value, syntax::parse_u64(digits));
+      return of_unsigned(U64, value);
+    }
+    case Bool:
+    case String:
+    case Bytes:
+    case Enumeration:
+    case Path:
+      break;
+  }
+  return Error("invalid default value: " + digits);
+}
+
+// An integer literal reads into an integer type of its suffix, or into a float type whatever
+// its suffix; a float literal into a float type of its suffix.
 Result<DefaultValue> DefaultValue::from_plain_lit(const Ty& ty, const Lit& lit) {
-  const std::string digits = signed_digits(lit);
+  const Maybe<DefaultValue::Kind> number = numeric_kind(ty);
   switch (lit.kind) {
-    case Lit::Kind::Int: {
-      const IntGroup group = int_group(ty);
-      if (group == IntGroup::I32 && fits(lit, "i32")) {
-        VELTO_TRY(value, syntax::parse_i32(digits));
-        return of_signed(I32, value);
-      }
-      if (group == IntGroup::I64 && fits(lit, "i64")) {
-        VELTO_TRY(value, syntax::parse_i64(digits));
-        return of_signed(I64, value);
-      }
-      if (group == IntGroup::U32 && fits(lit, "u32")) {
-        VELTO_TRY(value, syntax::parse_u32(digits));
-        return of_unsigned(U32, value);
-      }
-      if (group == IntGroup::U64 && fits(lit, "u64")) {
-        VELTO_TRY(value, syntax::parse_u64(digits));
-        return of_unsigned(U64, value);
-      }
-      if (ty.value() == Ty::Float) {
-        VELTO_TRY(value, syntax::parse_f32(digits));
-        return of_float(F32, value);
-      }
-      if (ty.value() == Ty::Double) {
-        VELTO_TRY(value, syntax::parse_f64(digits));
-        return of_float(F64, value);
+    case Lit::Kind::Int:
+      if (number && (is_float_kind(*number) || fits(lit, suffix_of(*number)))) {
+        return of_number(*number, signed_digits(lit));
       }
       break;
-    }
     case Lit::Kind::Float:
-      if (ty.value() == Ty::Float && fits(lit, "f32")) {
-        VELTO_TRY(value, syntax::parse_f32(digits));
-        return of_float(F32, value);
-      }
-      if (ty.value() == Ty::Double && fits(lit, "f64")) {
-        VELTO_TRY(value, syntax::parse_f64(digits));
-        return of_float(F64, value);
+      if (number && is_float_kind(*number) && fits(lit, suffix_of(*number))) {
+        return of_number(*number, signed_digits(lit));
       }
       break;
     case Lit::Kind::Bool:
@@ -233,10 +228,12 @@ Result<DefaultValue> DefaultValue::from_plain_lit(const Ty& ty, const Lit& lit) 
 
 Result<Maybe<DefaultValue>> DefaultValue::from_negated(const Ty& ty, const Lit& magnitude) {
   using Answer = Maybe<DefaultValue>;
+  const Maybe<DefaultValue::Kind> number = numeric_kind(ty);
+  if (!number || *number == U32 || *number == U64) return Answer();
   const std::string digits = signed_digits(magnitude);
   const bool integer = magnitude.kind == Lit::Kind::Int;
-  const IntGroup group = int_group(ty);
-  if (integer && group == IntGroup::I32 && fits(magnitude, "i32")) {
+  const bool suffix_fits = fits(magnitude, suffix_of(*number));
+  if (integer && suffix_fits && *number == I32) {
     // Negated in 64 bits, so that the magnitude of the smallest 32-bit value fits.
     VELTO_TRY(value, syntax::parse_i64(digits));
     if (value == std::numeric_limits<std::int64_t>::min()) {
@@ -245,23 +242,17 @@ Result<Maybe<DefaultValue>> DefaultValue::from_negated(const Ty& ty, const Lit& 
     VELTO_TRY(narrowed, syntax::narrow_i32(-value));
     return Answer(of_signed(I32, narrowed));
   }
-  if (integer && group == IntGroup::I64 && fits(magnitude, "i64")) {
+  if (integer && suffix_fits && *number == I64) {
     VELTO_TRY(value, syntax::parse_i128(digits));
     VELTO_TRY(narrowed, syntax::narrow_i64(syntax::negate(value)));
     return Answer(of_signed(I64, narrowed));
   }
-  const bool float_fits = integer ? magnitude.suffix.empty()
-                                  : magnitude.kind == Lit::Kind::Float &&
-                                        fits(magnitude, ty.value() == Ty::Float ? "f32" : "f64");
-  if (float_fits && ty.value() == Ty::Float) {
-    VELTO_TRY(value, syntax::parse_f32(digits));
-    return Answer(of_float(F32, -value));
-  }
-  if (float_fits && ty.value() == Ty::Double) {
-    VELTO_TRY(value, syntax::parse_f64(digits));
-    return Answer(of_float(F64, -value));
-  }
-  return Answer();
+  const bool float_fits =
+      integer ? magnitude.suffix.empty() : magnitude.kind == Lit::Kind::Float && suffix_fits;
+  if (!float_fits || !is_float_kind(*number)) return Answer();
+  VELTO_TRY(value, of_number(*number, digits));
+  value.float_ = -value.float_;
+  return Answer(std::move(value));
 }
 
 Result<DefaultValue> DefaultValue::from_string_lit(const Ty& ty, const Lit& lit) {
@@ -294,17 +285,14 @@ Result<DefaultValue> DefaultValue::from_string_lit(const Ty& ty, const Lit& lit)
 Result<TokenStream> DefaultValue::plain() const {
   switch (kind_) {
     case F64:
-      return syntax::float_literal(float_, "f64");
     case F32:
-      return syntax::float_literal(float_, "f32");
+      return syntax::float_literal(float_, suffix_of(kind_));
     case I32:
-      return syntax::signed_int_literal(signed_, "i32");
     case I64:
-      return syntax::signed_int_literal(signed_, "i64");
+      return syntax::signed_int_literal(signed_, suffix_of(kind_));
     case U32:
-      return syntax::single(syntax::int_literal(unsigned_, "u32"));
     case U64:
-      return syntax::single(syntax::int_literal(unsigned_, "u64"));
+      return syntax::single(syntax::int_literal(unsigned_, suffix_of(kind_)));
     case Bool:
       return syntax::single(TokenTree::ident(bool_ ? "true" : "false"));
     case String:

@@ -54,6 +54,8 @@ class DefaultValue {
   static DefaultValue of_text(Kind kind, std::string text);
   static DefaultValue of_tokens(Kind kind, TokenStream tokens);
 
+  // The value of the numeric kind `kind` (F64 to U64) that `digits` give.
+  static Result<DefaultValue> of_number(Kind kind, const std::string& digits);
   // A literal of any kind but a string, with its minus sign where it has one.
   static Result<DefaultValue> from_plain_lit(const Ty& ty, const syntax::Lit& lit);
   static Result<DefaultValue> from_string_lit(const Ty& ty, const syntax::Lit& lit);

@@ -9,7 +9,8 @@ use super::object::{FieldReader, ObjectWriter};
 use super::value::{Read, ValueCodec, ValueSeed, Written};
 use crate::json::{JsonPath, ReadContext};
 
-/// A field without presence holding a `T`, left out when it equals its default `1`.
+/// A field without presence holding a `T`, left out when it equals its default (the second
+/// member, the field's declared default).
 #[derive(Clone, Copy)]
 pub struct Implicit<C, T>(pub C, pub T);
 
