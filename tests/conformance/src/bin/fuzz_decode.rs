@@ -7,7 +7,9 @@
 
 #![no_main]
 
+// The testee's messages; decoding needs no type registry, which the module also offers.
 #[path = "../messages.rs"]
+#[allow(dead_code)]
 mod messages;
 
 use libfuzzer_sys::fuzz_target;
