@@ -242,8 +242,12 @@ fn run<C: Codec>(operation: Operation, dataset: &Dataset, passes: usize) {
     let mut messages = decode_all::<C>(dataset);
     let largest = messages.iter().map(C::encoded_len).max().unwrap_or(0);
     // Written once before the loop, as the C++ peer's buffer is, so that no pass pays for the
-    // first touch of its pages.
-    let mut buf = vec![0u8; largest];
+    // first touch of its pages. Not with zeros: a zeroed allocation may come from the kernel
+    // with its pages not yet touched, and zeros written after an allocation may be folded into
+    // one, which left the first pass to fault in every page of a large output.
+    let mut buf = Vec::with_capacity(largest);
+    buf.resize(largest, 1u8);
+    black_box(&buf);
     buf.clear();
     let payloads = &dataset.payloads;
     let start = cpu_nanoseconds();
