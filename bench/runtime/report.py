@@ -270,7 +270,7 @@ def section(args):
         *machine_lines(),
         "",
         f"Instructions per pass (callgrind: a run of N passes less a run of none, {args.count_runs} "
-        f"runs, the median; ±half the spread of the runs where they differ; load average "
+        f"run{'s' if args.count_runs != 1 else ''}, the median; ±half the spread of the runs where they differ; load average "
         f"{args.load_count} at start / end, which does not move these counts). The peers, and "
         "velto's speed against each (the peer's count over velto's):",
         "",
@@ -324,7 +324,8 @@ def section(args):
         "",
         "Peak heap of decoding each dataset, every payload decoded and kept (bytes requested "
         "above what was live before; the C++ arena, one without an initial block: what it took "
-        "from the heap and what it used of that):",
+        "from the heap and what it used of that; quick-protobuf's borrowing form leaves strings, "
+        "bytes and packed fixed-width runs in the payload, which was live before):",
         "",
         "| dataset | velto | rust-protobuf | buffa | quick-protobuf (borrowed) | quick-protobuf "
         "(owned) | C++ | C++ arena allocated | C++ arena used |",
