@@ -345,7 +345,10 @@ fn run_library(
             "quick-protobuf" | "quick-protobuf_owned" => {
                 with_quick_types!(dataset.payload_type, |_B, _O| ())
             }
-            _ => Ok(()),
+            "velto" | "velto_reuse" | "rust-protobuf" | "buffa" | "buffa_reuse" | "buffa_view" => {
+                Ok(())
+            }
+            other => panic!("unknown library {other}"),
         };
     };
     match library {
