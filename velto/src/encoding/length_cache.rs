@@ -218,5 +218,11 @@ mod tests {
         }
         assert_eq!(cursor.run(|| 99), 7);
         assert_eq!(cursor.run(|| 99), 99, "past the end, measured afresh");
+
+        let mut short = LengthRecord::new();
+        short.run(5);
+        let mut cursor = short.cursor();
+        assert_eq!(cursor.run(|| 99), 5);
+        assert_eq!(cursor.run(|| 99), 99, "past the end of the inline lengths");
     }
 }
