@@ -11,8 +11,10 @@
 #
 # Environment: OPERATIONS (default "decode encode encoded_len decode_encode"), ROUNDS (default
 # 7), COUNT_CORE (default 2), COUNT_BYTES and TIME_BYTES (wire bytes of a counted and of a timed
-# run, defaults 2,000,000 and 20,000,000), VELTO_BENCH_DATA (default bench/data),
-# VELTO_BENCH_WORKLOADS (default target/compare/workloads).
+# run, defaults 2,000,000 and 20,000,000), CPP_PROFILE_OP (the C++ program, default
+# target/cpp/cpp_profile_op; target/cpp/cpp_profile_op_o3 compares with the -O3 static build),
+# VELTO_BENCH_DATA (default bench/data), VELTO_BENCH_WORKLOADS (default
+# target/compare/workloads).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +25,7 @@ workloads=${VELTO_BENCH_WORKLOADS:-$here/target/compare/workloads}
 operations=${OPERATIONS:-decode encode encoded_len decode_encode}
 rounds=${ROUNDS:-7}
 core=${COUNT_CORE:-2}
+cpp=${CPP_PROFILE_OP:-$here/target/cpp/cpp_profile_op}
 count_bytes=${COUNT_BYTES:-2000000}
 time_bytes=${TIME_BYTES:-20000000}
 export VELTO_BENCH_DATA=$data VELTO_BENCH_WORKLOADS=$workloads
@@ -37,7 +40,7 @@ command_of() {
   case $1 in
     base) echo "$base velto $2 $3" ;;
     velto) echo "$here/target/release/profile_op velto $2 $3" ;;
-    cpp) echo "$here/target/cpp/cpp_profile_op $2 $3" ;;
+    cpp) echo "$cpp $2 $3" ;;
   esac
 }
 
@@ -79,16 +82,16 @@ for dataset in "${datasets[@]}"; do
   done
 done
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
-python3 - "$raw" "$load_start" "$load_end" "$rounds" <<'PY'
+python3 - "$raw" "$load_start" "$load_end" "$rounds" "$(basename "$cpp")" <<'PY'
 import statistics, sys
-raw, load_start, load_end, rounds = sys.argv[1:]
+raw, load_start, load_end, rounds, cpp = sys.argv[1:]
 count, time = {}, {}
 for line in open(raw):
     kind, dataset, operation, peer, figure = line.split()
     (count if kind == "count" else time).setdefault((dataset, operation), {}).setdefault(peer, []).append(int(figure))
 def ns(v):
     return f"{v / 1e6:,.2f} ms" if v >= 1e6 else f"{v / 1e3:,.1f} µs" if v >= 1e4 else f"{v:,.0f} ns"
-print(f"load average {load_start} at the start, {load_end} at the end; CPU time: median (least) of {rounds} rounds\n")
+print(f"load average {load_start} at the start, {load_end} at the end; CPU time: median (least) of {rounds} rounds; C++: {cpp}\n")
 print("| dataset | operation | velto before | velto now | change | C++ | C++ / velto now | CPU before | CPU now | CPU C++ | C++ / velto now, CPU |")
 print("|---|---|---|---|---|---|---|---|---|---|---|")
 for key, peers in count.items():

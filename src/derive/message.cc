@@ -236,12 +236,9 @@ struct MessageBodies {
   TokenStream lengths;
   TokenStream clears;
 
-  // `len += LENGTH;`: one statement per field, so that the body's nesting does not grow with
-  // the field count, as a chain of `+` would.
-  syntax::Status add_length(TokenStream length) {
-    return syntax::fill_into(VELTO_TEMPLATE("len += #length;"), lengths,
-                             {{"length", std::move(length)}});
-  }
+  // The statements that add a field's length to `len`: one per field, so that the body's
+  // nesting does not grow with the field count, as a chain of `+` would.
+  void add_length(TokenStream length) { syntax::append(lengths, std::move(length)); }
   void add_clear(TokenStream clear) {
     syntax::append(clears, std::move(clear));
     clears.push_back(syntax::TokenTree::punct(';'));
@@ -256,7 +253,7 @@ syntax::Status add_unknown_field(MessageBodies& bodies, const UnknownField& unkn
   VELTO_TRY(length, field::unknown_fields::encoded_len(place));
   VELTO_TRY(clear, field::unknown_fields::clear(place));
   syntax::append(bodies.encode, std::move(encode));
-  VELTO_CHECK(bodies.add_length(std::move(length)));
+  bodies.add_length(std::move(length));
   bodies.add_clear(std::move(clear));
   return syntax::success();
 }
@@ -282,7 +279,7 @@ Result<MessageBodies> field_bodies(const std::vector<const MessageField*>& field
     VELTO_TRY(clear, f->record.clear(place));
     syntax::append(bodies.encode, std::move(encode));
     syntax::append(bodies.arms, std::move(arm));
-    VELTO_CHECK(bodies.add_length(std::move(length)));
+    bodies.add_length(std::move(length));
     bodies.add_clear(std::move(clear));
   }
   VELTO_TRY(rest, catch_all(unknown));
@@ -371,8 +368,9 @@ syntax::Status add_part(const syntax::DeriveInput& item,
   VELTO_CHECK(
       syntax::fill_into(VELTO_TEMPLATE("#pattern => self.#merge(tag, wire_type, buf, ctx),"),
                         calls.arms, {{"pattern", std::move(pattern)}, {"merge", merge}}));
-  VELTO_TRY(length_call, fill(VELTO_TEMPLATE("self.#length(lengths)"), {{"length", length}}));
-  VELTO_CHECK(calls.add_length(std::move(length_call)));
+  VELTO_TRY(length_call,
+            fill(VELTO_TEMPLATE("len += self.#length(lengths);"), {{"length", length}}));
+  calls.add_length(std::move(length_call));
   VELTO_TRY(clear_call, fill(VELTO_TEMPLATE("self.#clear()"), {{"clear", clear}}));
   calls.add_clear(std::move(clear_call));
   return syntax::success();

@@ -142,7 +142,7 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
     VELTO_TRY(merge, oneof_merge_arm(ident, v));
     VELTO_TRY(length, v.record.encoded_len(place));
     VELTO_TRY(length_arm,
-              fill(VELTO_TEMPLATE("#ident::#variant(ref value) => #length,"),
+              fill(VELTO_TEMPLATE("#ident::#variant(ref value) => { #length },"),
                    {{"ident", ident}, {"variant", v.ident}, {"length", std::move(length)}}));
     syntax::append(arms.encode, std::move(encode_arm));
     arms.merge.push_back(std::move(merge));
@@ -301,6 +301,14 @@ Result<TokenStream> merge_arms(const syntax::DeriveInput& item,
   return out;
 }
 
+// The body of `encoded_len_in`: the arms add the held variant's length to `len`; an enum
+// without variants has no value to measure, and its empty `match` is the whole body.
+Result<TokenStream> encoded_len_body(const OneofArms& arms) {
+  if (arms.encoded_len.empty()) return fill(VELTO_TEMPLATE("match *self {}"), {});
+  return fill(VELTO_TEMPLATE("let mut len = 0; match *self { #arms } len"),
+              {{"arms", arms.encoded_len}});
+}
+
 // The inherent implementation: `tag_items` (`TAGS` when asked for, and the hidden sorted
 // tags), the three functions, and the functions of the parts of a large enum's `merge`.
 Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenStream tag_items,
@@ -310,6 +318,7 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   VELTO_TRY(routed, merge_arms(item, variants, arms, functions));
   VELTO_TRY(parameters, merge_parameters(item));
   VELTO_TRY(invalid, invalid_tag(item));
+  VELTO_TRY(length_body, encoded_len_body(arms));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #tag_items
       #[doc = r" Encodes the message to a buffer."]
@@ -340,7 +349,7 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
       #[allow(unused_variables)]
       pub fn encoded_len_in(&self,
           lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
-        match *self { #length_arms }
+        #length_body
       }
       #functions)"),
                        {{"tag_items", std::move(tag_items)},
@@ -348,7 +357,7 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
                         {"parameters", std::move(parameters)},
                         {"merge_arms", std::move(routed)},
                         {"invalid", std::move(invalid)},
-                        {"length_arms", arms.encoded_len},
+                        {"length_body", std::move(length_body)},
                         {"functions", std::move(functions)}}));
   return impl_item(item, TokenStream{}, std::move(body));
 }

@@ -60,7 +60,7 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
         #[allow(unused_variables)]
         fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
           let mut len = 0;
-          len += self.choice.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
+          if let Some(ref oneof) = self.choice { len += oneof.encoded_len_in(lengths); }
           len += ::velto::encoding::group::encoded_len_repeated_in(4u32, &self.items, lengths);
           len
         }
@@ -169,10 +169,16 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
         #[allow(unused_variables)]
         pub fn encoded_len_in(&self,
             lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
+          let mut len = 0;
           match *self {
-            Choice::Grouped(ref value) => ::velto::encoding::group::encoded_len_in(3u32, &*value, lengths),
-            Choice::Nested(ref value) => ::velto::encoding::message::encoded_len_in(1u32, &*value, lengths),
+            Choice::Grouped(ref value) => {
+              len += ::velto::encoding::group::encoded_len_in(3u32, &*value, lengths);
+            },
+            Choice::Nested(ref value) => {
+              len += ::velto::encoding::message::encoded_len_in(1u32, &*value, lengths);
+            },
           }
+          len
         }
       }
       impl ::core::fmt::Debug for Choice {

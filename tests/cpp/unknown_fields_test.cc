@@ -79,9 +79,9 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
         #[allow(unused_variables)]
         fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
           let mut len = 0;
-          len += self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(1u32, msg, lengths));
-          len += self.k.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
-          len += self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len_in(4u32, msg, lengths));
+          if let Some(ref msg) = self.a { len += ::velto::encoding::message::encoded_len_in(1u32, msg, lengths); }
+          if let Some(ref oneof) = self.k { len += oneof.encoded_len_in(lengths); }
+          if let Some(ref msg) = self.g { len += ::velto::encoding::group::encoded_len_in(4u32, msg, lengths); }
           len += ::velto::UnknownFields::encoded_len(&self.rest);
           len
         }

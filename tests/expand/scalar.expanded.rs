@@ -111,44 +111,35 @@ impl ::velto::Message for Sample {
     #[allow(unused_variables)]
     fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
-        len += if self.count != 0i32 {
-            ::velto::encoding::int32::encoded_len(1u32, &self.count)
+        if self.count != 0i32 {
+            len += ::velto::encoding::int32::encoded_len(1u32, &self.count);
         }
-        else {
-            0
-        };
-        len += if ::core::primitive::f32::to_bits(self.ratio) != ::core::primitive::f32::to_bits(0.0f32) {
-            ::velto::encoding::float::encoded_len(2u32, &self.ratio)
+        if ::core::primitive::f32::to_bits(self.ratio) != ::core::primitive::f32::to_bits(0.0f32) {
+            len += ::velto::encoding::float::encoded_len(2u32, &self.ratio);
         }
-        else {
-            0
-        };
-        len += if ::core::primitive::f64::to_bits(self.level) != ::core::primitive::f64::to_bits(-1.5f64) {
-            ::velto::encoding::double::encoded_len(3u32, &self.level)
+        if ::core::primitive::f64::to_bits(self.level) != ::core::primitive::f64::to_bits(-1.5f64) {
+            len += ::velto::encoding::double::encoded_len(3u32, &self.level);
         }
-        else {
-            0
-        };
-        len += self.label.as_ref().map_or(0, |value| ::velto::encoding::string::encoded_len(4u32, value));
+        if let ::core::option::Option::Some(ref value) = self.label {
+            len += ::velto::encoding::string::encoded_len(4u32, value);
+        }
         len += ::velto::encoding::sint64::encoded_len(5u32, &self.offset);
         len += ::velto::encoding::uint32::encoded_len_packed_in(6u32, &self.counts, lengths);
         len += ::velto::encoding::fixed64::encoded_len_repeated(7u32, &self.stamps);
         len += ::velto::encoding::string::encoded_len_repeated(8u32, &self.names);
         len += ::velto::encoding::bytes::encoded_len_repeated(9u32, &self.chunks);
-        len += if self.raw != b"\0ab" as &[u8] {
-            ::velto::encoding::bytes::encoded_len(10u32, &self.raw)
+        if self.raw != b"\0ab" as &[u8] {
+            len += ::velto::encoding::bytes::encoded_len(10u32, &self.raw);
         }
-        else {
-            0
-        };
-        len += self.flag.as_ref().map_or(0, |value| ::velto::encoding::bool::encoded_len(20u32, value));
-        len += if self.color != Color::Blue as i32 {
-            ::velto::encoding::int32::encoded_len(21u32, &self.color)
+        if let ::core::option::Option::Some(ref value) = self.flag {
+            len += ::velto::encoding::bool::encoded_len(20u32, value);
         }
-        else {
-            0
-        };
-        len += self.r#type.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(22u32, value));
+        if self.color != Color::Blue as i32 {
+            len += ::velto::encoding::int32::encoded_len(21u32, &self.color);
+        }
+        if let ::core::option::Option::Some(ref value) = self.r#type {
+            len += ::velto::encoding::int32::encoded_len(22u32, value);
+        }
         len += ::velto::encoding::int32::encoded_len_packed_in(23u32, &self.palette, lengths);
         len
     }
