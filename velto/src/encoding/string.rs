@@ -60,7 +60,16 @@ pub fn merge(
         buf.advance(len);
         return Ok(());
     }
-    // Across chunks: gather the bytes in the string's own allocation, then check them.
+    merge_across_chunks(value, buf, len)
+}
+
+/// Reads the next `len` bytes of `buf`, which holds that many across its chunks, into the
+/// empty `value`: gathered in the string's own allocation, then checked.
+fn merge_across_chunks(
+    value: &mut String,
+    buf: &mut impl Buf,
+    len: usize,
+) -> Result<(), DecodeError> {
     let mut bytes = mem::take(value).into_bytes();
     bytes::copy_into(&mut bytes, buf, len);
     *value = String::from_utf8(bytes).map_err(|_| not_utf8())?;
@@ -78,10 +87,20 @@ pub fn merge_repeated(
     wire_type: WireType,
     values: &mut Vec<String>,
     buf: &mut impl Buf,
-    ctx: DecodeContext,
+    _ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
+    check_wire_type(WireType::LengthDelimited, wire_type)?;
+    let len = decode_length(buf)?;
+    if let Some(bytes) = buf.chunk().get(..len) {
+        // The whole value lies in one chunk: check it where it lies, then copy it once into
+        // an allocation of exactly its size.
+        let value = core::str::from_utf8(bytes).map_err(|_| not_utf8())?;
+        values.push(String::from(value));
+        buf.advance(len);
+        return Ok(());
+    }
     let mut value = String::new();
-    merge(wire_type, &mut value, buf, ctx)?;
+    merge_across_chunks(&mut value, buf, len)?;
     values.push(value);
     Ok(())
 }
