@@ -92,10 +92,12 @@ pub fn merge_repeated(
     check_wire_type(WireType::LengthDelimited, wire_type)?;
     let len = decode_length(buf)?;
     if let Some(bytes) = buf.chunk().get(..len) {
-        // The whole value lies in one chunk: check it where it lies, then copy it once into
-        // an allocation of exactly its size.
-        let value = core::str::from_utf8(bytes).map_err(|_| not_utf8())?;
-        values.push(String::from(value));
+        // The whole value lies in one chunk: copied once into an allocation of exactly its
+        // size and checked there, as `merge` does, without the taking and restoring of a
+        // string that `merge` needs.
+        let mut owned = Vec::with_capacity(len);
+        owned.extend_from_slice(bytes);
+        values.push(String::from_utf8(owned).map_err(|_| not_utf8())?);
         buf.advance(len);
         return Ok(());
     }
