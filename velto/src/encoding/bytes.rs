@@ -42,6 +42,7 @@ mod sealed {
 
         fn replace_from(&mut self, buf: &mut impl Buf, len: usize) {
             self.clear();
+            crate::encoding::repeated::make_room(self, len);
             super::copy_into(self, buf, len);
         }
     }

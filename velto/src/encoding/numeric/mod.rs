@@ -10,6 +10,7 @@ mod varint_run;
 
 pub(crate) use fixed::{Double, Fixed32, Fixed64, Float, Sfixed32, Sfixed64};
 pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
+pub(crate) use varint_run::varint_in_window;
 
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
