@@ -33,25 +33,39 @@ const ROOM_PER_BYTE: usize = 8;
 /// Other fields are stepped over; counting stops at a group, at a malformed field and at a
 /// field that runs past the end of `fields`.
 ///
-/// It walks the fields by index over the one slice, with one-byte keys and lengths read
-/// inline: the count runs once per container and message over all of the message's fields.
+/// It walks the fields by index over the one slice: the count runs once per container and
+/// message over all of the message's fields.
 fn count_ahead(tag: u32, fields: &[u8]) -> (usize, usize) {
     let own_key = u64::from(tag) << 3 | WireType::LengthDelimited as u64;
-    let (mut count, mut bytes) = (0, 0);
-    let mut value_start = 0;
-    let mut key = own_key;
-    while let Some(value_end) = value_end(key, fields, value_start) {
+    let Some(mut field_start) = value_end(own_key, fields, 0) else {
+        return (0, 0);
+    };
+    let (mut count, mut bytes) = (1, field_start);
+    while let Some((key, value_start, field_end)) = field_at(fields, field_start) {
         if key == own_key {
             count += 1;
-            bytes += value_end - value_start;
+            bytes += field_end - value_start;
         }
-        let Some((next, after_key)) = varint_at(fields, value_end) else {
-            break;
-        };
-        key = next;
-        value_start = after_key;
+        field_start = field_end;
     }
     (count, bytes)
+}
+
+/// The key of the whole field that starts at index `start` of `fields`, where its value starts
+/// and where the field ends; `None` for a group, a malformed field or one that does not lie
+/// whole in `fields`.
+#[inline(always)]
+fn field_at(fields: &[u8], start: usize) -> Option<(u64, usize, usize)> {
+    // The field that a count steps over most: a length-delimited one with a one-byte key
+    // and a one-byte length, read with one bounds check.
+    if let Some(&[key, len]) = fields.get(start..start + 2) {
+        if key & 0x87 == WireType::LengthDelimited as u8 && len < 0x80 {
+            let end = start + 2 + usize::from(len);
+            return (end <= fields.len()).then_some((u64::from(key), start + 1, end));
+        }
+    }
+    let (key, value_start) = varint_at(fields, start)?;
+    Some((key, value_start, value_end(key, fields, value_start)?))
 }
 
 /// Where the value of a field with key `key` that starts at index `start` of `fields` ends;
