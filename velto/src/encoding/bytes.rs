@@ -92,6 +92,19 @@ pub fn merge<A: BytesAdapter>(
     Ok(())
 }
 
+/// [`merge`] into an optional field, whose value is kept, and its allocation reused, when it
+/// is already set.
+#[doc(hidden)]
+#[inline]
+pub fn merge_optional<A: BytesAdapter>(
+    wire_type: WireType,
+    value: &mut Option<A>,
+    buf: &mut impl Buf,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    merge(wire_type, value.get_or_insert_with(A::default), buf, ctx)
+}
+
 /// Appends one occurrence of a repeated field to `values`.
 #[inline]
 pub fn merge_repeated<A: BytesAdapter>(

@@ -18,7 +18,7 @@ pub fn encode_key(tag: u32, wire_type: WireType, buf: &mut impl BufMut) {
 ///
 /// An error for a key that does not fit 32 bits, for field number 0, and for the wire
 /// types 6 and 7, which do not exist.
-#[inline]
+#[inline(always)]
 pub fn decode_key(buf: &mut impl Buf) -> Result<(u32, WireType), DecodeError> {
     let key = decode_varint(buf)?;
     let Ok(key) = u32::try_from(key) else {

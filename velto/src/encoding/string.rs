@@ -81,6 +81,19 @@ fn not_utf8() -> DecodeError {
     DecodeError::new("invalid string value: data is not UTF-8 encoded")
 }
 
+/// [`merge`] into an optional field, whose string is kept, and its allocation reused, when it
+/// is already set.
+#[doc(hidden)]
+#[inline]
+pub fn merge_optional(
+    wire_type: WireType,
+    value: &mut Option<String>,
+    buf: &mut impl Buf,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    merge(wire_type, value.get_or_insert_with(String::new), buf, ctx)
+}
+
 /// Appends one occurrence of a repeated field to `values`.
 #[inline]
 pub fn merge_repeated(
