@@ -57,9 +57,10 @@ fn count_ahead(tag: u32, fields: &[u8]) -> (usize, usize) {
 #[inline(always)]
 fn field_at(fields: &[u8], start: usize) -> Option<(u64, usize, usize)> {
     // The field that a count steps over most: a length-delimited one with a one-byte key
-    // and a one-byte length, read with one bounds check.
+    // and a one-byte length, read with one bounds check and told by one test of the pair
+    // (both high bits clear, the key's wire type 2).
     if let Some(&[key, len]) = fields.get(start..start + 2) {
-        if key & 0x87 == WireType::LengthDelimited as u8 && len < 0x80 {
+        if u16::from_le_bytes([key, len]) & 0x8087 == WireType::LengthDelimited as u16 {
             let end = start + 2 + usize::from(len);
             return (end <= fields.len()).then_some((u64::from(key), start + 1, end));
         }
