@@ -23,6 +23,8 @@ mod sealed {
     use ::bytes::{Buf, BufMut, Bytes};
     use alloc::vec::Vec;
 
+    use crate::encoding::repeated::make_room;
+
     pub trait ByteStorage: Default {
         fn byte_len(&self) -> usize;
         fn write_to(&self, buf: &mut impl BufMut);
@@ -42,7 +44,7 @@ mod sealed {
 
         fn replace_from(&mut self, buf: &mut impl Buf, len: usize) {
             self.clear();
-            crate::encoding::repeated::make_room(self, len);
+            make_room(self, len);
             super::copy_into(self, buf, len);
         }
     }

@@ -23,8 +23,8 @@ pub fn reserve_run<T>(tag: u32, values: &mut Vec<T>, buf: &impl Buf, ctx: Decode
 }
 
 /// Makes room in `values` for `additional` more elements. A vector that has no allocation yet,
-/// as every repeated field of a new message, takes one of exactly that size: allocating it
-/// costs fewer instructions than growing through `reserve`, and leaves no slack. Kept out of
+/// as every repeated and `bytes` field of a new message, takes one of exactly that size:
+/// allocating it costs fewer instructions than growing through `reserve`, and leaves no slack. Kept out of
 /// line: inlined into the readers of packed runs, it cost their loops more per value than the
 /// call costs per run.
 #[inline(never)]
