@@ -299,13 +299,25 @@ std::vector<std::vector<T>> in_parts(const std::vector<T>& all) {
 }
 
 // The struct's name, and the one function through which every arm names its field in an
-// error: a closure per arm would cost the compiler a body per field.
+// error: a closure per arm would cost the compiler a body per field. The test of the result
+// is inlined into every arm and the naming kept out of line, so that a field read without
+// error costs one branch rather than a call.
 Result<TokenStream> merge_items(const syntax::DeriveInput& item) {
   return fill(VELTO_TEMPLATE(R"(
       const STRUCT_NAME: &'static str = stringify!(#ident);
+      #[inline]
       fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str)
           -> ::core::result::Result<(), ::velto::DecodeError> {
-        result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+        match result {
+          ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+          ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+        }
+      }
+      #[cold]
+      #[inline(never)]
+      fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+        error.push(STRUCT_NAME, field);
+        error
       })"),
               {{"ident", syntax::single(item.ident)}});
 }

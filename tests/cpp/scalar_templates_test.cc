@@ -202,8 +202,7 @@ TEST(ScalarFragments, Optional) {
       "if let ::core::option::Option::Some(ref value) = self.x {"
       "  ::velto::encoding::sint64::encode(4u32, value, buf);"
       "}",
-      "::velto::encoding::sint64::merge(wire_type,"
-      "  value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
+      "::velto::encoding::sint64::merge_optional(wire_type, value, buf, ctx)",
       "if let ::core::option::Option::Some(ref value) = self.x {"
       "  len += ::velto::encoding::sint64::encoded_len(4u32, value);"
       "}",
@@ -225,8 +224,7 @@ TEST(ScalarFragments, Optional) {
       "if let ::core::option::Option::Some(ref value) = self.x {"
       "  ::velto::encoding::int32::encode(1u32, value, buf);"
       "}",
-      "::velto::encoding::int32::merge(wire_type,"
-      "  value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
+      "::velto::encoding::int32::merge_optional(wire_type, value, buf, ctx)",
       "if let ::core::option::Option::Some(ref value) = self.x {"
       "  len += ::velto::encoding::int32::encoded_len(1u32, value);"
       "}",

@@ -40,8 +40,18 @@ impl ::velto::Message for Sample {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Sample);
+        #[inline]
         fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+                ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+                ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+            }
+        }
+        #[cold]
+        #[inline(never)]
+        fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
         }
         match tag {
             1u32 => {
@@ -58,7 +68,7 @@ impl ::velto::Message for Sample {
             },
             4u32 => {
                 let mut value = &mut self.label;
-                in_field(::velto::encoding::string::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(label))
+                in_field(::velto::encoding::string::merge_optional(wire_type, value, buf, ctx), stringify!(label))
             },
             5u32 => {
                 let mut value = &mut self.offset;
@@ -86,7 +96,7 @@ impl ::velto::Message for Sample {
             },
             20u32 => {
                 let mut value = &mut self.flag;
-                in_field(::velto::encoding::bool::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(flag))
+                in_field(::velto::encoding::bool::merge_optional(wire_type, value, buf, ctx), stringify!(flag))
             },
             21u32 => {
                 let mut value = &mut self.color;
@@ -94,7 +104,7 @@ impl ::velto::Message for Sample {
             },
             22u32 => {
                 let mut value = &mut self.r#type;
-                in_field(::velto::encoding::int32::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(r#type))
+                in_field(::velto::encoding::int32::merge_optional(wire_type, value, buf, ctx), stringify!(r#type))
             },
             23u32 => {
                 let mut value = &mut self.palette;

@@ -58,9 +58,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         if let ::core::option::Option::Some(ref value) = #place {
           ::velto::encoding::#module::encode(#tag, value, buf);
         })",
-        R"(
-        ::velto::encoding::#module::merge(wire_type,
-          #place.get_or_insert_with(::core::default::Default::default), buf, ctx))",
+        "::velto::encoding::#module::merge_optional(wire_type, #place, buf, ctx)",
         R"(
         if let ::core::option::Option::Some(ref value) = #place {
           len += ::velto::encoding::#module::encoded_len(#tag, value);

@@ -120,6 +120,12 @@ fn varints_and_keys_match_the_encoding_rules() {
         (300, &[0xac, 0x02]),
         (16_383, &[0xff, 0x7f]),
         (16_384, &[0x80, 0x80, 0x01]),
+        (2_097_151, &[0xff, 0xff, 0x7f]),
+        (2_097_152, &[0x80, 0x80, 0x80, 0x01]),
+        (
+            1 << 56,
+            &[0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01],
+        ),
         (
             1 << 63,
             &[0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01],
@@ -139,6 +145,11 @@ fn varints_and_keys_match_the_encoding_rules() {
             "length of varint {value}"
         );
         assert_eq!(encoding::decode_varint(&mut &bytes[..]).unwrap(), value);
+        // Followed by other bytes, as inside a message, it is read from a window of ten.
+        let followed = [bytes, &[0xff; 10]].concat();
+        let mut rest = &followed[..];
+        assert_eq!(encoding::decode_varint(&mut rest).unwrap(), value);
+        assert_eq!(rest.len(), 10, "bytes left after varint {value}");
     }
 
     let keys: &[(u32, WireType, &[u8])] = &[
