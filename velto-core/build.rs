@@ -39,6 +39,9 @@ use std::process::{Child, Command};
 struct Tier {
     /// The options for GCC and Clang, after the language standard.
     options: &'static [&'static str],
+    /// The options for GCC alone, after `options`: Clang warns of the optimisation options it
+    /// does not have.
+    gcc_options: &'static [&'static str],
     /// The options for MSVC.
     msvc_options: &'static [&'static str],
     /// What one call in a source of the tier costs the compiler, relative to the other tier's,
@@ -63,11 +66,14 @@ const HOT_SOURCES: &[&str] = &[
 /// default visibility.
 const HOT_TIER: Tier = Tier {
     options: &["-O1", "-fvisibility=hidden"],
+    gcc_options: &[],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 5,
 };
 
-/// Optimised only as far as it costs no compile time. Both tiers keep exception handling,
+/// Optimised only as far as it costs no compile time; GCC also expands in place each function
+/// that has one caller, which its -Og leaves out and which saves it compiling that function's
+/// frame and exception-handling edges on their own. Both tiers keep exception handling,
 /// though the core throws and catches nothing: exhausted memory is an exception of the standard
 /// library that unwinds to the C interface's guard, and only frames compiled with exception
 /// handling release what they own on the way and give up a function-local static whose
@@ -75,6 +81,7 @@ const HOT_TIER: Tier = Tier {
 /// cheaper level that keeps the code fast, so it compiles them as the other tier.
 const COLD_TIER: Tier = Tier {
     options: &["-Og", "-fvisibility=hidden"],
+    gcc_options: &["-finline-functions-called-once"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 2,
 };
@@ -387,6 +394,8 @@ struct Toolchain {
     flags: Vec<String>,
     archiver: Tool,
     msvc: bool,
+    /// Whether the compiler is GCC, which takes each tier's `gcc_options`.
+    gcc: bool,
     stdlib: Option<String>,
     /// Whether the build chose the C++ standard library itself (no `CXXSTDLIB`).
     default_stdlib: bool,
@@ -402,6 +411,7 @@ impl Toolchain {
             if msvc { "cl.exe" } else { "c++" },
             "install a C++17 compiler, such as Debian's g++",
         );
+        let gcc = !msvc && compiler.is_gcc();
         let mut flags = Vec::new();
         if let Some((_, value)) = target_var("CXXFLAGS", &target) {
             flags = words(&value.to_string_lossy());
@@ -431,6 +441,7 @@ impl Toolchain {
             flags,
             archiver,
             msvc,
+            gcc,
             stdlib,
             default_stdlib,
         }
@@ -491,6 +502,7 @@ impl Toolchain {
             command
                 .arg("-std=c++17")
                 .args(tier.options)
+                .args(if self.gcc { tier.gcc_options } else { &[] })
                 .args(["-fPIC", "-c", "-o"])
                 .arg(object);
         }
@@ -550,6 +562,19 @@ impl Tool {
             origin,
             variables: format!("{name} or {}_{name}", host_or_target(target)),
             install,
+        }
+    }
+
+    /// Whether the program is GCC: its version text, unlike Clang's and the others', carries
+    /// the Free Software Foundation's copyright. A program that does not answer is taken for
+    /// another compiler, whose own failure the compile then reports.
+    fn is_gcc(&self) -> bool {
+        match self.command().arg("--version").output() {
+            Ok(output) => {
+                let text = String::from_utf8_lossy(&output.stdout);
+                output.status.success() && text.contains("Free Software Foundation")
+            }
+            Err(_) => false,
         }
     }
 
