@@ -73,7 +73,9 @@ const HOT_TIER: Tier = Tier {
 
 /// Optimised only as far as it costs no compile time; GCC also expands in place each function
 /// that has one caller, which its -Og leaves out and which saves it compiling that function's
-/// frame and exception-handling edges on their own. Both tiers keep exception handling,
+/// frame and exception-handling edges on their own. Expanded so, GCC's -Og takes reads of the
+/// value holders' unions for uninitialised where their flags guard them; the whole core at
+/// -O1 (`velto_one_unit`, with -Werror) keeps that warning. Both tiers keep exception handling,
 /// though the core throws and catches nothing: exhausted memory is an exception of the standard
 /// library that unwinds to the C interface's guard, and only frames compiled with exception
 /// handling release what they own on the way and give up a function-local static whose
@@ -81,7 +83,7 @@ const HOT_TIER: Tier = Tier {
 /// cheaper level that keeps the code fast, so it compiles them as the other tier.
 const COLD_TIER: Tier = Tier {
     options: &["-Og", "-fvisibility=hidden"],
-    gcc_options: &["-finline-functions-called-once"],
+    gcc_options: &["-finline-functions-called-once", "-Wno-maybe-uninitialized"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 2,
 };
