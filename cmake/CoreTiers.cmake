@@ -49,6 +49,8 @@ endif()
 # assertions of the build script's build.
 function(velto_core_tiers target sources)
   target_compile_options(${target} PRIVATE -UNDEBUG)
+  # Every output of the derives, which the build script compiles only with its feature.
+  target_compile_definitions(${target} PRIVATE VELTO_WITH_JSON VELTO_WITH_TEXT)
   set(hot "")
   foreach(name IN LISTS VELTO_HOT_SOURCES)
     list(APPEND hot ${CMAKE_SOURCE_DIR}/src/${name})

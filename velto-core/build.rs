@@ -92,6 +92,11 @@ const COLD_TIER: Tier = Tier {
 /// than the parallelism repays.
 const MAX_UNITS: usize = 6;
 
+/// The outputs of the derives beyond the binary format that belong to a feature of this crate:
+/// the feature's name and the macro that the core's sources test to compile the output.
+const OPTIONAL_OUTPUTS: &[(&str, &str)] =
+    &[("json", "VELTO_WITH_JSON"), ("text", "VELTO_WITH_TEXT")];
+
 /// The folders of `core/src` that belong to a feature of this crate, each with the feature's
 /// name: the .proto compiler (`proto`) comes with the generator.
 const OPTIONAL_FOLDERS: &[(&str, &str)] = &[
@@ -116,7 +121,8 @@ fn main() {
     let sources = core_sources(&src, &left_out);
     let units = units(&src, &sources, parallel_jobs());
     let files = write_units(&units, &out_dir);
-    let built = match compile_all(&toolchain, &units, &files, &[&src, &include]) {
+    let defines = output_defines();
+    let built = match compile_all(&toolchain, &units, &files, &[&src, &include], &defines) {
         Ok(objects) => toolchain.archive(&objects, &out_dir),
         Err(message) => Err(message),
     };
@@ -154,6 +160,17 @@ fn left_out_folders(src: &Path) -> Vec<PathBuf> {
         }
     }
     left_out
+}
+
+/// The macros of the optional outputs whose feature is on.
+fn output_defines() -> Vec<&'static str> {
+    let mut defines = Vec::new();
+    for (feature, define) in OPTIONAL_OUTPUTS {
+        if env::var_os(format!("CARGO_FEATURE_{}", feature.to_uppercase())).is_some() {
+            defines.push(*define);
+        }
+    }
+    defines
 }
 
 /// Every `.cc` file under `src` but those under `left_out`, sorted so that the build is
@@ -363,13 +380,15 @@ fn compile_all(
     units: &[Unit],
     files: &[PathBuf],
     include_dirs: &[&Path],
+    defines: &[&str],
 ) -> Result<Vec<PathBuf>, String> {
     let mut failure = None;
     let mut objects = Vec::new();
     let mut running = Vec::new();
     for (unit, file) in units.iter().zip(files) {
         let object = file.with_extension(if toolchain.msvc { "obj" } else { "o" });
-        let mut command = toolchain.compile_command(file, &object, unit.tier, include_dirs);
+        let mut command =
+            toolchain.compile_command(file, &object, unit.tier, include_dirs, defines);
         match toolchain.compiler.start(&mut command) {
             Ok(child) => running.push((command, child)),
             Err(message) => {
@@ -483,13 +502,15 @@ impl Toolchain {
         Some(path.parent()?.to_path_buf())
     }
 
-    /// The command that compiles `unit` as a source of `tier` into `object`.
+    /// The command that compiles `unit` as a source of `tier` into `object`, with the macros
+    /// `defines` defined.
     fn compile_command(
         &self,
         unit: &Path,
         object: &Path,
         tier: &Tier,
         include_dirs: &[&Path],
+        defines: &[&str],
     ) -> Command {
         let mut command = self.compiler.command();
         if self.msvc {
@@ -510,6 +531,9 @@ impl Toolchain {
         }
         for dir in include_dirs {
             command.arg(if self.msvc { "/I" } else { "-I" }).arg(dir);
+        }
+        for define in defines {
+            command.arg(format!("{}{define}", if self.msvc { "/D" } else { "-D" }));
         }
         command.args(&self.flags).arg(unit);
         command

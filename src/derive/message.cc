@@ -677,6 +677,7 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
               {{"accessors", std::move(accessors)}});
 }
 
+#ifdef VELTO_WITH_TEXT
 // The field's name in the text format: its `proto_name` item, else the one its identifier
 // gives; a group's type name where that name is the type's in lowercase.
 std::string text_name(const MessageField& f) {
@@ -791,8 +792,9 @@ Result<TokenStream> text_impl(const syntax::DeriveInput& item,
   return impl_item(with_bounds(item, runtime::path({"text", "TextFormat"})), std::move(trait),
                    std::move(body));
 }
+#endif
 
-// The generated items for the parsed struct `item`.
+#ifdef VELTO_WITH_JSON
 // The JSON items of the struct, its message fields in declaration order.
 Result<TokenStream> message_json(const syntax::DeriveInput& item, const StructFields& fields) {
   std::vector<json::Member> members;
@@ -801,6 +803,31 @@ Result<TokenStream> message_json(const syntax::DeriveInput& item, const StructFi
     members.push_back({f.access, &f.record});
   return json::message_items(item, members);
 }
+#endif
+
+// The items of the outputs beyond the binary format that `outputs` asks for; the entry frame
+// asks only for those that this core was built with.
+Result<TokenStream> output_items([[maybe_unused]] const syntax::DeriveInput& item,
+                                 [[maybe_unused]] const StructFields& fields,
+                                 [[maybe_unused]] const std::vector<const MessageField*>& order,
+                                 [[maybe_unused]] const Outputs& outputs) {
+  TokenStream items;
+#ifdef VELTO_WITH_TEXT
+  if (outputs.text && !item_word(item.attrs, "custom_text")) {
+    VELTO_TRY(text, text_impl(item, order, fields.unknown_field()));
+    syntax::append(items, std::move(text));
+  }
+#endif
+#ifdef VELTO_WITH_JSON
+  if (outputs.json) {
+    VELTO_TRY(json_items, message_json(item, fields));
+    syntax::append(items, std::move(json_items));
+  }
+#endif
+  return items;
+}
+
+// The generated items for the parsed struct `item`.
 
 Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs& outputs,
                                   Diagnostics* more) {
@@ -838,14 +865,8 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs
   syntax::append(output, std::move(generic.item));
   VELTO_TRY(parts, parts_impl(item, std::move(part_methods)));
   syntax::append(output, std::move(parts));
-  if (outputs.text && !item_word(item.attrs, "custom_text")) {
-    VELTO_TRY(text, text_impl(item, order, fields.unknown_field()));
-    syntax::append(output, std::move(text));
-  }
-  if (outputs.json) {
-    VELTO_TRY(json_items, message_json(item, fields));
-    syntax::append(output, std::move(json_items));
-  }
+  VELTO_TRY(outputs_items, output_items(item, fields, order, outputs));
+  syntax::append(output, std::move(outputs_items));
   return std::move(output);
 }
 

@@ -353,6 +353,7 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   return impl_item(item, TokenStream{}, std::move(body));
 }
 
+#ifdef VELTO_WITH_TEXT
 // A variant's name in the text format: its `proto_name` item, else its identifier in snake
 // case; a group's type name where that name is the type's in lowercase.
 std::string variant_text_name(const OneofVariant& v) {
@@ -401,6 +402,7 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
   return impl_item(with_bounds(item, runtime::path({"text", "TextFormat"})), TokenStream{},
                    std::move(body));
 }
+#endif
 
 Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::fmt::Debug"), {}));
@@ -412,7 +414,7 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
   return impl_item(item, std::move(trait), std::move(body));
 }
 
-// The generated items for the parsed enum `item`.
+#ifdef VELTO_WITH_JSON
 // The JSON items of the enum, its variants in declaration order.
 Result<TokenStream> oneof_json(const syntax::DeriveInput& item,
                                const std::vector<OneofVariant>& variants) {
@@ -422,6 +424,30 @@ Result<TokenStream> oneof_json(const syntax::DeriveInput& item,
     members.push_back({v.ident, &v.record});
   return json::oneof_items(item, members);
 }
+#endif
+
+// The items of the outputs beyond the binary format that `outputs` asks for; the entry frame
+// asks only for those that this core was built with.
+Result<TokenStream> output_items([[maybe_unused]] const syntax::DeriveInput& item,
+                                 [[maybe_unused]] const std::vector<OneofVariant>& variants,
+                                 [[maybe_unused]] const Outputs& outputs) {
+  TokenStream items;
+#ifdef VELTO_WITH_TEXT
+  if (outputs.text) {
+    VELTO_TRY(text, oneof_text_functions(item, variants));
+    syntax::append(items, std::move(text));
+  }
+#endif
+#ifdef VELTO_WITH_JSON
+  if (outputs.json) {
+    VELTO_TRY(json_items, oneof_json(item, variants));
+    syntax::append(items, std::move(json_items));
+  }
+#endif
+  return items;
+}
+
+// The generated items for the parsed enum `item`.
 
 Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& outputs,
                                 Diagnostics* more) {
@@ -451,14 +477,8 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& 
     VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));
   }
-  if (outputs.text) {
-    VELTO_TRY(text, oneof_text_functions(item, variants));
-    syntax::append(output, std::move(text));
-  }
-  if (outputs.json) {
-    VELTO_TRY(json_items, oneof_json(item, variants));
-    syntax::append(output, std::move(json_items));
-  }
+  VELTO_TRY(outputs_items, output_items(item, variants, outputs));
+  syntax::append(output, std::move(outputs_items));
   return std::move(output);
 }
 
