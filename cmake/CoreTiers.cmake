@@ -49,8 +49,10 @@ endif()
 # assertions of the build script's build.
 function(velto_core_tiers target sources)
   target_compile_options(${target} PRIVATE -UNDEBUG)
-  # Every output of the derives, which the build script compiles only with its feature.
-  target_compile_definitions(${target} PRIVATE VELTO_WITH_JSON VELTO_WITH_TEXT)
+  # Every output of the derives and the diagnostics' checks, which the build script compiles
+  # only with their features.
+  target_compile_definitions(${target} PRIVATE VELTO_WITH_JSON VELTO_WITH_TEXT
+                                               VELTO_WITH_DIAGNOSTICS)
   set(hot "")
   foreach(name IN LISTS VELTO_HOT_SOURCES)
     list(APPEND hot ${CMAKE_SOURCE_DIR}/src/${name})

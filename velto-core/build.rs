@@ -92,10 +92,14 @@ const COLD_TIER: Tier = Tier {
 /// than the parallelism repays.
 const MAX_UNITS: usize = 6;
 
-/// The outputs of the derives beyond the binary format that belong to a feature of this crate:
-/// the feature's name and the macro that the core's sources test to compile the output.
-const OPTIONAL_OUTPUTS: &[(&str, &str)] =
-    &[("json", "VELTO_WITH_JSON"), ("text", "VELTO_WITH_TEXT")];
+/// The parts of the derives that belong to a feature of this crate, the outputs beyond the
+/// binary format and the checks of the build with diagnostics: the feature's name and the macro
+/// that the core's sources test to compile the part.
+const OPTIONAL_PARTS: &[(&str, &str)] = &[
+    ("json", "VELTO_WITH_JSON"),
+    ("text", "VELTO_WITH_TEXT"),
+    ("diagnostics", "VELTO_WITH_DIAGNOSTICS"),
+];
 
 /// The folders of `core/src` that belong to a feature of this crate, each with the feature's
 /// name: the .proto compiler (`proto`) comes with the generator.
@@ -121,7 +125,7 @@ fn main() {
     let sources = core_sources(&src, &left_out);
     let units = units(&src, &sources, parallel_jobs());
     let files = write_units(&units, &out_dir);
-    let defines = output_defines();
+    let defines = part_defines();
     let built = match compile_all(&toolchain, &units, &files, &[&src, &include], &defines) {
         Ok(objects) => toolchain.archive(&objects, &out_dir),
         Err(message) => Err(message),
@@ -162,10 +166,10 @@ fn left_out_folders(src: &Path) -> Vec<PathBuf> {
     left_out
 }
 
-/// The macros of the optional outputs whose feature is on.
-fn output_defines() -> Vec<&'static str> {
+/// The macros of the optional parts whose feature is on.
+fn part_defines() -> Vec<&'static str> {
     let mut defines = Vec::new();
-    for (feature, define) in OPTIONAL_OUTPUTS {
+    for (feature, define) in OPTIONAL_PARTS {
         if env::var_os(format!("CARGO_FEATURE_{}", feature.to_uppercase())).is_some() {
             defines.push(*define);
         }

@@ -54,11 +54,12 @@ Worker worker_of(std::uint32_t derive) {
   }
 }
 
-// Why the core cannot run a derive selector: an unknown derive, or an output that this core
-// was built without (velto-core's build script compiles the JSON and text outputs only with
-// the crate's features `json` and `text`, which the derive crate's `serde` and `text` turn
-// on); empty when it can.
-std::string refusal(std::uint32_t derive) {
+// Why the core cannot run a derive selector, `diagnosing` as the build with diagnostics: an
+// unknown derive, or an output or the diagnostics that this core was built without
+// (velto-core's build script compiles the JSON and text outputs and the diagnostics' checks
+// only with the crate's features `json`, `text` and `diagnostics`, which the derive crate's
+// `serde`, `text` and `diagnostics` turn on); empty when it can.
+std::string refusal(std::uint32_t derive, [[maybe_unused]] bool diagnosing) {
   if (worker_of(derive) == nullptr)
     return "internal error: unknown derive " + std::to_string(derive);
 #ifndef VELTO_WITH_JSON
@@ -71,6 +72,12 @@ std::string refusal(std::uint32_t derive) {
   if ((derive & VELTO_OUTPUT_TEXT) != 0) {
     return "internal error: velto-core was built without its feature `text`, which the text "
            "format output needs";
+  }
+#endif
+#ifndef VELTO_WITH_DIAGNOSTICS
+  if (diagnosing) {
+    return "internal error: velto-core was built without its feature `diagnostics`, which the "
+           "build with diagnostics needs";
   }
 #endif
   return {};
@@ -103,14 +110,14 @@ Expansion oneof(std::string_view source) {
 }
 
 Expansion expand(std::uint32_t derive, std::string_view source) {
-  std::string refusal = entry::refusal(derive);
+  std::string refusal = entry::refusal(derive, false);
   if (!refusal.empty()) return {false, std::move(refusal)};
   return entry::run(entry::worker_of(derive), entry::outputs_of(derive), source);
 }
 
 Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
   Diagnosis diagnosis;
-  std::string refusal = entry::refusal(derive);
+  std::string refusal = entry::refusal(derive, true);
   if (!refusal.empty()) {
     diagnosis.errors.push_back({syntax::Place{}, std::move(refusal)});
     return diagnosis;

@@ -66,16 +66,18 @@ std::uint32_t min_tag(const std::vector<std::uint32_t>& tags) {
 
 // The field's record from its attribute record, or nothing for the field marked
 // `#[velto(unknown_fields)]`; with diagnostics, an error when its type does not fit its kind.
-Result<Maybe<field::Field>> read_message_record(const syntax::FieldDecl& decl,
+Result<Maybe<field::Field>> read_message_record([[maybe_unused]] const syntax::FieldDecl& decl,
                                                 const Result<field::AttrRecord>& attrs,
                                                 std::uint32_t inferred_tag,
-                                                const Diagnostics* more) {
+                                                [[maybe_unused]] const Diagnostics* more) {
   if (!attrs.ok()) return attrs.error();
   VELTO_TRY(marked, field::unknown_fields::is_marked(attrs.value()));
   if (marked) return Maybe<field::Field>();
   VELTO_TRY(record, field::Field::new_field(attrs.value(), inferred_tag));
   if (record.tags().empty()) return Error("oneof field has an empty tags list");
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), decl.ty));
+#endif
   return Maybe<field::Field>(std::move(record));
 }
 
@@ -113,7 +115,9 @@ Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemEr
       std::string where = syntax::print(item.ident) + "." + syntax::print(access);
       Error error("invalid message field " + where, read.take_error());
       if (errors.stop_at(std::move(error.at(field_place(decl))))) break;
+#ifdef VELTO_WITH_DIAGNOSTICS
       if (more && attrs.ok()) add_word_hints(attrs.value(), *more);
+#endif
       continue;
     }
     if (!read.value()) {
@@ -839,10 +843,12 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs
     return Error("Message can not be derived for a union");
   }
   ItemErrors errors(more);
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) {
     check_item_words(item.attrs, {"skip_debug", "custom_json", "custom_text"}, " for message",
                      errors, {"reserved_names"});
   }
+#endif
   VELTO_TRY(fields, read_message_fields(item, errors));
   std::vector<const MessageField*> order = field_order(fields.declared);
   VELTO_CHECK(check_unique_field_tags(item, order));

@@ -49,11 +49,13 @@ std::size_t field_count(const syntax::Variant& variant) {
 // The variant's record; with diagnostics, an error when its field's type does not fit its kind.
 Result<field::Field> read_oneof_record(const syntax::Variant& variant,
                                        const Result<field::AttrRecord>& attrs,
-                                       const Diagnostics* more) {
+                                       [[maybe_unused]] const Diagnostics* more) {
   if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
   if (!attrs.ok()) return attrs.error();
   VELTO_TRY(record, field::Field::new_oneof(attrs.value()));
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), variant.fields[0].ty));
+#endif
   return std::move(record);
 }
 
@@ -70,7 +72,9 @@ Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput&
       Error error =
           record.take_error().at(declared_at(variant.attrs, syntax::place_of(variant.ident)));
       if (errors.stop_at(std::move(error))) break;
+#ifdef VELTO_WITH_DIAGNOSTICS
       if (errors.more() && attrs.ok()) add_word_hints(attrs.value(), *errors.more());
+#endif
       continue;
     }
     std::uint32_t tag = record.value().tags().front();
@@ -459,7 +463,9 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& 
     return Error("Oneof can not be derived for a union");
   }
   ItemErrors errors(more);
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) check_item_words(item.attrs, {"skip_debug", "tag_list"}, " for oneof", errors);
+#endif
   VELTO_TRY(variants, read_oneof_variants(item, errors));
   VELTO_CHECK(check_unique_variant_tags(item, variants));
   VELTO_TRY(arms, oneof_arms(syntax::single(item.ident), variants, !skip));

@@ -85,7 +85,9 @@ pub struct Diagnosis {
 }
 
 /// Runs `derive` on the item text `input` as the build with diagnostics does: the generated
-/// code, or every error of the item, each with the position it is about.
+/// code, or every error of the item, each with the position it is about. The checks that only
+/// this build makes are compiled into the core with this crate's feature `diagnostics`;
+/// without it the answer is one error naming the feature.
 pub fn expand_diagnostics(derive: Derive, input: &str) -> Result<String, Diagnosis> {
     expand_diagnostics_with(derive, Outputs::default(), input)
 }
@@ -155,6 +157,16 @@ mod tests {
             "struct User { #[velto(strng)] name: String, }",
         )
         .unwrap_err();
+        if !cfg!(feature = "diagnostics") {
+            let missing = "velto-core was built without its feature `diagnostics`, which the \
+                           build with diagnostics needs";
+            let refused = PlacedError {
+                tokens: None,
+                text: format!("internal error: {missing}"),
+            };
+            assert_eq!(diagnosis.errors, [refused]);
+            return;
+        }
         assert_eq!(diagnosis.token_count, 12);
         let placed: Vec<_> = diagnosis
             .errors
