@@ -71,11 +71,12 @@ const HOT_TIER: Tier = Tier {
     cost_per_call: 5,
 };
 
-/// Optimised only as far as it costs no compile time; GCC also expands in place each function
-/// that has one caller, which its -Og leaves out and which saves it compiling that function's
-/// frame and exception-handling edges on their own. Expanded so, GCC's -Og takes reads of the
-/// value holders' unions for uninitialised where their flags guard them; the whole core at
-/// -O1 (`velto_one_unit`, with -Werror) keeps that warning. Both tiers keep exception handling,
+/// Optimised only as far as it costs no compile time. GCC also expands in place each function
+/// that has one caller, which its -Og leaves out: the compiler then builds no frame and no
+/// exception-handling edges for that function on its own. With those functions expanded, GCC's
+/// -Og warns of reads from the value holders' unions that their flags guard, so the tier
+/// leaves -Wmaybe-uninitialized to the whole core at -O1 (`velto_one_unit`, compiled with
+/// -Werror). Both tiers keep exception handling,
 /// though the core throws and catches nothing: exhausted memory is an exception of the standard
 /// library that unwinds to the C interface's guard, and only frames compiled with exception
 /// handling release what they own on the way and give up a function-local static whose
