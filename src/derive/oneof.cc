@@ -49,11 +49,13 @@ std::size_t field_count(const syntax::Variant& variant) {
 // The variant's record; with diagnostics, an error when its field's type does not fit its kind.
 Result<field::Field> read_oneof_record(const syntax::Variant& variant,
                                        const Result<field::AttrRecord>& attrs,
-                                       const Diagnostics* more) {
+                                       [[maybe_unused]] const Diagnostics* more) {
   if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
   if (!attrs.ok()) return attrs.error();
   VELTO_TRY(record, field::Field::new_oneof(attrs.value()));
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), variant.fields[0].ty));
+#endif
   return std::move(record);
 }
 
@@ -70,7 +72,9 @@ Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput&
       Error error =
           record.take_error().at(declared_at(variant.attrs, syntax::place_of(variant.ident)));
       if (errors.stop_at(std::move(error))) break;
+#ifdef VELTO_WITH_DIAGNOSTICS
       if (errors.more() && attrs.ok()) add_word_hints(attrs.value(), *errors.more());
+#endif
       continue;
     }
     std::uint32_t tag = record.value().tags().front();
@@ -362,6 +366,7 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   return impl_item(item, TokenStream{}, std::move(body));
 }
 
+#ifdef VELTO_WITH_TEXT
 // A variant's name in the text format: its `proto_name` item, else its identifier in snake
 // case; a group's type name where that name is the type's in lowercase.
 std::string variant_text_name(const OneofVariant& v) {
@@ -410,6 +415,7 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
   return impl_item(with_bounds(item, runtime::path({"text", "TextFormat"})), TokenStream{},
                    std::move(body));
 }
+#endif
 
 Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::fmt::Debug"), {}));
@@ -421,7 +427,7 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
   return impl_item(item, std::move(trait), std::move(body));
 }
 
-// The generated items for the parsed enum `item`.
+#ifdef VELTO_WITH_JSON
 // The JSON items of the enum, its variants in declaration order.
 Result<TokenStream> oneof_json(const syntax::DeriveInput& item,
                                const std::vector<OneofVariant>& variants) {
@@ -431,6 +437,30 @@ Result<TokenStream> oneof_json(const syntax::DeriveInput& item,
     members.push_back({v.ident, &v.record});
   return json::oneof_items(item, members);
 }
+#endif
+
+// The items of the outputs beyond the binary format that `outputs` asks for; the entry frame
+// asks only for those that this core was built with.
+Result<TokenStream> output_items([[maybe_unused]] const syntax::DeriveInput& item,
+                                 [[maybe_unused]] const std::vector<OneofVariant>& variants,
+                                 [[maybe_unused]] const Outputs& outputs) {
+  TokenStream items;
+#ifdef VELTO_WITH_TEXT
+  if (outputs.text) {
+    VELTO_TRY(text, oneof_text_functions(item, variants));
+    syntax::append(items, std::move(text));
+  }
+#endif
+#ifdef VELTO_WITH_JSON
+  if (outputs.json) {
+    VELTO_TRY(json_items, oneof_json(item, variants));
+    syntax::append(items, std::move(json_items));
+  }
+#endif
+  return items;
+}
+
+// The generated items for the parsed enum `item`.
 
 Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& outputs,
                                 Diagnostics* more) {
@@ -442,7 +472,9 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& 
     return Error("Oneof can not be derived for a union");
   }
   ItemErrors errors(more);
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) check_item_words(item.attrs, {"skip_debug", "tag_list"}, " for oneof", errors);
+#endif
   VELTO_TRY(variants, read_oneof_variants(item, errors));
   VELTO_CHECK(check_unique_variant_tags(item, variants));
   VELTO_TRY(arms, oneof_arms(syntax::single(item.ident), variants, !skip));
@@ -460,14 +492,8 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& 
     VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));
   }
-  if (outputs.text) {
-    VELTO_TRY(text, oneof_text_functions(item, variants));
-    syntax::append(output, std::move(text));
-  }
-  if (outputs.json) {
-    VELTO_TRY(json_items, oneof_json(item, variants));
-    syntax::append(output, std::move(json_items));
-  }
+  VELTO_TRY(outputs_items, output_items(item, variants, outputs));
+  syntax::append(output, std::move(outputs_items));
   return std::move(output);
 }
 
