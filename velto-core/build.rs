@@ -39,6 +39,9 @@ use std::process::{Child, Command};
 struct Tier {
     /// The options for GCC and Clang, after the language standard.
     options: &'static [&'static str],
+    /// The options for GCC alone, after `options`: Clang warns of the optimisation options it
+    /// does not have.
+    gcc_options: &'static [&'static str],
     /// The options for MSVC.
     msvc_options: &'static [&'static str],
     /// What one call in a source of the tier costs the compiler, relative to the other tier's,
@@ -63,11 +66,17 @@ const HOT_SOURCES: &[&str] = &[
 /// default visibility.
 const HOT_TIER: Tier = Tier {
     options: &["-O1", "-fvisibility=hidden"],
+    gcc_options: &[],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 5,
 };
 
-/// Optimised only as far as it costs no compile time. Both tiers keep exception handling,
+/// Optimised only as far as it costs no compile time. GCC also expands in place each function
+/// that has one caller, which its -Og leaves out: the compiler then builds no frame and no
+/// exception-handling edges for that function on its own. With those functions expanded, GCC's
+/// -Og warns of reads from the value holders' unions that their flags guard, so the tier
+/// leaves -Wmaybe-uninitialized to the whole core at -O1 (`velto_one_unit`, compiled with
+/// -Werror). Both tiers keep exception handling,
 /// though the core throws and catches nothing: exhausted memory is an exception of the standard
 /// library that unwinds to the C interface's guard, and only frames compiled with exception
 /// handling release what they own on the way and give up a function-local static whose
@@ -75,6 +84,7 @@ const HOT_TIER: Tier = Tier {
 /// cheaper level that keeps the code fast, so it compiles them as the other tier.
 const COLD_TIER: Tier = Tier {
     options: &["-Og", "-fvisibility=hidden"],
+    gcc_options: &["-finline-functions-called-once", "-Wno-maybe-uninitialized"],
     msvc_options: &["/O1", "/EHsc"],
     cost_per_call: 2,
 };
@@ -82,6 +92,15 @@ const COLD_TIER: Tier = Tier {
 /// The most translation units the core is split into: more would read the headers more often
 /// than the parallelism repays.
 const MAX_UNITS: usize = 6;
+
+/// The parts of the derives that belong to a feature of this crate, the outputs beyond the
+/// binary format and the checks of the build with diagnostics: the feature's name and the macro
+/// that the core's sources test to compile the part.
+const OPTIONAL_PARTS: &[(&str, &str)] = &[
+    ("json", "VELTO_WITH_JSON"),
+    ("text", "VELTO_WITH_TEXT"),
+    ("diagnostics", "VELTO_WITH_DIAGNOSTICS"),
+];
 
 /// The folders of `core/src` that belong to a feature of this crate, each with the feature's
 /// name: the .proto compiler (`proto`) comes with the generator.
@@ -107,7 +126,8 @@ fn main() {
     let sources = core_sources(&src, &left_out);
     let units = units(&src, &sources, parallel_jobs());
     let files = write_units(&units, &out_dir);
-    let built = match compile_all(&toolchain, &units, &files, &[&src, &include]) {
+    let defines = part_defines();
+    let built = match compile_all(&toolchain, &units, &files, &[&src, &include], &defines) {
         Ok(objects) => toolchain.archive(&objects, &out_dir),
         Err(message) => Err(message),
     };
@@ -145,6 +165,17 @@ fn left_out_folders(src: &Path) -> Vec<PathBuf> {
         }
     }
     left_out
+}
+
+/// The macros of the optional parts whose feature is on.
+fn part_defines() -> Vec<&'static str> {
+    let mut defines = Vec::new();
+    for (feature, define) in OPTIONAL_PARTS {
+        if env::var_os(format!("CARGO_FEATURE_{}", feature.to_uppercase())).is_some() {
+            defines.push(*define);
+        }
+    }
+    defines
 }
 
 /// Every `.cc` file under `src` but those under `left_out`, sorted so that the build is
@@ -354,13 +385,15 @@ fn compile_all(
     units: &[Unit],
     files: &[PathBuf],
     include_dirs: &[&Path],
+    defines: &[&str],
 ) -> Result<Vec<PathBuf>, String> {
     let mut failure = None;
     let mut objects = Vec::new();
     let mut running = Vec::new();
     for (unit, file) in units.iter().zip(files) {
         let object = file.with_extension(if toolchain.msvc { "obj" } else { "o" });
-        let mut command = toolchain.compile_command(file, &object, unit.tier, include_dirs);
+        let mut command =
+            toolchain.compile_command(file, &object, unit.tier, include_dirs, defines);
         match toolchain.compiler.start(&mut command) {
             Ok(child) => running.push((command, child)),
             Err(message) => {
@@ -387,6 +420,8 @@ struct Toolchain {
     flags: Vec<String>,
     archiver: Tool,
     msvc: bool,
+    /// Whether the compiler is GCC, which takes each tier's `gcc_options`.
+    gcc: bool,
     stdlib: Option<String>,
     /// Whether the build chose the C++ standard library itself (no `CXXSTDLIB`).
     default_stdlib: bool,
@@ -402,6 +437,7 @@ impl Toolchain {
             if msvc { "cl.exe" } else { "c++" },
             "install a C++17 compiler, such as Debian's g++",
         );
+        let gcc = !msvc && compiler.is_gcc();
         let mut flags = Vec::new();
         if let Some((_, value)) = target_var("CXXFLAGS", &target) {
             flags = words(&value.to_string_lossy());
@@ -431,6 +467,7 @@ impl Toolchain {
             flags,
             archiver,
             msvc,
+            gcc,
             stdlib,
             default_stdlib,
         }
@@ -470,13 +507,15 @@ impl Toolchain {
         Some(path.parent()?.to_path_buf())
     }
 
-    /// The command that compiles `unit` as a source of `tier` into `object`.
+    /// The command that compiles `unit` as a source of `tier` into `object`, with the macros
+    /// `defines` defined.
     fn compile_command(
         &self,
         unit: &Path,
         object: &Path,
         tier: &Tier,
         include_dirs: &[&Path],
+        defines: &[&str],
     ) -> Command {
         let mut command = self.compiler.command();
         if self.msvc {
@@ -491,11 +530,15 @@ impl Toolchain {
             command
                 .arg("-std=c++17")
                 .args(tier.options)
+                .args(if self.gcc { tier.gcc_options } else { &[] })
                 .args(["-fPIC", "-c", "-o"])
                 .arg(object);
         }
         for dir in include_dirs {
             command.arg(if self.msvc { "/I" } else { "-I" }).arg(dir);
+        }
+        for define in defines {
+            command.arg(format!("{}{define}", if self.msvc { "/D" } else { "-D" }));
         }
         command.args(&self.flags).arg(unit);
         command
@@ -550,6 +593,19 @@ impl Tool {
             origin,
             variables: format!("{name} or {}_{name}", host_or_target(target)),
             install,
+        }
+    }
+
+    /// Whether the program is GCC: its version text, unlike Clang's and the others', carries
+    /// the Free Software Foundation's copyright. A program that does not answer is taken for
+    /// another compiler, whose own failure the compile then reports.
+    fn is_gcc(&self) -> bool {
+        match self.command().arg("--version").output() {
+            Ok(output) => {
+                let text = String::from_utf8_lossy(&output.stdout);
+                output.status.success() && text.contains("Free Software Foundation")
+            }
+            Err(_) => false,
         }
     }
 

@@ -1,3 +1,6 @@
+// Compiled with diagnostics only (VELTO_WITH_DIAGNOSTICS): velto-core's build script defines
+// it with the crate's feature `diagnostics`, which the derive crate's `diagnostics` turns on.
+#ifdef VELTO_WITH_DIAGNOSTICS
 #include "derive/diagnostics.h"
 
 #include <algorithm>
@@ -91,20 +94,6 @@ Error word_hint(const Meta& item, const std::string& word,
 }  // namespace
 }  // namespace diagnostics
 
-bool ItemErrors::stop_at(Error error) {
-  if (!first_) {
-    first_ = std::move(error);
-  } else if (more_ != nullptr) {
-    more_->add(std::move(error));
-  }
-  return more_ == nullptr;
-}
-
-syntax::Status ItemErrors::status() {
-  if (!first_) return syntax::success();
-  return std::move(*first_);
-}
-
 void check_item_words(const std::vector<syntax::Attribute>& attrs,
                       const std::vector<std::string_view>& words, std::string_view what,
                       ItemErrors& errors, const std::vector<std::string_view>& value_keys) {
@@ -142,3 +131,5 @@ void add_word_hints(const field::AttrRecord& record, Diagnostics& more) {
 }
 
 }  // namespace velto
+
+#endif

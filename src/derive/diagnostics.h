@@ -47,6 +47,9 @@ class ItemErrors {
   syntax::Maybe<syntax::Error> first_;
 };
 
+// The checks of the build with diagnostics, compiled only with it (VELTO_WITH_DIAGNOSTICS,
+// which velto-core's build script defines with the crate's feature `diagnostics`).
+
 // Each item of the item's own `#[velto(...)]` attributes that is not one of the words `words`:
 // a word not understood as its hint (see `add_word_hints`), any other item as "unknown
 // attribute(s){what}: #[velto(ITEM)]". A name-value item whose name is one of `value_keys`

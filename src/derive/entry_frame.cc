@@ -54,6 +54,35 @@ Worker worker_of(std::uint32_t derive) {
   }
 }
 
+// Why the core cannot run a derive selector, `diagnosing` as the build with diagnostics: an
+// unknown derive, or an output or the diagnostics that this core was built without
+// (velto-core's build script compiles the JSON and text outputs and the diagnostics' checks
+// only with the crate's features `json`, `text` and `diagnostics`, which the derive crate's
+// `serde`, `text` and `diagnostics` turn on); empty when it can.
+std::string refusal(std::uint32_t derive, [[maybe_unused]] bool diagnosing) {
+  if (worker_of(derive) == nullptr)
+    return "internal error: unknown derive " + std::to_string(derive);
+#ifndef VELTO_WITH_JSON
+  if ((derive & VELTO_OUTPUT_JSON) != 0) {
+    return "internal error: velto-core was built without its feature `json`, which the JSON "
+           "output needs";
+  }
+#endif
+#ifndef VELTO_WITH_TEXT
+  if ((derive & VELTO_OUTPUT_TEXT) != 0) {
+    return "internal error: velto-core was built without its feature `text`, which the text "
+           "format output needs";
+  }
+#endif
+#ifndef VELTO_WITH_DIAGNOSTICS
+  if (diagnosing) {
+    return "internal error: velto-core was built without its feature `diagnostics`, which the "
+           "build with diagnostics needs";
+  }
+#endif
+  return {};
+}
+
 std::uint32_t count_tokens(const TokenStream& tokens) {
   std::uint32_t count = 0;
   for (const syntax::TokenTree& token : tokens)
@@ -81,19 +110,19 @@ Expansion oneof(std::string_view source) {
 }
 
 Expansion expand(std::uint32_t derive, std::string_view source) {
-  entry::Worker worker = entry::worker_of(derive);
-  if (worker == nullptr) return {false, "internal error: unknown derive " + std::to_string(derive)};
-  return entry::run(worker, entry::outputs_of(derive), source);
+  std::string refusal = entry::refusal(derive, false);
+  if (!refusal.empty()) return {false, std::move(refusal)};
+  return entry::run(entry::worker_of(derive), entry::outputs_of(derive), source);
 }
 
 Diagnosis diagnose(std::uint32_t derive, std::string_view source) {
   Diagnosis diagnosis;
-  entry::Worker worker = entry::worker_of(derive);
-  if (worker == nullptr) {
-    diagnosis.errors.push_back(
-        {syntax::Place{}, "internal error: unknown derive " + std::to_string(derive)});
+  std::string refusal = entry::refusal(derive, true);
+  if (!refusal.empty()) {
+    diagnosis.errors.push_back({syntax::Place{}, std::move(refusal)});
     return diagnosis;
   }
+  entry::Worker worker = entry::worker_of(derive);
   Result<TokenStream> lexed = syntax::lex(source);
   if (!lexed.ok()) {
     entry::add_placed(diagnosis, lexed.error());

@@ -141,6 +141,7 @@ Result<EnumArms> enum_arms(const TokenStream& ident, const std::vector<EnumVaria
   return arms;
 }
 
+#if defined(VELTO_WITH_JSON) || defined(VELTO_WITH_TEXT)
 // A value of the enumeration as the name traits see it: the variant's identifier, the pattern
 // that matches its value as `i32` (bound as `value`), and its names, the first of which is
 // written and all of which are read.
@@ -226,12 +227,21 @@ Result<TokenStream> name_trait_impl(const syntax::DeriveInput& item,
   return impl_item(item, std::move(trait), std::move(body));
 }
 
+#endif
+
 // The name traits of the outputs asked for: JSON's unless the item writes its own JSON form
-// (`custom_json`), the text format's.
-Result<TokenStream> name_traits(const syntax::DeriveInput& item,
-                                const std::vector<EnumVariant>& variants, const Outputs& outputs) {
+// (`custom_json`), the text format's. The entry frame asks only for the outputs that this core
+// was built with.
+Result<TokenStream> name_traits([[maybe_unused]] const syntax::DeriveInput& item,
+                                [[maybe_unused]] const std::vector<EnumVariant>& variants,
+                                [[maybe_unused]] const Outputs& outputs) {
   TokenStream items;
-  bool json = outputs.json && !json::custom_json(item.attrs);
+#if defined(VELTO_WITH_JSON) || defined(VELTO_WITH_TEXT)
+#ifdef VELTO_WITH_JSON
+  const bool json = outputs.json && !json::custom_json(item.attrs);
+#else
+  const bool json = false;
+#endif
   if (!json && !outputs.text) return items;
   VELTO_TRY(values, named_values(item, variants));
   if (json) {
@@ -242,6 +252,7 @@ Result<TokenStream> name_traits(const syntax::DeriveInput& item,
     VELTO_TRY(text_impl, name_trait_impl(item, values, kTextNames));
     syntax::append(items, std::move(text_impl));
   }
+#endif
   return items;
 }
 

@@ -1,3 +1,6 @@
+// Compiled with the JSON output only (VELTO_WITH_JSON): velto-core's build script defines it
+// with the crate's feature `json`.
+#ifdef VELTO_WITH_JSON
 #include "derive/json.h"
 
 #include <utility>
@@ -222,3 +225,5 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& unbounded,
 }
 
 }  // namespace velto::json
+
+#endif

@@ -66,16 +66,18 @@ std::uint32_t min_tag(const std::vector<std::uint32_t>& tags) {
 
 // The field's record from its attribute record, or nothing for the field marked
 // `#[velto(unknown_fields)]`; with diagnostics, an error when its type does not fit its kind.
-Result<Maybe<field::Field>> read_message_record(const syntax::FieldDecl& decl,
+Result<Maybe<field::Field>> read_message_record([[maybe_unused]] const syntax::FieldDecl& decl,
                                                 const Result<field::AttrRecord>& attrs,
                                                 std::uint32_t inferred_tag,
-                                                const Diagnostics* more) {
+                                                [[maybe_unused]] const Diagnostics* more) {
   if (!attrs.ok()) return attrs.error();
   VELTO_TRY(marked, field::unknown_fields::is_marked(attrs.value()));
   if (marked) return Maybe<field::Field>();
   VELTO_TRY(record, field::Field::new_field(attrs.value(), inferred_tag));
   if (record.tags().empty()) return Error("oneof field has an empty tags list");
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), decl.ty));
+#endif
   return Maybe<field::Field>(std::move(record));
 }
 
@@ -113,7 +115,9 @@ Result<StructFields> read_message_fields(const syntax::DeriveInput& item, ItemEr
       std::string where = syntax::print(item.ident) + "." + syntax::print(access);
       Error error("invalid message field " + where, read.take_error());
       if (errors.stop_at(std::move(error.at(field_place(decl))))) break;
+#ifdef VELTO_WITH_DIAGNOSTICS
       if (more && attrs.ok()) add_word_hints(attrs.value(), *more);
+#endif
       continue;
     }
     if (!read.value()) {
@@ -236,12 +240,9 @@ struct MessageBodies {
   TokenStream lengths;
   TokenStream clears;
 
-  // `len += LENGTH;`: one statement per field, so that the body's nesting does not grow with
-  // the field count, as a chain of `+` would.
-  syntax::Status add_length(TokenStream length) {
-    return syntax::fill_into(VELTO_TEMPLATE("len += #length;"), lengths,
-                             {{"length", std::move(length)}});
-  }
+  // The statements that add a field's length to `len`: one per field, so that the body's
+  // nesting does not grow with the field count, as a chain of `+` would.
+  void add_length(TokenStream length) { syntax::append(lengths, std::move(length)); }
   void add_clear(TokenStream clear) {
     syntax::append(clears, std::move(clear));
     clears.push_back(syntax::TokenTree::punct(';'));
@@ -256,7 +257,7 @@ syntax::Status add_unknown_field(MessageBodies& bodies, const UnknownField& unkn
   VELTO_TRY(length, field::unknown_fields::encoded_len(place));
   VELTO_TRY(clear, field::unknown_fields::clear(place));
   syntax::append(bodies.encode, std::move(encode));
-  VELTO_CHECK(bodies.add_length(std::move(length)));
+  bodies.add_length(std::move(length));
   bodies.add_clear(std::move(clear));
   return syntax::success();
 }
@@ -282,7 +283,7 @@ Result<MessageBodies> field_bodies(const std::vector<const MessageField*>& field
     VELTO_TRY(clear, f->record.clear(place));
     syntax::append(bodies.encode, std::move(encode));
     syntax::append(bodies.arms, std::move(arm));
-    VELTO_CHECK(bodies.add_length(std::move(length)));
+    bodies.add_length(std::move(length));
     bodies.add_clear(std::move(clear));
   }
   VELTO_TRY(rest, catch_all(unknown));
@@ -302,13 +303,25 @@ std::vector<std::vector<T>> in_parts(const std::vector<T>& all) {
 }
 
 // The struct's name, and the one function through which every arm names its field in an
-// error: a closure per arm would cost the compiler a body per field.
+// error: a closure per arm would cost the compiler a body per field. The test of the result
+// is inlined into every arm and the naming kept out of line, so that a field read without
+// error costs one branch rather than a call.
 Result<TokenStream> merge_items(const syntax::DeriveInput& item) {
   return fill(VELTO_TEMPLATE(R"(
       const STRUCT_NAME: &'static str = stringify!(#ident);
+      #[inline]
       fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str)
           -> ::core::result::Result<(), ::velto::DecodeError> {
-        result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+        match result {
+          ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+          ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+        }
+      }
+      #[cold]
+      #[inline(never)]
+      fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+        error.push(STRUCT_NAME, field);
+        error
       })"),
               {{"ident", syntax::single(item.ident)}});
 }
@@ -371,8 +384,9 @@ syntax::Status add_part(const syntax::DeriveInput& item,
   VELTO_CHECK(
       syntax::fill_into(VELTO_TEMPLATE("#pattern => self.#merge(tag, wire_type, buf, ctx),"),
                         calls.arms, {{"pattern", std::move(pattern)}, {"merge", merge}}));
-  VELTO_TRY(length_call, fill(VELTO_TEMPLATE("self.#length(lengths)"), {{"length", length}}));
-  VELTO_CHECK(calls.add_length(std::move(length_call)));
+  VELTO_TRY(length_call,
+            fill(VELTO_TEMPLATE("len += self.#length(lengths);"), {{"length", length}}));
+  calls.add_length(std::move(length_call));
   VELTO_TRY(clear_call, fill(VELTO_TEMPLATE("self.#clear()"), {{"clear", clear}}));
   calls.add_clear(std::move(clear_call));
   return syntax::success();
@@ -677,6 +691,7 @@ Result<TokenStream> accessor_impl(const syntax::DeriveInput& item,
               {{"accessors", std::move(accessors)}});
 }
 
+#ifdef VELTO_WITH_TEXT
 // The field's name in the text format: its `proto_name` item, else the one its identifier
 // gives; a group's type name where that name is the type's in lowercase.
 std::string text_name(const MessageField& f) {
@@ -791,8 +806,9 @@ Result<TokenStream> text_impl(const syntax::DeriveInput& item,
   return impl_item(with_bounds(item, runtime::path({"text", "TextFormat"})), std::move(trait),
                    std::move(body));
 }
+#endif
 
-// The generated items for the parsed struct `item`.
+#ifdef VELTO_WITH_JSON
 // The JSON items of the struct, its message fields in declaration order.
 Result<TokenStream> message_json(const syntax::DeriveInput& item, const StructFields& fields) {
   std::vector<json::Member> members;
@@ -801,6 +817,31 @@ Result<TokenStream> message_json(const syntax::DeriveInput& item, const StructFi
     members.push_back({f.access, &f.record});
   return json::message_items(item, members);
 }
+#endif
+
+// The items of the outputs beyond the binary format that `outputs` asks for; the entry frame
+// asks only for those that this core was built with.
+Result<TokenStream> output_items([[maybe_unused]] const syntax::DeriveInput& item,
+                                 [[maybe_unused]] const StructFields& fields,
+                                 [[maybe_unused]] const std::vector<const MessageField*>& order,
+                                 [[maybe_unused]] const Outputs& outputs) {
+  TokenStream items;
+#ifdef VELTO_WITH_TEXT
+  if (outputs.text && !item_word(item.attrs, "custom_text")) {
+    VELTO_TRY(text, text_impl(item, order, fields.unknown_field()));
+    syntax::append(items, std::move(text));
+  }
+#endif
+#ifdef VELTO_WITH_JSON
+  if (outputs.json) {
+    VELTO_TRY(json_items, message_json(item, fields));
+    syntax::append(items, std::move(json_items));
+  }
+#endif
+  return items;
+}
+
+// The generated items for the parsed struct `item`.
 
 Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs& outputs,
                                   Diagnostics* more) {
@@ -812,10 +853,12 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs
     return Error("Message can not be derived for a union");
   }
   ItemErrors errors(more);
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) {
     check_item_words(item.attrs, {"skip_debug", "custom_json", "custom_text"}, " for message",
                      errors, {"reserved_names"});
   }
+#endif
   VELTO_TRY(fields, read_message_fields(item, errors));
   std::vector<const MessageField*> order = field_order(fields.declared);
   VELTO_CHECK(check_unique_field_tags(item, order));
@@ -838,14 +881,8 @@ Result<TokenStream> message_items(const syntax::DeriveInput& item, const Outputs
   syntax::append(output, std::move(generic.item));
   VELTO_TRY(parts, parts_impl(item, std::move(part_methods)));
   syntax::append(output, std::move(parts));
-  if (outputs.text && !item_word(item.attrs, "custom_text")) {
-    VELTO_TRY(text, text_impl(item, order, fields.unknown_field()));
-    syntax::append(output, std::move(text));
-  }
-  if (outputs.json) {
-    VELTO_TRY(json_items, message_json(item, fields));
-    syntax::append(output, std::move(json_items));
-  }
+  VELTO_TRY(outputs_items, output_items(item, fields, order, outputs));
+  syntax::append(output, std::move(outputs_items));
   return std::move(output);
 }
 

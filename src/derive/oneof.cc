@@ -49,11 +49,13 @@ std::size_t field_count(const syntax::Variant& variant) {
 // The variant's record; with diagnostics, an error when its field's type does not fit its kind.
 Result<field::Field> read_oneof_record(const syntax::Variant& variant,
                                        const Result<field::AttrRecord>& attrs,
-                                       const Diagnostics* more) {
+                                       [[maybe_unused]] const Diagnostics* more) {
   if (field_count(variant) != 1) return Error("Oneof enum variants must have a single field");
   if (!attrs.ok()) return attrs.error();
   VELTO_TRY(record, field::Field::new_oneof(attrs.value()));
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) VELTO_CHECK(field::check_type_fit(record.expected_type(), variant.fields[0].ty));
+#endif
   return std::move(record);
 }
 
@@ -70,7 +72,9 @@ Result<std::vector<OneofVariant>> read_oneof_variants(const syntax::DeriveInput&
       Error error =
           record.take_error().at(declared_at(variant.attrs, syntax::place_of(variant.ident)));
       if (errors.stop_at(std::move(error))) break;
+#ifdef VELTO_WITH_DIAGNOSTICS
       if (errors.more() && attrs.ok()) add_word_hints(attrs.value(), *errors.more());
+#endif
       continue;
     }
     std::uint32_t tag = record.value().tags().front();
@@ -142,7 +146,7 @@ Result<OneofArms> oneof_arms(const TokenStream& ident, const std::vector<OneofVa
     VELTO_TRY(merge, oneof_merge_arm(ident, v));
     VELTO_TRY(length, v.record.encoded_len(place));
     VELTO_TRY(length_arm,
-              fill(VELTO_TEMPLATE("#ident::#variant(ref value) => #length,"),
+              fill(VELTO_TEMPLATE("#ident::#variant(ref value) => { #length },"),
                    {{"ident", ident}, {"variant", v.ident}, {"length", std::move(length)}}));
     syntax::append(arms.encode, std::move(encode_arm));
     arms.merge.push_back(std::move(merge));
@@ -301,6 +305,14 @@ Result<TokenStream> merge_arms(const syntax::DeriveInput& item,
   return out;
 }
 
+// The body of `encoded_len_in`: the arms add the held variant's length to `len`; an enum
+// without variants has no value to measure, and its empty `match` is the whole body.
+Result<TokenStream> encoded_len_body(const OneofArms& arms) {
+  if (arms.encoded_len.empty()) return fill(VELTO_TEMPLATE("match *self {}"), {});
+  return fill(VELTO_TEMPLATE("let mut len = 0; match *self { #arms } len"),
+              {{"arms", arms.encoded_len}});
+}
+
 // The inherent implementation: `tag_items` (`TAGS` when asked for, and the hidden sorted
 // tags), the three functions, and the functions of the parts of a large enum's `merge`.
 Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenStream tag_items,
@@ -310,6 +322,7 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
   VELTO_TRY(routed, merge_arms(item, variants, arms, functions));
   VELTO_TRY(parameters, merge_parameters(item));
   VELTO_TRY(invalid, invalid_tag(item));
+  VELTO_TRY(length_body, encoded_len_body(arms));
   VELTO_TRY(body, fill(VELTO_TEMPLATE(R"(
       #tag_items
       #[doc = r" Encodes the message to a buffer."]
@@ -340,7 +353,7 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
       #[allow(unused_variables)]
       pub fn encoded_len_in(&self,
           lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
-        match *self { #length_arms }
+        #length_body
       }
       #functions)"),
                        {{"tag_items", std::move(tag_items)},
@@ -348,11 +361,12 @@ Result<TokenStream> oneof_inherent_impl(const syntax::DeriveInput& item, TokenSt
                         {"parameters", std::move(parameters)},
                         {"merge_arms", std::move(routed)},
                         {"invalid", std::move(invalid)},
-                        {"length_arms", arms.encoded_len},
+                        {"length_body", std::move(length_body)},
                         {"functions", std::move(functions)}}));
   return impl_item(item, TokenStream{}, std::move(body));
 }
 
+#ifdef VELTO_WITH_TEXT
 // A variant's name in the text format: its `proto_name` item, else its identifier in snake
 // case; a group's type name where that name is the type's in lowercase.
 std::string variant_text_name(const OneofVariant& v) {
@@ -401,6 +415,7 @@ Result<TokenStream> oneof_text_functions(const syntax::DeriveInput& item,
   return impl_item(with_bounds(item, runtime::path({"text", "TextFormat"})), TokenStream{},
                    std::move(body));
 }
+#endif
 
 Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const OneofArms& arms) {
   VELTO_TRY(trait, fill(VELTO_TEMPLATE("::core::fmt::Debug"), {}));
@@ -412,7 +427,7 @@ Result<TokenStream> oneof_debug_impl(const syntax::DeriveInput& item, const Oneo
   return impl_item(item, std::move(trait), std::move(body));
 }
 
-// The generated items for the parsed enum `item`.
+#ifdef VELTO_WITH_JSON
 // The JSON items of the enum, its variants in declaration order.
 Result<TokenStream> oneof_json(const syntax::DeriveInput& item,
                                const std::vector<OneofVariant>& variants) {
@@ -422,6 +437,30 @@ Result<TokenStream> oneof_json(const syntax::DeriveInput& item,
     members.push_back({v.ident, &v.record});
   return json::oneof_items(item, members);
 }
+#endif
+
+// The items of the outputs beyond the binary format that `outputs` asks for; the entry frame
+// asks only for those that this core was built with.
+Result<TokenStream> output_items([[maybe_unused]] const syntax::DeriveInput& item,
+                                 [[maybe_unused]] const std::vector<OneofVariant>& variants,
+                                 [[maybe_unused]] const Outputs& outputs) {
+  TokenStream items;
+#ifdef VELTO_WITH_TEXT
+  if (outputs.text) {
+    VELTO_TRY(text, oneof_text_functions(item, variants));
+    syntax::append(items, std::move(text));
+  }
+#endif
+#ifdef VELTO_WITH_JSON
+  if (outputs.json) {
+    VELTO_TRY(json_items, oneof_json(item, variants));
+    syntax::append(items, std::move(json_items));
+  }
+#endif
+  return items;
+}
+
+// The generated items for the parsed enum `item`.
 
 Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& outputs,
                                 Diagnostics* more) {
@@ -433,7 +472,9 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& 
     return Error("Oneof can not be derived for a union");
   }
   ItemErrors errors(more);
+#ifdef VELTO_WITH_DIAGNOSTICS
   if (more) check_item_words(item.attrs, {"skip_debug", "tag_list"}, " for oneof", errors);
+#endif
   VELTO_TRY(variants, read_oneof_variants(item, errors));
   VELTO_CHECK(check_unique_variant_tags(item, variants));
   VELTO_TRY(arms, oneof_arms(syntax::single(item.ident), variants, !skip));
@@ -451,14 +492,8 @@ Result<TokenStream> oneof_items(const syntax::DeriveInput& item, const Outputs& 
     VELTO_TRY(debug, oneof_debug_impl(item, arms));
     syntax::append(output, std::move(debug));
   }
-  if (outputs.text) {
-    VELTO_TRY(text, oneof_text_functions(item, variants));
-    syntax::append(output, std::move(text));
-  }
-  if (outputs.json) {
-    VELTO_TRY(json_items, oneof_json(item, variants));
-    syntax::append(output, std::move(json_items));
-  }
+  VELTO_TRY(outputs_items, output_items(item, variants, outputs));
+  syntax::append(output, std::move(outputs_items));
   return std::move(output);
 }
 

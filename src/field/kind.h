@@ -12,7 +12,11 @@
 // - `Merge`: an expression of type `::core::result::Result<(), ::velto::DecodeError>`
 //   that decodes one occurrence of the field from `buf` into the storage; its place is the
 //   identifier `value`, bound to a mutable reference to the storage;
-// - `EncodedLen`: an expression of type `usize`, the bytes that `Encode` writes;
+// - `EncodedLen`: complete statements that add the bytes that `Encode` writes to `len`, a
+//   `usize` that the generated function binds; a field that `Encode` may skip adds under the
+//   same test (a statement per field, not an expression of `0` or the length, because the
+//   compiler keeps one running sum of statements in a register, where it spills the terms of
+//   a sum of conditional expressions);
 // - `Clear`: an expression, without its `;`, that resets the storage;
 // - `Default`: an expression, the field's initial value (it takes no place);
 // - `Debug`: an expression whose value prints the field through `::core::fmt::Debug`.

@@ -115,10 +115,11 @@ constexpr const char* kFragments[4][3] = {
            ::velto::encoding::#module::merge_repeated(#tag_arg wire_type, #place, buf, ctx))"},
     // EncodedLen
     {R"(
-           #place.as_ref().map_or(0,
-               |msg| ::velto::encoding::#module::encoded_len_in(#tag, msg, lengths)))",
-     "::velto::encoding::#module::encoded_len_in(#tag, &#place, lengths)",
-     "::velto::encoding::#module::encoded_len_repeated_in(#tag, &#place, lengths)"},
+           if let Some(ref msg) = #place {
+             len += ::velto::encoding::#module::encoded_len_in(#tag, msg, lengths);
+           })",
+     "len += ::velto::encoding::#module::encoded_len_in(#tag, &#place, lengths);",
+     "len += ::velto::encoding::#module::encoded_len_repeated_in(#tag, &#place, lengths);"},
     // Clear
     {"#place = ::core::option::Option::None", "#place.clear()", "#place.clear()"},
 };

@@ -107,7 +107,8 @@ Result<TokenStream> Field::fragment(Operation operation, const TokenStream& plac
                           {{"ty", expression_path(ty_)}, {"place", place}});
     case Operation::EncodedLen:
       return syntax::fill(
-          VELTO_TEMPLATE("#place.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths))"),
+          VELTO_TEMPLATE(
+              "if let Some(ref oneof) = #place { len += oneof.encoded_len_in(lengths); }"),
           {{"place", place}});
     case Operation::Clear:
       return syntax::fill(VELTO_TEMPLATE("#place = ::core::option::Option::None"),

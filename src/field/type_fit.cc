@@ -18,6 +18,11 @@ using syntax::TokenTree;
 namespace type_fit {
 namespace {
 
+bool at_separator(const TokenStream& tokens, std::size_t i) {
+  return i + 1 < tokens.size() && tokens[i].is_punct(':') && tokens[i + 1].is_punct(':');
+}
+
+#ifdef VELTO_WITH_DIAGNOSTICS
 // The names of the standard types that the check is sure of; every other name fits anything.
 constexpr std::string_view kKnownNames[] = {
     "bool",  "char", "i8",     "i16",  "i32",     "i64",      "i128",     "isize", "u8",
@@ -35,10 +40,6 @@ struct Shape {
 
 bool is_known(const std::string& name) {
   return std::find(std::begin(kKnownNames), std::end(kKnownNames), name) != std::end(kKnownNames);
-}
-
-bool at_separator(const TokenStream& tokens, std::size_t i) {
-  return i + 1 < tokens.size() && tokens[i].is_punct(':') && tokens[i + 1].is_punct(':');
 }
 
 // Reads the shape of the type that starts at `i` and moves `i` past it: to the `,` or `>`
@@ -87,10 +88,12 @@ bool fits(const Shape& written, const Shape& expected) {
   }
   return true;
 }
+#endif
 
 }  // namespace
 }  // namespace type_fit
 
+#ifdef VELTO_WITH_DIAGNOSTICS
 syntax::Status check_type_fit(const ExpectedType& expected, const TokenStream& written) {
   VELTO_TRY(expected_tokens, syntax::lex(expected.type));
   if (type_fit::fits(type_fit::shape_of(written), type_fit::shape_of(expected_tokens))) {
@@ -100,6 +103,7 @@ syntax::Status check_type_fit(const ExpectedType& expected, const TokenStream& w
                        expected.kind + "`")
       .at(syntax::place_of(written));
 }
+#endif
 
 std::string short_type(const TokenStream& type) {
   std::string out;

@@ -12,7 +12,9 @@
 namespace velto::field {
 
 // Success when `written`, a field's type as written, can be the type `expected` of its kind;
-// otherwise "expected type `TYPE` for a field declared `KIND`" at the written type.
+// otherwise "expected type `TYPE` for a field declared `KIND`" at the written type. Compiled
+// with diagnostics only (VELTO_WITH_DIAGNOSTICS, which velto-core's build script defines with
+// the crate's feature `diagnostics`).
 syntax::Status check_type_fit(const ExpectedType& expected, const syntax::TokenStream& written);
 
 // `type` written with the last segment of every path (`Vec<u8>` for

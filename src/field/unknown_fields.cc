@@ -43,7 +43,7 @@ Result<TokenStream> merge(const TokenStream& place) {
 }
 
 Result<TokenStream> encoded_len(const TokenStream& place) {
-  return syntax::fill(VELTO_TEMPLATE("::velto::UnknownFields::encoded_len(&#place)"),
+  return syntax::fill(VELTO_TEMPLATE("len += ::velto::UnknownFields::encoded_len(&#place);"),
                       {{"place", place}});
 }
 

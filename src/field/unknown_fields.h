@@ -32,8 +32,8 @@ using syntax::TokenStream;
 Result<bool> is_marked(const AttrRecord& record);
 
 // The fragments for the place `self.FIELD`: statements that write the fields kept to `buf`;
-// the catch-all merge expression that keeps the field of `tag`; the `usize` expression of the
-// bytes written; the expression, without its `;`, that drops the fields kept.
+// the catch-all merge expression that keeps the field of `tag`; the statement that adds the
+// bytes written to `len`; the expression, without its `;`, that drops the fields kept.
 Result<TokenStream> encode(const TokenStream& place);
 Result<TokenStream> merge(const TokenStream& place);
 Result<TokenStream> encoded_len(const TokenStream& place);

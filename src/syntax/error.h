@@ -3,12 +3,12 @@
 // value or an error; fallible functions answer one and never throw.
 #pragma once
 
-#include <cassert>
 #include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "syntax/misuse.h"
 #include "syntax/token.h"
 
 namespace velto::syntax {
@@ -66,14 +66,24 @@ class Error {
 // The empty value of a fallible operation that answers nothing but success.
 struct Unit {};
 
+// The error of a failed result, handed on to the result of the function that returns it, in
+// place of an error moved out first: one move where a temporary error took two and a
+// destruction.
+struct Failure {
+  Error& error;
+};
+
 // A value or an error, in one storage. Reading the value of an error, or the error of a value,
-// is a bug in the caller, caught by an assertion in debug builds.
+// is a bug in the caller, stopped by `misuse` in every build.
 template <typename T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : ok_(true) { new (&value_) T(std::move(value)); }  // NOLINT: implicit
   Result(Error error) : ok_(false) {                                  // NOLINT: implicit
     new (&error_) Error(std::move(error));
+  }
+  Result(Failure failure) : ok_(false) {  // NOLINT: implicit
+    new (&error_) Error(std::move(failure.error));
   }
   Result(const Result& other) : ok_(other.ok_) {
     if (ok_) {
@@ -96,20 +106,25 @@ class [[nodiscard]] Result {
 
   bool ok() const { return ok_; }
   T& value() {
-    assert(ok_ && "value() of a failed Result");
+    if (!ok_) misuse("value() of a failed Result");
     return value_;
   }
   const T& value() const {
-    assert(ok_ && "value() of a failed Result");
+    if (!ok_) misuse("value() of a failed Result");
     return value_;
   }
   const Error& error() const {
-    assert(!ok_ && "error() of a successful Result");
+    if (ok_) misuse("error() of a successful Result");
     return error_;
   }
   Error take_error() {
-    assert(!ok_ && "take_error() of a successful Result");
+    if (ok_) misuse("take_error() of a successful Result");
     return std::move(error_);
+  }
+  // The error, to be moved into the caller's result.
+  Failure failure() {
+    if (ok_) misuse("failure() of a successful Result");
+    return Failure{error_};
   }
 
  private:
@@ -157,14 +172,14 @@ inline Status success() {
 // of the enclosing block. A reference rather than a moved copy: one object fewer to construct
 // and destroy at each of the core's many fallible calls. Returning `name` therefore needs
 // `std::move(name)`, since a reference is not moved from implicitly.
-#define VELTO_TRY(name, expr)                                   \
-  auto name##_result_ = (expr);                                 \
-  if (!name##_result_.ok()) return name##_result_.take_error(); \
+#define VELTO_TRY(name, expr)                                \
+  auto name##_result_ = (expr);                              \
+  if (!name##_result_.ok()) return name##_result_.failure(); \
   auto& name = name##_result_.value()
 
 // Evaluates `expr` (a Result) for its success only; on error returns the error.
-#define VELTO_CHECK(expr)                                                   \
-  do {                                                                      \
-    auto velto_check_result_ = (expr);                                      \
-    if (!velto_check_result_.ok()) return velto_check_result_.take_error(); \
+#define VELTO_CHECK(expr)                                                \
+  do {                                                                   \
+    auto velto_check_result_ = (expr);                                   \
+    if (!velto_check_result_.ok()) return velto_check_result_.failure(); \
   } while (false)

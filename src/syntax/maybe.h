@@ -6,11 +6,12 @@
 // operations, which keep the standard optional's names and meaning.
 #pragma once
 
-#include <cassert>
 #include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+#include "syntax/misuse.h"
 
 namespace velto::syntax {
 
@@ -48,11 +49,11 @@ class Maybe {
   explicit operator bool() const { return engaged_; }
 
   T& value() {
-    assert(engaged_ && "value() of an empty Maybe");
+    if (!engaged_) misuse("value() of an empty Maybe");
     return value_;
   }
   const T& value() const {
-    assert(engaged_ && "value() of an empty Maybe");
+    if (!engaged_) misuse("value() of an empty Maybe");
     return value_;
   }
   T& operator*() { return value(); }

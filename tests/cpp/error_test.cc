@@ -105,15 +105,15 @@ TEST(Result, TryPassesTheErrorOnOrTheValueIn) {
   EXPECT_EQ(seen, "");
 }
 
-#ifndef NDEBUG
-TEST(ResultDeathTest, MisuseIsCaughtInDebugBuilds) {
+// The checks hold whether or not NDEBUG is defined.
+TEST(ResultDeathTest, MisuseIsCaught) {
   Result<std::string> value = text_or_error(true);
   Result<std::string> error = text_or_error(false);
-  EXPECT_DEATH((void)error.value(), "value\\(\\) of a failed Result");
+  EXPECT_DEATH((void)error.value(), "value\\(\\) of a failed Result\nvelto: internal error");
   EXPECT_DEATH((void)value.error(), "error\\(\\) of a successful Result");
   EXPECT_DEATH((void)value.take_error(), "take_error\\(\\) of a successful Result");
+  EXPECT_DEATH((void)value.failure(), "failure\\(\\) of a successful Result");
 }
-#endif
 
 }  // namespace
 }  // namespace velto::syntax

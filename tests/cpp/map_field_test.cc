@@ -168,9 +168,10 @@ TEST(MapFragments, ScalarValuesPassTheirCodecsKeyFirst) {
       "::velto::encoding::btree_map::merge("
       "::velto::encoding::string::merge, ::velto::encoding::sint64::merge, "
       "&mut value, buf, ctx) })");
-  expect_tokens(f.encoded_len,
-                "::velto::encoding::btree_map::encoded_len(::velto::encoding::string::encoded_len, "
-                "::velto::encoding::sint64::encoded_len, 5u32, &self.m)");
+  expect_tokens(
+      f.encoded_len,
+      "len += ::velto::encoding::btree_map::encoded_len(::velto::encoding::string::encoded_len, "
+      "::velto::encoding::sint64::encoded_len, 5u32, &self.m);");
   expect_tokens(f.clear, "self.m.clear()");
 }
 
@@ -188,9 +189,10 @@ TEST(MapFragments, MessageValuesUseTheMessageCodec) {
       "::velto::encoding::hash_map::merge("
       "::velto::encoding::int32::merge, ::velto::encoding::message::merge, "
       "&mut value, buf, ctx) })");
-  expect_tokens(f.encoded_len,
-                "::velto::encoding::hash_map::encoded_len(::velto::encoding::int32::encoded_len, "
-                "::velto::encoding::message::encoded_len, 5u32, &self.m)");
+  expect_tokens(
+      f.encoded_len,
+      "len += ::velto::encoding::hash_map::encoded_len(::velto::encoding::int32::encoded_len, "
+      "::velto::encoding::message::encoded_len, 5u32, &self.m);");
 }
 
 TEST(MapFragments, EnumerationValuesPassTheEnumsDefault) {
@@ -209,9 +211,9 @@ TEST(MapFragments, EnumerationValuesPassTheEnumsDefault) {
       "::velto::encoding::string::merge, ::velto::encoding::int32::merge, "
       "Color::default() as i32, &mut value, buf, ctx) })");
   expect_tokens(f.encoded_len,
-                "::velto::encoding::hash_map::encoded_len_with_default("
+                "len += ::velto::encoding::hash_map::encoded_len_with_default("
                 "::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, "
-                "&(Color::default() as i32), 5u32, &self.m)");
+                "&(Color::default() as i32), 5u32, &self.m);");
   expect_tokens(f.clear, "self.m.clear()");
 }
 

@@ -61,5 +61,11 @@ TEST(Maybe, ComparesWithAValueOfAnotherType) {
   EXPECT_FALSE(Maybe<Label>() == 2);
 }
 
+TEST(MaybeDeathTest, ReadingNothingIsCaught) {
+  const Maybe<std::string> nothing;
+  EXPECT_DEATH((void)nothing.value(), "value\\(\\) of an empty Maybe\nvelto: internal error");
+  EXPECT_DEATH((void)*Maybe<int>(), "value\\(\\) of an empty Maybe");
+}
+
 }  // namespace
 }  // namespace velto::syntax

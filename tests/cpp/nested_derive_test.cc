@@ -36,9 +36,20 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
             buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
             -> ::core::result::Result<(), ::velto::DecodeError> {
           const STRUCT_NAME: &'static str = stringify!(Outer);
+          #[inline]
           fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>,
               field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+              ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+              ::core::result::Result::Err(error) =>
+                ::core::result::Result::Err(named(error, field)),
+            }
+          }
+          #[cold]
+          #[inline(never)]
+          fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
           }
           match tag {
             3u32 | 1u32 => {
@@ -60,7 +71,7 @@ TEST(NestedDerive, MessageWithAGroupAndAOneofField) {
         #[allow(unused_variables)]
         fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
           let mut len = 0;
-          len += self.choice.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
+          if let Some(ref oneof) = self.choice { len += oneof.encoded_len_in(lengths); }
           len += ::velto::encoding::group::encoded_len_repeated_in(4u32, &self.items, lengths);
           len
         }
@@ -169,10 +180,16 @@ TEST(NestedDerive, OneofOfAMessageAndAGroup) {
         #[allow(unused_variables)]
         pub fn encoded_len_in(&self,
             lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
+          let mut len = 0;
           match *self {
-            Choice::Grouped(ref value) => ::velto::encoding::group::encoded_len_in(3u32, &*value, lengths),
-            Choice::Nested(ref value) => ::velto::encoding::message::encoded_len_in(1u32, &*value, lengths),
+            Choice::Grouped(ref value) => {
+              len += ::velto::encoding::group::encoded_len_in(3u32, &*value, lengths);
+            },
+            Choice::Nested(ref value) => {
+              len += ::velto::encoding::message::encoded_len_in(1u32, &*value, lengths);
+            },
           }
+          len
         }
       }
       impl ::core::fmt::Debug for Choice {

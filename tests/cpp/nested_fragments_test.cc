@@ -37,35 +37,36 @@ const FragmentCase kFragments[] = {
      "lengths); }",
      "::velto::encoding::message::merge(wire_type,"
      "    value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
-     "self.inner.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(7u32, msg, "
-     "lengths))",
+     "if let Some(ref msg) = self.inner { len += ::velto::encoding::message::encoded_len_in(7u32, "
+     "msg, lengths); }",
      "self.inner = ::core::option::Option::None"},
     {"message", "required",
      "::velto::encoding::message::encode_in(7u32, &self.inner, buf, lengths);",
      "::velto::encoding::message::merge(wire_type, value, buf, ctx)",
-     "::velto::encoding::message::encoded_len_in(7u32, &self.inner, lengths)",
+     "len += ::velto::encoding::message::encoded_len_in(7u32, &self.inner, lengths);",
      "self.inner.clear()"},
     {"message", "repeated",
      "for msg in &self.inner { ::velto::encoding::message::encode_in(7u32, msg, buf, lengths); }",
      "{ ::velto::encoding::reserve_run(tag, value, buf, ctx); "
      "::velto::encoding::message::merge_repeated(wire_type, value, buf, ctx) }",
-     "::velto::encoding::message::encoded_len_repeated_in(7u32, &self.inner, lengths)",
+     "len += ::velto::encoding::message::encoded_len_repeated_in(7u32, &self.inner, lengths);",
      "self.inner.clear()"},
     {"group", "optional",
      "if let Some(ref msg) = self.inner { ::velto::encoding::group::encode_in(7u32, msg, buf, "
      "lengths); }",
      "::velto::encoding::group::merge(tag, wire_type,"
      "    value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
-     "self.inner.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len_in(7u32, msg, "
-     "lengths))",
+     "if let Some(ref msg) = self.inner { len += ::velto::encoding::group::encoded_len_in(7u32, "
+     "msg, lengths); }",
      "self.inner = ::core::option::Option::None"},
     {"group", "required", "::velto::encoding::group::encode_in(7u32, &self.inner, buf, lengths);",
      "::velto::encoding::group::merge(tag, wire_type, value, buf, ctx)",
-     "::velto::encoding::group::encoded_len_in(7u32, &self.inner, lengths)", "self.inner.clear()"},
+     "len += ::velto::encoding::group::encoded_len_in(7u32, &self.inner, lengths);",
+     "self.inner.clear()"},
     {"group", "repeated",
      "for msg in &self.inner { ::velto::encoding::group::encode_in(7u32, msg, buf, lengths); }",
      "::velto::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx)",
-     "::velto::encoding::group::encoded_len_repeated_in(7u32, &self.inner, lengths)",
+     "len += ::velto::encoding::group::encoded_len_repeated_in(7u32, &self.inner, lengths);",
      "self.inner.clear()"},
 };
 
@@ -97,7 +98,7 @@ TEST(NestedFragments, FragmentsOfAOneofVariantAreInTermsOfItsPlace) {
   test::expect_tokens(claim.value()->fragment(Operation::Encode, place).value(),
                       "::velto::encoding::group::encode_in(4u32, &*value, buf, lengths);");
   test::expect_tokens(claim.value()->fragment(Operation::EncodedLen, place).value(),
-                      "::velto::encoding::group::encoded_len_in(4u32, &*value, lengths)");
+                      "len += ::velto::encoding::group::encoded_len_in(4u32, &*value, lengths);");
   test::expect_tokens(claim.value()->fragment(Operation::Debug, place).value(), "&*value");
 }
 

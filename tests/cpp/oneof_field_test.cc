@@ -76,8 +76,9 @@ TEST(OneofField, FourFragmentsCallTheEnumsFunctions) {
                       "if let Some(ref oneof) = self.kind { oneof.encode_in(buf, lengths) }");
   test::expect_tokens(record.fragment(Operation::Merge, test::tokens("value")).value(),
                       "super::Kind::merge(value, tag, wire_type, buf, ctx)");
-  test::expect_tokens(record.fragment(Operation::EncodedLen, place).value(),
-                      "self.kind.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths))");
+  test::expect_tokens(
+      record.fragment(Operation::EncodedLen, place).value(),
+      "if let Some(ref oneof) = self.kind { len += oneof.encoded_len_in(lengths); }");
   test::expect_tokens(record.fragment(Operation::Clear, place).value(),
                       "self.kind = ::core::option::Option::None");
   test::expect_tokens(record.fragment(Operation::Default, {}).value(),

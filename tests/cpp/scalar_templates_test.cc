@@ -86,7 +86,7 @@ TEST(ScalarFragments, Plain) {
       "int32",
       "if self.x != 0i32 { ::velto::encoding::int32::encode(1u32, &self.x, buf); }",
       "::velto::encoding::int32::merge(wire_type, value, buf, ctx)",
-      "if self.x != 0i32 { ::velto::encoding::int32::encoded_len(1u32, &self.x) } else { 0 }",
+      "if self.x != 0i32 { len += ::velto::encoding::int32::encoded_len(1u32, &self.x); }",
       "self.x = 0i32",
       "0i32",
       kIdentityDebug,
@@ -99,8 +99,8 @@ TEST(ScalarFragments, Plain) {
       "}",
       "::velto::encoding::float::merge(wire_type, value, buf, ctx)",
       "if ::core::primitive::f32::to_bits(self.x) != ::core::primitive::f32::to_bits(-1.5f32) {"
-      "  ::velto::encoding::float::encoded_len(2u32, &self.x)"
-      "} else { 0 }",
+      "  len += ::velto::encoding::float::encoded_len(2u32, &self.x);"
+      "}",
       "self.x = -1.5f32",
       "-1.5f32",
       kIdentityDebug,
@@ -114,8 +114,8 @@ TEST(ScalarFragments, Plain) {
       "::velto::encoding::double::merge(wire_type, value, buf, ctx)",
       "if ::core::primitive::f64::to_bits(self.x) != "
       "::core::primitive::f64::to_bits(::core::f64::NAN) {"
-      "  ::velto::encoding::double::encoded_len(1u32, &self.x)"
-      "} else { 0 }",
+      "  len += ::velto::encoding::double::encoded_len(1u32, &self.x);"
+      "}",
       "self.x = ::core::f64::NAN",
       "::core::f64::NAN",
       kIdentityDebug,
@@ -125,7 +125,7 @@ TEST(ScalarFragments, Plain) {
       "string",
       "if self.x != \"\" { ::velto::encoding::string::encode(1u32, &self.x, buf); }",
       "::velto::encoding::string::merge(wire_type, value, buf, ctx)",
-      "if self.x != \"\" { ::velto::encoding::string::encoded_len(1u32, &self.x) } else { 0 }",
+      "if self.x != \"\" { len += ::velto::encoding::string::encoded_len(1u32, &self.x); }",
       "self.x.clear()",
       "::velto::alloc::string::String::new()",
       kIdentityDebug,
@@ -134,7 +134,7 @@ TEST(ScalarFragments, Plain) {
       "string, default = \"abc\"",
       "if self.x != \"abc\" { ::velto::encoding::string::encode(1u32, &self.x, buf); }",
       "::velto::encoding::string::merge(wire_type, value, buf, ctx)",
-      "if self.x != \"abc\" { ::velto::encoding::string::encoded_len(1u32, &self.x) } else { 0 }",
+      "if self.x != \"abc\" { len += ::velto::encoding::string::encoded_len(1u32, &self.x); }",
       "self.x = \"abc\".into()",
       "\"abc\".into()",
       kIdentityDebug,
@@ -145,8 +145,8 @@ TEST(ScalarFragments, Plain) {
       "}",
       "::velto::encoding::int32::merge(wire_type, value, buf, ctx)",
       "if self.x != a::Color::Blue as i32 {"
-      "  ::velto::encoding::int32::encoded_len(9u32, &self.x)"
-      "} else { 0 }",
+      "  len += ::velto::encoding::int32::encoded_len(9u32, &self.x);"
+      "}",
       "self.x = a::Color::Blue as i32",
       "a::Color::Blue as i32",
       "{"
@@ -171,7 +171,7 @@ TEST(ScalarFragments, Required) {
       "bytes = \"bytes\", required, tag = 3, default = b\"ab\"",
       "::velto::encoding::bytes::encode(3u32, &self.x, buf);",
       "::velto::encoding::bytes::merge(wire_type, value, buf, ctx)",
-      "::velto::encoding::bytes::encoded_len(3u32, &self.x)",
+      "len += ::velto::encoding::bytes::encoded_len(3u32, &self.x);",
       "self.x = b\"ab\".as_ref().into()",
       "b\"ab\".as_ref().into()",
       kIdentityDebug,
@@ -180,7 +180,7 @@ TEST(ScalarFragments, Required) {
       "bytes, required",
       "::velto::encoding::bytes::encode(1u32, &self.x, buf);",
       "::velto::encoding::bytes::merge(wire_type, value, buf, ctx)",
-      "::velto::encoding::bytes::encoded_len(1u32, &self.x)",
+      "len += ::velto::encoding::bytes::encoded_len(1u32, &self.x);",
       "self.x.clear()",
       "::core::default::Default::default()",
       kIdentityDebug,
@@ -189,7 +189,7 @@ TEST(ScalarFragments, Required) {
       "uint64, required, default = 18446744073709551615",
       "::velto::encoding::uint64::encode(1u32, &self.x, buf);",
       "::velto::encoding::uint64::merge(wire_type, value, buf, ctx)",
-      "::velto::encoding::uint64::encoded_len(1u32, &self.x)",
+      "len += ::velto::encoding::uint64::encoded_len(1u32, &self.x);",
       "self.x = 18446744073709551615u64",
       "18446744073709551615u64",
       kIdentityDebug,
@@ -202,9 +202,10 @@ TEST(ScalarFragments, Optional) {
       "if let ::core::option::Option::Some(ref value) = self.x {"
       "  ::velto::encoding::sint64::encode(4u32, value, buf);"
       "}",
-      "::velto::encoding::sint64::merge(wire_type,"
-      "  value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
-      "self.x.as_ref().map_or(0, |value| ::velto::encoding::sint64::encoded_len(4u32, value))",
+      "::velto::encoding::sint64::merge_optional(wire_type, value, buf, ctx)",
+      "if let ::core::option::Option::Some(ref value) = self.x {"
+      "  len += ::velto::encoding::sint64::encoded_len(4u32, value);"
+      "}",
       "self.x = ::core::option::Option::None",
       "::core::option::Option::None",
       "{"
@@ -223,9 +224,10 @@ TEST(ScalarFragments, Optional) {
       "if let ::core::option::Option::Some(ref value) = self.x {"
       "  ::velto::encoding::int32::encode(1u32, value, buf);"
       "}",
-      "::velto::encoding::int32::merge(wire_type,"
-      "  value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
-      "self.x.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(1u32, value))",
+      "::velto::encoding::int32::merge_optional(wire_type, value, buf, ctx)",
+      "if let ::core::option::Option::Some(ref value) = self.x {"
+      "  len += ::velto::encoding::int32::encoded_len(1u32, value);"
+      "}",
       "self.x = ::core::option::Option::None",
       "::core::option::Option::None",
       "{"
@@ -281,7 +283,7 @@ TEST(ScalarFragments, RepeatedAndPacked) {
       "::velto::encoding::string::encode_repeated(5u32, &self.x, buf);",
       "{ ::velto::encoding::reserve_run(tag, value, buf, ctx); "
       "::velto::encoding::string::merge_repeated(wire_type, value, buf, ctx) }",
-      "::velto::encoding::string::encoded_len_repeated(5u32, &self.x)",
+      "len += ::velto::encoding::string::encoded_len_repeated(5u32, &self.x);",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
       kStringVecDebug,
@@ -290,7 +292,7 @@ TEST(ScalarFragments, RepeatedAndPacked) {
       "fixed32, repeated, tag = 6",
       "::velto::encoding::fixed32::encode_packed_in(6u32, &self.x, buf, lengths);",
       "::velto::encoding::fixed32::merge_repeated(wire_type, value, buf, ctx)",
-      "::velto::encoding::fixed32::encoded_len_packed_in(6u32, &self.x, lengths)",
+      "len += ::velto::encoding::fixed32::encoded_len_packed_in(6u32, &self.x, lengths);",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
       kU32VecDebug,
@@ -300,7 +302,7 @@ TEST(ScalarFragments, RepeatedAndPacked) {
       "::velto::encoding::bytes::encode_repeated(7u32, &self.x, buf);",
       "{ ::velto::encoding::reserve_run(tag, value, buf, ctx); "
       "::velto::encoding::bytes::merge_repeated(wire_type, value, buf, ctx) }",
-      "::velto::encoding::bytes::encoded_len_repeated(7u32, &self.x)",
+      "len += ::velto::encoding::bytes::encoded_len_repeated(7u32, &self.x);",
       "self.x.clear()",
       "::velto::alloc::vec::Vec::new()",
       kBytesVecDebug,
@@ -315,7 +317,7 @@ TEST(ScalarFragments, OneofVariantOnItsPlace) {
   test::expect_tokens(read.value()->fragment(Operation::Encode, place).value(),
                       "::velto::encoding::int32::encode(1u32, &*value, buf);");
   test::expect_tokens(read.value()->fragment(Operation::EncodedLen, place).value(),
-                      "::velto::encoding::int32::encoded_len(1u32, &*value)");
+                      "len += ::velto::encoding::int32::encoded_len(1u32, &*value);");
 }
 
 TEST(ScalarDebug, APlainRecordDefinesTheWrapperOfOneValue) {

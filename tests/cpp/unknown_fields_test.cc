@@ -46,9 +46,20 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
             buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,)
             -> ::core::result::Result<(), ::velto::DecodeError> {
           const STRUCT_NAME: &'static str = stringify!(S);
+          #[inline]
           fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>,
               field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+              ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+              ::core::result::Result::Err(error) =>
+                ::core::result::Result::Err(named(error, field)),
+            }
+          }
+          #[cold]
+          #[inline(never)]
+          fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
           }
           match tag {
             1u32 => {
@@ -79,9 +90,9 @@ TEST(UnknownFieldsDerive, TakesNoTagAndComesAfterTheMessageFields) {
         #[allow(unused_variables)]
         fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
           let mut len = 0;
-          len += self.a.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(1u32, msg, lengths));
-          len += self.k.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
-          len += self.g.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len_in(4u32, msg, lengths));
+          if let Some(ref msg) = self.a { len += ::velto::encoding::message::encoded_len_in(1u32, msg, lengths); }
+          if let Some(ref oneof) = self.k { len += oneof.encoded_len_in(lengths); }
+          if let Some(ref msg) = self.g { len += ::velto::encoding::group::encoded_len_in(4u32, msg, lengths); }
           len += ::velto::UnknownFields::encoded_len(&self.rest);
           len
         }

@@ -85,10 +85,16 @@ impl Pick {
     #[inline]
     #[allow(unused_variables)]
     pub fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
+        let mut len = 0;
         match *self {
-            Pick::Color(ref value) => ::velto::encoding::int32::encoded_len(5u32, & *value),
-            Pick::Name(ref value) => ::velto::encoding::string::encoded_len(6u32, & *value),
+            Pick::Color(ref value) => {
+                len += ::velto::encoding::int32::encoded_len(5u32, & *value);
+            },
+            Pick::Name(ref value) => {
+                len += ::velto::encoding::string::encoded_len(6u32, & *value);
+            },
         }
+        len
     }
 }
 impl ::core::fmt::Debug for Pick {
@@ -141,8 +147,18 @@ impl ::velto::Message for Swatch {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Swatch);
+        #[inline]
         fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+                ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+                ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+            }
+        }
+        #[cold]
+        #[inline(never)]
+        fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
         }
         match tag {
             1u32 => {
@@ -176,16 +192,17 @@ impl ::velto::Message for Swatch {
     #[allow(unused_variables)]
     fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
-        len += if self.plain != Color::default() as i32 {
-            ::velto::encoding::int32::encoded_len(1u32, &self.plain)
+        if self.plain != Color::default() as i32 {
+            len += ::velto::encoding::int32::encoded_len(1u32, &self.plain);
         }
-        else {
-            0
-        };
-        len += self.chosen.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(2u32, value));
+        if let ::core::option::Option::Some(ref value) = self.chosen {
+            len += ::velto::encoding::int32::encoded_len(2u32, value);
+        }
         len += ::velto::encoding::int32::encoded_len_packed_in(3u32, &self.history, lengths);
         len += ::velto::encoding::btree_map::encoded_len_with_default(::velto::encoding::string::encoded_len, ::velto::encoding::int32::encoded_len, &(Color::default() as i32), 4u32, &self.by_name);
-        len += self.pick.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
+        if let Some(ref oneof) = self.pick {
+            len += oneof.encoded_len_in(lengths);
+        }
         len += ::velto::UnknownFields::encoded_len(&self.unknown);
         len
     }
@@ -277,13 +294,23 @@ impl ::velto::Message for Loose {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Loose);
+        #[inline]
         fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+                ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+                ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+            }
+        }
+        #[cold]
+        #[inline(never)]
+        fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
         }
         match tag {
             1u32 => {
                 let mut value = &mut self.chosen;
-                in_field(::velto::encoding::int32::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(chosen))
+                in_field(::velto::encoding::int32::merge_optional(wire_type, value, buf, ctx), stringify!(chosen))
             },
             _ => ::velto::encoding::skip_field(wire_type, tag, buf, ctx),
         }
@@ -296,7 +323,9 @@ impl ::velto::Message for Loose {
     #[allow(unused_variables)]
     fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
-        len += self.chosen.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(1u32, value));
+        if let ::core::option::Option::Some(ref value) = self.chosen {
+            len += ::velto::encoding::int32::encoded_len(1u32, value);
+        }
         len
     }
     fn clear(&mut self) {

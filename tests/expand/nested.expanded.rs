@@ -33,8 +33,18 @@ impl ::velto::Message for Node {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Node);
+        #[inline]
         fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+                ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+                ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+            }
+        }
+        #[cold]
+        #[inline(never)]
+        fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
         }
         match tag {
             1u32 => {
@@ -84,15 +94,25 @@ impl ::velto::Message for Node {
     #[allow(unused_variables)]
     fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
-        len += self.leaf.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(1u32, msg, lengths));
-        len += self.maybe.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(2u32, msg, lengths));
+        if let Some(ref msg) = self.leaf {
+            len += ::velto::encoding::message::encoded_len_in(1u32, msg, lengths);
+        }
+        if let Some(ref msg) = self.maybe {
+            len += ::velto::encoding::message::encoded_len_in(2u32, msg, lengths);
+        }
         len += ::velto::encoding::message::encoded_len_in(3u32, &self.head, lengths);
         len += ::velto::encoding::message::encoded_len_repeated_in(4u32, &self.leaves, lengths);
-        len += self.next.as_ref().map_or(0, |msg| ::velto::encoding::message::encoded_len_in(5u32, msg, lengths));
-        len += self.stamp.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len_in(10u32, msg, lengths));
+        if let Some(ref msg) = self.next {
+            len += ::velto::encoding::message::encoded_len_in(5u32, msg, lengths);
+        }
+        if let Some(ref msg) = self.stamp {
+            len += ::velto::encoding::group::encoded_len_in(10u32, msg, lengths);
+        }
         len += ::velto::encoding::group::encoded_len_in(11u32, &self.seal, lengths);
         len += ::velto::encoding::group::encoded_len_repeated_in(12u32, &self.stamps, lengths);
-        len += self.legacy.as_ref().map_or(0, |msg| ::velto::encoding::group::encoded_len_in(13u32, msg, lengths));
+        if let Some(ref msg) = self.legacy {
+            len += ::velto::encoding::group::encoded_len_in(13u32, msg, lengths);
+        }
         len
     }
     fn clear(&mut self) {

@@ -161,15 +161,31 @@ impl Body {
     #[inline]
     #[allow(unused_variables)]
     pub fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
+        let mut len = 0;
         match *self {
-            Body::Delta(ref value) => ::velto::encoding::sint32::encoded_len(2u32, & *value),
-            Body::Text(ref value) => ::velto::encoding::string::encoded_len(3u32, & *value),
-            Body::Blob(ref value) => ::velto::encoding::bytes::encoded_len(4u32, & *value),
-            Body::Color(ref value) => ::velto::encoding::int32::encoded_len(5u32, & *value),
-            Body::Leaf(ref value) => ::velto::encoding::message::encoded_len_in(6u32, & *value, lengths),
-            Body::Nested(ref value) => ::velto::encoding::message::encoded_len_in(7u32, & *value, lengths),
-            Body::Legacy(ref value) => ::velto::encoding::group::encoded_len_in(8u32, & *value, lengths),
+            Body::Delta(ref value) => {
+                len += ::velto::encoding::sint32::encoded_len(2u32, & *value);
+            },
+            Body::Text(ref value) => {
+                len += ::velto::encoding::string::encoded_len(3u32, & *value);
+            },
+            Body::Blob(ref value) => {
+                len += ::velto::encoding::bytes::encoded_len(4u32, & *value);
+            },
+            Body::Color(ref value) => {
+                len += ::velto::encoding::int32::encoded_len(5u32, & *value);
+            },
+            Body::Leaf(ref value) => {
+                len += ::velto::encoding::message::encoded_len_in(6u32, & *value, lengths);
+            },
+            Body::Nested(ref value) => {
+                len += ::velto::encoding::message::encoded_len_in(7u32, & *value, lengths);
+            },
+            Body::Legacy(ref value) => {
+                len += ::velto::encoding::group::encoded_len_in(8u32, & *value, lengths);
+            },
         }
+        len
     }
 }
 impl ::core::fmt::Debug for Body {
@@ -239,8 +255,18 @@ impl ::velto::Message for Envelope {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Envelope);
+        #[inline]
         fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+                ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+                ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+            }
+        }
+        #[cold]
+        #[inline(never)]
+        fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
         }
         match tag {
             1u32 => {
@@ -266,19 +292,15 @@ impl ::velto::Message for Envelope {
     #[allow(unused_variables)]
     fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
-        len += if self.id != 0u64 {
-            ::velto::encoding::uint64::encoded_len(1u32, &self.id)
+        if self.id != 0u64 {
+            len += ::velto::encoding::uint64::encoded_len(1u32, &self.id);
         }
-        else {
-            0
-        };
-        len += self.body.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
-        len += if self.urgent != false {
-            ::velto::encoding::bool::encoded_len(9u32, &self.urgent)
+        if let Some(ref oneof) = self.body {
+            len += oneof.encoded_len_in(lengths);
         }
-        else {
-            0
-        };
+        if self.urgent != false {
+            len += ::velto::encoding::bool::encoded_len(9u32, &self.urgent);
+        }
         len
     }
     fn clear(&mut self) {

@@ -40,8 +40,18 @@ impl ::velto::Message for Sample {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Sample);
+        #[inline]
         fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+                ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+                ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+            }
+        }
+        #[cold]
+        #[inline(never)]
+        fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
         }
         match tag {
             1u32 => {
@@ -58,7 +68,7 @@ impl ::velto::Message for Sample {
             },
             4u32 => {
                 let mut value = &mut self.label;
-                in_field(::velto::encoding::string::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(label))
+                in_field(::velto::encoding::string::merge_optional(wire_type, value, buf, ctx), stringify!(label))
             },
             5u32 => {
                 let mut value = &mut self.offset;
@@ -86,7 +96,7 @@ impl ::velto::Message for Sample {
             },
             20u32 => {
                 let mut value = &mut self.flag;
-                in_field(::velto::encoding::bool::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(flag))
+                in_field(::velto::encoding::bool::merge_optional(wire_type, value, buf, ctx), stringify!(flag))
             },
             21u32 => {
                 let mut value = &mut self.color;
@@ -94,7 +104,7 @@ impl ::velto::Message for Sample {
             },
             22u32 => {
                 let mut value = &mut self.r#type;
-                in_field(::velto::encoding::int32::merge(wire_type, value.get_or_insert_with(::core::default::Default::default), buf, ctx), stringify!(r#type))
+                in_field(::velto::encoding::int32::merge_optional(wire_type, value, buf, ctx), stringify!(r#type))
             },
             23u32 => {
                 let mut value = &mut self.palette;
@@ -111,44 +121,35 @@ impl ::velto::Message for Sample {
     #[allow(unused_variables)]
     fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
-        len += if self.count != 0i32 {
-            ::velto::encoding::int32::encoded_len(1u32, &self.count)
+        if self.count != 0i32 {
+            len += ::velto::encoding::int32::encoded_len(1u32, &self.count);
         }
-        else {
-            0
-        };
-        len += if ::core::primitive::f32::to_bits(self.ratio) != ::core::primitive::f32::to_bits(0.0f32) {
-            ::velto::encoding::float::encoded_len(2u32, &self.ratio)
+        if ::core::primitive::f32::to_bits(self.ratio) != ::core::primitive::f32::to_bits(0.0f32) {
+            len += ::velto::encoding::float::encoded_len(2u32, &self.ratio);
         }
-        else {
-            0
-        };
-        len += if ::core::primitive::f64::to_bits(self.level) != ::core::primitive::f64::to_bits(-1.5f64) {
-            ::velto::encoding::double::encoded_len(3u32, &self.level)
+        if ::core::primitive::f64::to_bits(self.level) != ::core::primitive::f64::to_bits(-1.5f64) {
+            len += ::velto::encoding::double::encoded_len(3u32, &self.level);
         }
-        else {
-            0
-        };
-        len += self.label.as_ref().map_or(0, |value| ::velto::encoding::string::encoded_len(4u32, value));
+        if let ::core::option::Option::Some(ref value) = self.label {
+            len += ::velto::encoding::string::encoded_len(4u32, value);
+        }
         len += ::velto::encoding::sint64::encoded_len(5u32, &self.offset);
         len += ::velto::encoding::uint32::encoded_len_packed_in(6u32, &self.counts, lengths);
         len += ::velto::encoding::fixed64::encoded_len_repeated(7u32, &self.stamps);
         len += ::velto::encoding::string::encoded_len_repeated(8u32, &self.names);
         len += ::velto::encoding::bytes::encoded_len_repeated(9u32, &self.chunks);
-        len += if self.raw != b"\0ab" as &[u8] {
-            ::velto::encoding::bytes::encoded_len(10u32, &self.raw)
+        if self.raw != b"\0ab" as &[u8] {
+            len += ::velto::encoding::bytes::encoded_len(10u32, &self.raw);
         }
-        else {
-            0
-        };
-        len += self.flag.as_ref().map_or(0, |value| ::velto::encoding::bool::encoded_len(20u32, value));
-        len += if self.color != Color::Blue as i32 {
-            ::velto::encoding::int32::encoded_len(21u32, &self.color)
+        if let ::core::option::Option::Some(ref value) = self.flag {
+            len += ::velto::encoding::bool::encoded_len(20u32, value);
         }
-        else {
-            0
-        };
-        len += self.r#type.as_ref().map_or(0, |value| ::velto::encoding::int32::encoded_len(22u32, value));
+        if self.color != Color::Blue as i32 {
+            len += ::velto::encoding::int32::encoded_len(21u32, &self.color);
+        }
+        if let ::core::option::Option::Some(ref value) = self.r#type {
+            len += ::velto::encoding::int32::encoded_len(22u32, value);
+        }
         len += ::velto::encoding::int32::encoded_len_packed_in(23u32, &self.palette, lengths);
         len
     }

@@ -76,10 +76,16 @@ impl Body {
     #[inline]
     #[allow(unused_variables)]
     pub fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
+        let mut len = 0;
         match *self {
-            Body::Text(ref value) => ::velto::encoding::string::encoded_len(3u32, & *value),
-            Body::Note(ref value) => ::velto::encoding::message::encoded_len_in(4u32, & *value, lengths),
+            Body::Text(ref value) => {
+                len += ::velto::encoding::string::encoded_len(3u32, & *value);
+            },
+            Body::Note(ref value) => {
+                len += ::velto::encoding::message::encoded_len_in(4u32, & *value, lengths);
+            },
         }
+        len
     }
 }
 impl ::core::fmt::Debug for Body {
@@ -116,8 +122,18 @@ impl ::velto::Message for Note {
     #[allow(unused_variables)]
     fn merge_field(&mut self, tag: u32, wire_type: ::velto::encoding::wire_type::WireType, buf: &mut impl ::velto::bytes::Buf, ctx: ::velto::encoding::DecodeContext,) -> ::core::result::Result<(), ::velto::DecodeError> {
         const STRUCT_NAME: &'static str = stringify!(Note);
+        #[inline]
         fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str) -> ::core::result::Result<(), ::velto::DecodeError> {
-            result.map_err(|mut error| { error.push(STRUCT_NAME, field); error })
+            match result {
+                ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+                ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+            }
+        }
+        #[cold]
+        #[inline(never)]
+        fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+            error.push(STRUCT_NAME, field);
+            error
         }
         match tag {
             2u32 => {
@@ -143,13 +159,12 @@ impl ::velto::Message for Note {
     #[allow(unused_variables)]
     fn encoded_len_in(&self, lengths: &mut impl ::velto::encoding::length_cache::LengthSink) -> usize {
         let mut len = 0;
-        len += if self.id != 0i64 {
-            ::velto::encoding::int64::encoded_len(2u32, &self.id)
+        if self.id != 0i64 {
+            len += ::velto::encoding::int64::encoded_len(2u32, &self.id);
         }
-        else {
-            0
-        };
-        len += self.body.as_ref().map_or(0, |oneof| oneof.encoded_len_in(lengths));
+        if let Some(ref oneof) = self.body {
+            len += oneof.encoded_len_in(lengths);
+        }
         len += ::velto::encoding::string::encoded_len_repeated(5u32, &self.labels);
         len += ::velto::UnknownFields::encoded_len(&self.unknown);
         len

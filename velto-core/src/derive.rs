@@ -15,7 +15,9 @@ pub enum Derive {
     Oneof = 2,
 }
 
-/// What a derive generates beyond the binary format.
+/// What a derive generates beyond the binary format. Each output is compiled into the core
+/// with this crate's feature of its name (`json`, `text`); asking for one that is not answers
+/// an error naming the feature.
 #[derive(Clone, Copy, Debug, Default, PartialEq, Eq)]
 pub struct Outputs {
     /// The proto3 JSON mapping through serde (`velto::json`).
@@ -83,7 +85,9 @@ pub struct Diagnosis {
 }
 
 /// Runs `derive` on the item text `input` as the build with diagnostics does: the generated
-/// code, or every error of the item, each with the position it is about.
+/// code, or every error of the item, each with the position it is about. The checks that only
+/// this build makes are compiled into the core with this crate's feature `diagnostics`;
+/// without it the answer is one error naming the feature.
 pub fn expand_diagnostics(derive: Derive, input: &str) -> Result<String, Diagnosis> {
     expand_diagnostics_with(derive, Outputs::default(), input)
 }
@@ -153,6 +157,16 @@ mod tests {
             "struct User { #[velto(strng)] name: String, }",
         )
         .unwrap_err();
+        if !cfg!(feature = "diagnostics") {
+            let missing = "velto-core was built without its feature `diagnostics`, which the \
+                           build with diagnostics needs";
+            let refused = PlacedError {
+                tokens: None,
+                text: format!("internal error: {missing}"),
+            };
+            assert_eq!(diagnosis.errors, [refused]);
+            return;
+        }
         assert_eq!(diagnosis.token_count, 12);
         let placed: Vec<_> = diagnosis
             .errors
@@ -182,7 +196,20 @@ mod tests {
         assert_eq!(with(false, false).unwrap(), plain);
         let stem = &plain[..plain.len() - 1];
         for (json, text) in [(true, false), (false, true), (true, true)] {
-            let code = with(json, text).unwrap();
+            let answer = with(json, text);
+            if json && !cfg!(feature = "json") {
+                let missing = "velto-core was built without its feature `json`, which the JSON \
+                               output needs";
+                assert_eq!(answer, Err(format!("internal error: {missing}")));
+                continue;
+            }
+            if text && !cfg!(feature = "text") {
+                let missing = "velto-core was built without its feature `text`, which the text \
+                               format output needs";
+                assert_eq!(answer, Err(format!("internal error: {missing}")));
+                continue;
+            }
+            let code = answer.unwrap();
             assert!(code.starts_with(stem), "{code}");
             assert_eq!(code.contains("JsonEnum"), json, "{code}");
             assert_eq!(code.contains("TextEnum"), text, "{code}");

@@ -5,7 +5,10 @@
 //!
 //! One crate compiles the core for all of its users — the derive crate `velto-derive`, the
 //! build-script crate `velto-build` and the `velto-expand` tool — so that a clean build
-//! compiles it once, with the union of the features they ask for.
+//! compiles it once, with the union of the features they ask for. The derives' JSON and text
+//! outputs and the checks of the build with diagnostics are compiled only with the features
+//! `json`, `text` and `diagnostics`, which `velto-derive`'s `serde`, `text` and `diagnostics`
+//! turn on.
 
 #[cfg(feature = "codegen")]
 mod compile;

@@ -41,9 +41,9 @@ constexpr const char* kFragments[2][3] = {
               &mut #place, buf, ctx)
         }))",
         R"(
-        ::velto::encoding::#map_mod::encoded_len(
+        len += ::velto::encoding::#map_mod::encoded_len(
             ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::#value_mod::encoded_len,
-            #tag, &#place))",
+            #tag, &#place);)",
     },
     {
         R"(
@@ -61,9 +61,9 @@ constexpr const char* kFragments[2][3] = {
               #enum_path::default() as i32, &mut #place, buf, ctx)
         }))",
         R"(
-        ::velto::encoding::#map_mod::encoded_len_with_default(
+        len += ::velto::encoding::#map_mod::encoded_len_with_default(
             ::velto::encoding::#key_mod::encoded_len, ::velto::encoding::int32::encoded_len,
-            &(#enum_path::default() as i32), #tag, &#place))",
+            &(#enum_path::default() as i32), #tag, &#place);)",
     },
 };
 

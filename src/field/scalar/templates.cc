@@ -41,8 +41,8 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         "::velto::encoding::#module::merge(wire_type, #place, buf, ctx)",
         R"(
         if #compared != #compared_default {
-          ::velto::encoding::#module::encoded_len(#tag, &#place)
-        } else { 0 })",
+          len += ::velto::encoding::#module::encoded_len(#tag, &#place);
+        })",
         "#reset",
         "#owned",
         "#single",
@@ -58,11 +58,11 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
         if let ::core::option::Option::Some(ref value) = #place {
           ::velto::encoding::#module::encode(#tag, value, buf);
         })",
+        "::velto::encoding::#module::merge_optional(wire_type, #place, buf, ctx)",
         R"(
-        ::velto::encoding::#module::merge(wire_type,
-          #place.get_or_insert_with(::core::default::Default::default), buf, ctx))",
-        R"(
-        #place.as_ref().map_or(0, |value| ::velto::encoding::#module::encoded_len(#tag, value)))",
+        if let ::core::option::Option::Some(ref value) = #place {
+          len += ::velto::encoding::#module::encoded_len(#tag, value);
+        })",
         "#place = ::core::option::Option::None",
         "::core::option::Option::None",
         R"(
@@ -84,7 +84,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
     {
         "::velto::encoding::#module::encode(#tag, &#place, buf);",
         "::velto::encoding::#module::merge(wire_type, #place, buf, ctx)",
-        "::velto::encoding::#module::encoded_len(#tag, &#place)",
+        "len += ::velto::encoding::#module::encoded_len(#tag, &#place);",
         "#reset",
         "#owned",
         "#single",
@@ -95,7 +95,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
     {
         "::velto::encoding::#module::encode_repeated(#tag, &#place, buf);",
         "{ #reserve ::velto::encoding::#module::merge_repeated(wire_type, #place, buf, ctx) }",
-        "::velto::encoding::#module::encoded_len_repeated(#tag, &#place)",
+        "len += ::velto::encoding::#module::encoded_len_repeated(#tag, &#place);",
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,
@@ -106,7 +106,7 @@ constexpr const char* kFragments[Kind::kCount][kOperationCount] = {
     {
         "::velto::encoding::#module::encode_packed_in(#tag, &#place, buf, lengths);",
         "::velto::encoding::#module::merge_repeated(wire_type, #place, buf, ctx)",
-        "::velto::encoding::#module::encoded_len_packed_in(#tag, &#place, lengths)",
+        "len += ::velto::encoding::#module::encoded_len_packed_in(#tag, &#place, lengths);",
         "#place.clear()",
         "::velto::alloc::vec::Vec::new()",
         kVecDebug,

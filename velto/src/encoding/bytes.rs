@@ -23,6 +23,8 @@ mod sealed {
     use ::bytes::{Buf, BufMut, Bytes};
     use alloc::vec::Vec;
 
+    use crate::encoding::repeated::make_room;
+
     pub trait ByteStorage: Default {
         fn byte_len(&self) -> usize;
         fn write_to(&self, buf: &mut impl BufMut);
@@ -42,6 +44,7 @@ mod sealed {
 
         fn replace_from(&mut self, buf: &mut impl Buf, len: usize) {
             self.clear();
+            make_room(self, len);
             super::copy_into(self, buf, len);
         }
     }
@@ -89,6 +92,19 @@ pub fn merge<A: BytesAdapter>(
     let len = decode_length(buf)?;
     value.replace_from(buf, len);
     Ok(())
+}
+
+/// [`merge`] into an optional field, whose value is kept, and its allocation reused, when it
+/// is already set.
+#[doc(hidden)]
+#[inline]
+pub fn merge_optional<A: BytesAdapter>(
+    wire_type: WireType,
+    value: &mut Option<A>,
+    buf: &mut impl Buf,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    merge(wire_type, value.get_or_insert_with(A::default), buf, ctx)
 }
 
 /// Appends one occurrence of a repeated field to `values`.

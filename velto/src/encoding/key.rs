@@ -18,12 +18,39 @@ pub fn encode_key(tag: u32, wire_type: WireType, buf: &mut impl BufMut) {
 ///
 /// An error for a key that does not fit 32 bits, for field number 0, and for the wire
 /// types 6 and 7, which do not exist.
-#[inline]
+#[inline(always)]
 pub fn decode_key(buf: &mut impl Buf) -> Result<(u32, WireType), DecodeError> {
+    // A key of one or two bytes, that of field numbers 1 to 2047, is read where it is used;
+    // longer ones out of line, so that the field loop of a large message stays small.
+    let chunk = buf.chunk();
+    if let Some(&first) = chunk.first() {
+        if first < 0x80 {
+            buf.advance(1);
+            return key_parts(u32::from(first));
+        }
+        if let Some(&second) = chunk.get(1) {
+            if second < 0x80 {
+                buf.advance(2);
+                return key_parts(u32::from(first & 0x7f) | u32::from(second) << 7);
+            }
+        }
+    }
+    decode_long_key(buf)
+}
+
+/// [`decode_key`] for a key of three bytes or more, or one that continues in the next chunk.
+#[inline(never)]
+fn decode_long_key(buf: &mut impl Buf) -> Result<(u32, WireType), DecodeError> {
     let key = decode_varint(buf)?;
     let Ok(key) = u32::try_from(key) else {
         return Err(invalid_key(key));
     };
+    key_parts(key)
+}
+
+/// The field number and wire type of `key`.
+#[inline(always)]
+fn key_parts(key: u32) -> Result<(u32, WireType), DecodeError> {
     let wire_type = WireType::try_from(key & 0x07)?;
     let tag = key >> 3;
     if tag == 0 {

@@ -111,13 +111,20 @@ impl LengthRecord {
     fn reserve(&mut self) -> usize {
         let index = self.count;
         if index >= INLINE {
-            if self.rest.capacity() == 0 {
-                self.rest.reserve(FIRST_SPILL);
+            if self.rest.len() == self.rest.capacity() {
+                self.grow();
             }
             self.rest.push(0);
         }
         self.count = index + 1;
         index
+    }
+
+    /// Makes room in the heap part for more lengths: `FIRST_SPILL` at first, then twice as
+    /// many as it holds.
+    #[cold]
+    fn grow(&mut self) {
+        self.rest.reserve(self.rest.len().max(FIRST_SPILL));
     }
 
     /// Sets the length at `index`, which [`reserve`](Self::reserve) answered.
@@ -133,12 +140,12 @@ impl LengthRecord {
     /// The length at `index`, if there is one.
     #[inline]
     fn get(&self, index: usize) -> Option<usize> {
-        if index >= self.count {
-            return None;
-        }
-        match self.first.get(index) {
-            Some(&len) => Some(len),
-            None => self.rest.get(index - INLINE).copied(),
+        // Past the inline lengths, the heap part holds exactly the rest: its own bound is the
+        // record's.
+        if index < INLINE {
+            (index < self.count).then(|| self.first[index])
+        } else {
+            self.rest.get(index - INLINE).copied()
         }
     }
 }
@@ -211,5 +218,11 @@ mod tests {
         }
         assert_eq!(cursor.run(|| 99), 7);
         assert_eq!(cursor.run(|| 99), 99, "past the end, measured afresh");
+
+        let mut short = LengthRecord::new();
+        short.run(5);
+        let mut cursor = short.cursor();
+        assert_eq!(cursor.run(|| 99), 5);
+        assert_eq!(cursor.run(|| 99), 99, "past the end of the inline lengths");
     }
 }

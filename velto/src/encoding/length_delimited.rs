@@ -60,5 +60,12 @@ pub(crate) fn read_until<B: Buf>(
 /// The number of bytes that a payload of `len` bytes takes with its length prefix.
 #[inline]
 pub(crate) fn encoded_len(len: usize) -> usize {
-    encoded_len_varint(len as u64) + len
+    // Most payloads are shorter than 128 bytes: a predicted branch keeps the prefix's length
+    // off the chain of additions that a nested message's length waits on, where the lookup by
+    // highest bit would lengthen it by a load at every level.
+    if len < 1 << 7 {
+        len + 1
+    } else {
+        encoded_len_varint(len as u64) + len
+    }
 }

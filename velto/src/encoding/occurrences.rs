@@ -32,47 +32,71 @@ const ROOM_PER_BYTE: usize = 8;
 /// with the first one's length and goes on with whole fields, and the bytes that they take.
 /// Other fields are stepped over; counting stops at a group, at a malformed field and at a
 /// field that runs past the end of `fields`.
+///
+/// It walks the fields by index over the one slice: the count runs once per container and
+/// message over all of the message's fields.
 fn count_ahead(tag: u32, fields: &[u8]) -> (usize, usize) {
     let own_key = u64::from(tag) << 3 | WireType::LengthDelimited as u64;
-    let (mut count, mut bytes) = (0, 0);
-    let mut rest = fields;
-    let mut key = own_key;
-    while let Some(len) = field_len(key, rest) {
+    let Some(mut field_start) = value_end(own_key, fields, 0) else {
+        return (0, 0);
+    };
+    let (mut count, mut bytes) = (1, field_start);
+    while let Some((key, value_start, field_end)) = field_at(fields, field_start) {
         if key == own_key {
             count += 1;
-            bytes += len;
+            bytes += field_end - value_start;
         }
-        let Some(next_field) = rest.get(len..) else {
-            break;
-        };
-        rest = next_field;
-        let Ok(next) = decode_varint(&mut rest) else {
-            break;
-        };
-        key = next;
+        field_start = field_end;
     }
     (count, bytes)
 }
 
-/// The number of bytes that the value of a field with key `key` takes at the start of `bytes`;
-/// `None` for a group, a malformed value or one that does not lie whole in `bytes`.
-fn field_len(key: u64, bytes: &[u8]) -> Option<usize> {
-    let len = match key & 7 {
-        0 => {
-            let mut rest = bytes;
-            decode_varint(&mut rest).ok()?;
-            bytes.len() - rest.len()
+/// The key of the whole field that starts at index `start` of `fields`, where its value starts
+/// and where the field ends; `None` for a group, a malformed field or one that does not lie
+/// whole in `fields`.
+#[inline(always)]
+fn field_at(fields: &[u8], start: usize) -> Option<(u64, usize, usize)> {
+    // The field that a count steps over most: a length-delimited one with a one-byte key
+    // and a one-byte length, read with one bounds check and told by one test of the pair
+    // (both high bits clear, the key's wire type 2).
+    if let Some(&[key, len]) = fields.get(start..start + 2) {
+        if u16::from_le_bytes([key, len]) & 0x8087 == WireType::LengthDelimited as u16 {
+            let end = start + 2 + usize::from(len);
+            return (end <= fields.len()).then_some((u64::from(key), start + 1, end));
         }
-        1 => 8,
+    }
+    let (key, value_start) = varint_at(fields, start)?;
+    Some((key, value_start, value_end(key, fields, value_start)?))
+}
+
+/// Where the value of a field with key `key` that starts at index `start` of `fields` ends;
+/// `None` for a group, a malformed value or one that does not lie whole in `fields`.
+#[inline(always)]
+fn value_end(key: u64, fields: &[u8], start: usize) -> Option<usize> {
+    let end = match key & 7 {
+        0 => varint_at(fields, start)?.1,
+        1 => start + 8,
         2 => {
-            let mut rest = bytes;
-            let payload = usize::try_from(decode_varint(&mut rest).ok()?).ok()?;
-            (bytes.len() - rest.len()).checked_add(payload)?
+            let (len, after_len) = varint_at(fields, start)?;
+            after_len.checked_add(usize::try_from(len).ok()?)?
         }
-        5 => 4,
+        5 => start + 4,
         _ => return None,
     };
-    (len <= bytes.len()).then_some(len)
+    (end <= fields.len()).then_some(end)
+}
+
+/// The varint at index `at` of `fields` and the index after it; `None` where it is malformed
+/// or runs past the end.
+#[inline(always)]
+fn varint_at(fields: &[u8], at: usize) -> Option<(u64, usize)> {
+    let first = *fields.get(at)?;
+    if first < 0x80 {
+        return Some((u64::from(first), at + 1));
+    }
+    let mut rest = &fields[at..];
+    let value = decode_varint(&mut rest).ok()?;
+    Some((value, fields.len() - rest.len()))
 }
 
 #[cfg(test)]

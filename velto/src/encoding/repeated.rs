@@ -17,8 +17,22 @@ use crate::DecodeError;
 pub fn reserve_run<T>(tag: u32, values: &mut Vec<T>, buf: &impl Buf, ctx: DecodeContext) {
     if values.is_empty() {
         if let Some(count) = occurrences_ahead::<T>(tag, buf, ctx) {
-            values.reserve(count);
+            make_room(values, count);
         }
+    }
+}
+
+/// Makes room in `values` for `additional` more elements. A vector that has no allocation yet,
+/// as every repeated and `bytes` field of a new message, takes one of exactly that size:
+/// allocating it costs fewer instructions than growing through `reserve`, and leaves no slack. Kept out of
+/// line: inlined into the readers of packed runs, it cost their loops more per value than the
+/// call costs per run.
+#[inline(never)]
+pub(crate) fn make_room<T>(values: &mut Vec<T>, additional: usize) {
+    if values.capacity() == 0 {
+        *values = Vec::with_capacity(additional);
+    } else {
+        values.reserve(additional);
     }
 }
 

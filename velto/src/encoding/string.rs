@@ -60,7 +60,16 @@ pub fn merge(
         buf.advance(len);
         return Ok(());
     }
-    // Across chunks: gather the bytes in the string's own allocation, then check them.
+    merge_across_chunks(value, buf, len)
+}
+
+/// Reads the next `len` bytes of `buf`, which holds that many across its chunks, into the
+/// empty `value`: gathered in the string's own allocation, then checked.
+fn merge_across_chunks(
+    value: &mut String,
+    buf: &mut impl Buf,
+    len: usize,
+) -> Result<(), DecodeError> {
     let mut bytes = mem::take(value).into_bytes();
     bytes::copy_into(&mut bytes, buf, len);
     *value = String::from_utf8(bytes).map_err(|_| not_utf8())?;
@@ -72,16 +81,41 @@ fn not_utf8() -> DecodeError {
     DecodeError::new("invalid string value: data is not UTF-8 encoded")
 }
 
+/// [`merge`] into an optional field, whose string is kept, and its allocation reused, when it
+/// is already set.
+#[doc(hidden)]
+#[inline]
+pub fn merge_optional(
+    wire_type: WireType,
+    value: &mut Option<String>,
+    buf: &mut impl Buf,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    merge(wire_type, value.get_or_insert_with(String::new), buf, ctx)
+}
+
 /// Appends one occurrence of a repeated field to `values`.
 #[inline]
 pub fn merge_repeated(
     wire_type: WireType,
     values: &mut Vec<String>,
     buf: &mut impl Buf,
-    ctx: DecodeContext,
+    _ctx: DecodeContext,
 ) -> Result<(), DecodeError> {
+    check_wire_type(WireType::LengthDelimited, wire_type)?;
+    let len = decode_length(buf)?;
+    if let Some(bytes) = buf.chunk().get(..len) {
+        // The whole value lies in one chunk: copied once into an allocation of exactly its
+        // size and checked there, as `merge` does, without the taking and restoring of a
+        // string that `merge` needs.
+        let mut owned = Vec::with_capacity(len);
+        owned.extend_from_slice(bytes);
+        values.push(String::from_utf8(owned).map_err(|_| not_utf8())?);
+        buf.advance(len);
+        return Ok(());
+    }
     let mut value = String::new();
-    merge(wire_type, &mut value, buf, ctx)?;
+    merge_across_chunks(&mut value, buf, len)?;
     values.push(value);
     Ok(())
 }

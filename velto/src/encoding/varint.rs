@@ -3,6 +3,7 @@
 
 use ::bytes::{Buf, BufMut};
 
+use super::numeric::varint_in_window;
 use crate::DecodeError;
 
 /// A 64-bit value takes at most ten bytes.
@@ -44,11 +45,22 @@ pub fn decode_varint(buf: &mut impl Buf) -> Result<u64, DecodeError> {
 /// Reads a varint of any length.
 #[inline]
 fn decode_varint_long(buf: &mut impl Buf) -> Result<u64, DecodeError> {
-    // A contiguous run of ten bytes holds any varint: read it without a check per byte.
     let chunk = buf.chunk();
+    // A contiguous run of ten bytes holds any varint. Three bytes (lengths of large fields,
+    // numbers up to two million) are read as they are; a longer one has its end found and its
+    // groups gathered a word at a time, and a malformed one is read again byte by byte for its
+    // error.
     if let Some(bytes) = chunk.get(..MAX_VARINT_LEN) {
         let bytes: &[u8; MAX_VARINT_LEN] = bytes.try_into().expect("ten bytes");
-        let (value, len) = decode_varint_with(|index| Ok(bytes[index]))?;
+        let (value, len) = if bytes[2] < 0x80 {
+            let low = u64::from(bytes[0] & 0x7f) | u64::from(bytes[1] & 0x7f) << 7;
+            (low | u64::from(bytes[2]) << 14, 3)
+        } else {
+            match varint_in_window(bytes) {
+                Some(read) => read,
+                None => decode_varint_with(|index| Ok(bytes[index]))?,
+            }
+        };
         buf.advance(len);
         return Ok(value);
     }

@@ -89,6 +89,27 @@ fn scalars_match_the_encoding_rules() {
 }
 
 #[test]
+fn length_prefixes_take_one_more_byte_past_each_seven_bits() {
+    for (len, prefix) in [(0, 1), (1, 1), (127, 1), (128, 2), (16_383, 2), (16_384, 3)] {
+        let value = vec![7u8; len];
+        let mut buf = Vec::new();
+        encoding::bytes::encode(2, &value, &mut buf);
+        assert_eq!(buf.len(), 1 + prefix + len, "bytes of {len}");
+        assert_eq!(
+            encoding::bytes::encoded_len(2, &value),
+            buf.len(),
+            "length of {len}"
+        );
+        let text = "x".repeat(len);
+        assert_eq!(
+            encoding::string::encoded_len(2, &text),
+            buf.len(),
+            "text of {len}"
+        );
+    }
+}
+
+#[test]
 fn varints_and_keys_match_the_encoding_rules() {
     let varints: &[(u64, &[u8])] = &[
         (0, &[0x00]),
@@ -99,6 +120,12 @@ fn varints_and_keys_match_the_encoding_rules() {
         (300, &[0xac, 0x02]),
         (16_383, &[0xff, 0x7f]),
         (16_384, &[0x80, 0x80, 0x01]),
+        (2_097_151, &[0xff, 0xff, 0x7f]),
+        (2_097_152, &[0x80, 0x80, 0x80, 0x01]),
+        (
+            1 << 56,
+            &[0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01],
+        ),
         (
             1 << 63,
             &[0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01],
@@ -118,6 +145,11 @@ fn varints_and_keys_match_the_encoding_rules() {
             "length of varint {value}"
         );
         assert_eq!(encoding::decode_varint(&mut &bytes[..]).unwrap(), value);
+        // Followed by other bytes, as inside a message, it is read from a window of ten.
+        let followed = [bytes, &[0xff; 10]].concat();
+        let mut rest = &followed[..];
+        assert_eq!(encoding::decode_varint(&mut rest).unwrap(), value);
+        assert_eq!(rest.len(), 10, "bytes left after varint {value}");
     }
 
     let keys: &[(u32, WireType, &[u8])] = &[

@@ -10,6 +10,7 @@ mod varint_run;
 
 pub(crate) use fixed::{Double, Fixed32, Fixed64, Float, Sfixed32, Sfixed64};
 pub(crate) use varint::{Bool, Int32, Int64, Sint32, Sint64, Uint32, Uint64};
+pub(crate) use varint_run::varint_in_window;
 
 use ::bytes::{Buf, BufMut};
 use alloc::vec::Vec;
@@ -57,6 +58,19 @@ pub(crate) fn merge<N: Numeric>(
 ) -> Result<(), DecodeError> {
     check_wire_type(N::WIRE_TYPE, wire_type)?;
     *value = N::get(buf)?;
+    Ok(())
+}
+
+/// Reads one value into an optional field, replacing what it held: the value is stored once,
+/// where merging into `get_or_insert_with`'s default first writes the default.
+#[inline]
+pub(crate) fn merge_optional<N: Numeric>(
+    wire_type: WireType,
+    value: &mut Option<N::Value>,
+    buf: &mut impl Buf,
+) -> Result<(), DecodeError> {
+    check_wire_type(N::WIRE_TYPE, wire_type)?;
+    *value = Some(N::get(buf)?);
     Ok(())
 }
 
@@ -205,6 +219,18 @@ macro_rules! numeric_module {
                 _ctx: DecodeContext,
             ) -> Result<(), DecodeError> {
                 numeric::merge::<$layout>(wire_type, value, buf)
+            }
+
+            /// [`merge`] into an optional field.
+            #[doc(hidden)]
+            #[inline]
+            pub fn merge_optional(
+                wire_type: WireType,
+                value: &mut Option<$ty>,
+                buf: &mut impl Buf,
+                _ctx: DecodeContext,
+            ) -> Result<(), DecodeError> {
+                numeric::merge_optional::<$layout>(wire_type, value, buf)
             }
 
             /// Appends one occurrence of a repeated field to `values`: a single value, or a

@@ -5,6 +5,7 @@ use alloc::vec::Vec;
 
 use super::{varint_run, Numeric};
 use crate::encoding::field_head::FieldHead;
+use crate::encoding::repeated::make_room;
 use crate::encoding::varint::{decode_varint, encoded_len_varint};
 use crate::encoding::wire_type::WireType;
 use crate::DecodeError;
@@ -37,7 +38,7 @@ macro_rules! varint_layout {
 
             #[inline]
             fn extend_from_run(values: &mut Vec<$ty>, run: &[u8]) -> usize {
-                values.reserve(count_varints(run));
+                make_room(values, count_varints(run));
                 varint_run::read_run(run, |wire| values.push($from_wire(wire)))
             }
 

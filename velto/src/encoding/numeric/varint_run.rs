@@ -129,7 +129,7 @@ fn varint_at(bytes: &[u8]) -> Option<(u64, usize)> {
 /// The varint at the start of ten bytes, read eight bytes at a time: its end is the first
 /// byte without the high bit, found in one word, and its groups are gathered without a loop.
 #[inline(always)]
-fn varint_in_window(window: &[u8; MAX_VARINT_LEN]) -> Option<(u64, usize)> {
+pub(crate) fn varint_in_window(window: &[u8; MAX_VARINT_LEN]) -> Option<(u64, usize)> {
     let word = u64::from_le_bytes(window[..8].try_into().expect("eight bytes"));
     let ends = !word & CONTINUATION_BITS;
     if ends != 0 {
