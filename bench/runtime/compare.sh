@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the peers of the run-time benchmark (velto, libprotobuf C++, rust-protobuf, buffa),
-# writes the workloads, and measures every cell (dataset × operation × peer) with the same program
-# shape on each side: `profile_op` (velto, rust-protobuf, buffa) and `cpp_profile_op` (libprotobuf
-# C++), which choose the operation once and then run it for a number of passes over the dataset's
-# payloads. Two figures per cell:
+# Builds the peers of the run-time benchmark (velto, libprotobuf C++, rust-protobuf, buffa,
+# quick-protobuf), writes the workloads, and measures every cell (dataset × operation × peer) with
+# the same program shape on each side: `profile_op` (the Rust peers) and `cpp_profile_op`
+# (libprotobuf C++), which choose the operation once and then run it for a number of passes over
+# the dataset's payloads. Two figures per cell:
 #
 # - instructions per pass, counted by callgrind: a run of N passes less a run of none, so that
 #   loading and checking the dataset cancel out; COUNT_RUNS runs, exact and repeatable here,
@@ -16,8 +16,11 @@
 # each payload (each payload allocating its blocks anew), and at -O3 against the static library.
 # velto and buffa run as decoding into a new message and, as their own rows, decoding into a
 # message kept from pass to pass (`clear` and `merge`); buffa also decodes into its views, which
-# borrow strings and bytes from the input: what a borrowing view gains. Each peer's re-encoding of each payload is
-# checked, and the verdict printed beside the table. Python protobuf's upb backend runs each
+# borrow strings and bytes from the input: what a borrowing view gains. quick-protobuf runs with
+# pb-rs's default types, which borrow strings and bytes from the input, and with its owned ones
+# (`String`, `Vec<u8>`); it has no cells for the datasets that it cannot express (pb-rs reads no
+# proto2 groups), and the report says why. Each peer's re-encoding of each payload is checked, and
+# the verdict printed beside the table. Python protobuf's upb backend runs each
 # operation in a Python loop (upb_op.py), and the same loop calling a built-in that does next to
 # nothing in its place (upb_loop): the report subtracts the second from the first, run by run, so
 # that what remains is upb's own cost.
@@ -86,7 +89,8 @@ set_up_upb() {
 command_of() {
   local peer=$1 operation=$2 file=$3
   case $peer:$operation in
-    velto:* | rust-protobuf:* | buffa:*) echo "$rust/profile_op $peer $operation $file" ;;
+    velto:* | rust-protobuf:* | buffa:* | quick-protobuf:* | quick-protobuf_owned:*)
+      echo "$rust/profile_op $peer $operation $file" ;;
     velto_reuse:decode | velto_reuse:decode_encode | buffa_reuse:decode | buffa_reuse:decode_encode)
       echo "$rust/profile_op $peer $operation $file" ;;
     buffa_view:decode) echo "$rust/profile_op buffa_view decode $file" ;;
@@ -101,17 +105,38 @@ command_of() {
 }
 
 peers=(velto velto_reuse cpp cpp_arena cpp_arena_no_block cpp_o3 rust-protobuf buffa buffa_reuse
-  buffa_view upb upb_loop)
+  buffa_view quick-protobuf quick-protobuf_owned upb upb_loop)
 operations=(decode encode encoded_len decode_encode)
 
-# One line per cell: DATASET OPERATION PEER FILE_SIZE COMMAND...
+# Whether a Rust peer has types for the dataset's messages: "yes", or "no: " and the reason.
+# Peers of other programs express every dataset.
+expresses() {
+  local peer=$1 file=$2
+  case $peer in
+    quick-protobuf | quick-protobuf_owned) "$rust/profile_op" "$peer" expresses "$file" ;;
+    *) echo yes ;;
+  esac
+}
+
+# One line per cell: DATASET OPERATION PEER FILE_SIZE COMMAND...; the peers that cannot express
+# a dataset go to OUT/inexpressible.txt as "DATASET PEER REASON" instead.
 cells() {
-  local file dataset operation peer command
+  local file dataset operation peer command answer
+  : >"$out/inexpressible.txt"
   for file in "$data"/dataset.*.pb "$workloads"/dataset.*.pb; do
     dataset=$(basename "$file" .pb)
     dataset=${dataset#dataset.}
+    local -A skip=()
+    for peer in "${peers[@]}"; do
+      answer=$(expresses "$peer" "$file")
+      if [[ $answer != yes ]]; then
+        skip[$peer]=1
+        echo "$dataset $peer ${answer#no: }" >>"$out/inexpressible.txt"
+      fi
+    done
     for operation in "${operations[@]}"; do
       for peer in "${peers[@]}"; do
+        [[ -z ${skip[$peer]:-} ]] || continue
         command=$(command_of "$peer" "$operation" "$file")
         if [[ -n $command ]]; then
           echo "$dataset $operation $peer $(stat -c %s "$file") $command"

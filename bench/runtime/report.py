@@ -32,11 +32,19 @@ PEER_NAMES = {
     "buffa": "buffa",
     "buffa_reuse": "buffa, reused message",
     "buffa_view": "buffa view",
+    "quick-protobuf": "quick-protobuf (borrowed)",
+    "quick-protobuf_owned": "quick-protobuf (owned)",
     "upb": "upb (Python, loop subtracted)",
 }
 # The main tables: velto, each peer at its plainest, the fastest C++ variant, and the ratios.
-MAIN = ["velto", "cpp", "best", "rust-protobuf", "buffa", "upb"]
-RATIOS = ["cpp", "best", "rust-protobuf", "buffa", "upb"]
+MAIN = ["velto", "cpp", "best", "rust-protobuf", "buffa", "quick-protobuf", "quick-protobuf_owned",
+        "upb"]
+RATIOS = ["cpp", "best", "rust-protobuf", "buffa", "quick-protobuf", "quick-protobuf_owned", "upb"]
+# The peers whose re-encodings are checked, in the table of verdicts.
+CHECKED = ["velto", "cpp", "rust-protobuf", "buffa", "quick-protobuf", "quick-protobuf_owned", "upb"]
+# A re-encoding shorter than C++'s by at most this share of its bytes does the same work but for
+# a few fields, so its ratios are given, marked; a shorter one is not comparable.
+NEARLY = 0.02
 # The tables of variants: reusing a message, the C++ arenas and build, borrowing views.
 VARIANTS = ["velto", "velto_reuse", "cpp_arena", "cpp_arena_no_block", "cpp_o3", "buffa_reuse",
             "buffa_view"]
@@ -83,11 +91,38 @@ def kept_bytes(verdict):
     return int(match.group(1)) if match else None
 
 
-def comparable(checks, dataset, peer):
-    """Whether the peer's re-encoding keeps what C++'s keeps: the same bytes, or as many."""
+def read_inexpressible(path):
+    """{(dataset, peer): reason} of the peers that cannot express a dataset."""
+    reasons = {}
+    if path.exists():
+        for line in path.read_text().split("\n"):
+            fields = line.split(maxsplit=2)
+            if len(fields) == 3:
+                reasons[(fields[0], fields[1])] = fields[2]
+    return reasons
+
+
+def likeness(checks, dataset, peer):
+    """How the peer's re-encoding compares with C++'s: "same" (the same bytes, or as many),
+    "nearly" (short of them by at most NEARLY of C++'s bytes) or "other"."""
     reference = checks.get((dataset, "cpp"), "")
     verdict = checks.get((dataset, peer.removesuffix("_reuse").removesuffix("_view")), "")
-    return kept_bytes(verdict) == kept_bytes(reference)
+    kept, wanted = kept_bytes(verdict), kept_bytes(reference)
+    if kept == wanted:
+        return "same"
+    if wanted is None:
+        wanted = int(re.search(r"of (\d+)", verdict).group(1)) if kept is not None else None
+    if kept is not None and wanted and kept >= wanted * (1 - NEARLY):
+        return "nearly"
+    return "other"
+
+
+def comparable(checks, dataset, peer):
+    """Whether the peer does the work that C++ does, or all of it but a few fields."""
+    return likeness(checks, dataset, peer) != "other"
+
+
+MARKS = {"same": "", "nearly": " ‡", "other": " †"}
 
 
 def best_cpp(samples, dataset, operation, summary):
@@ -132,35 +167,40 @@ def time_ratio(samples, key, peer_key):
     return f"{middle:.2f}× ({min(per_round):.2f}–{max(per_round):.2f})"
 
 
-def row(samples, checks, dataset, operation, columns, ratios, figure, ratio):
+def row(samples, checks, dataset, operation, columns, ratios, figure, ratio, inexpressible):
     """One table row: a figure per column ("best" names the fastest C++ variant and gives its
-    figure), then velto's ratio to each peer of `ratios`."""
+    figure), then velto's ratio to each peer of `ratios`; "n/c §" where the peer cannot express
+    the dataset."""
     best = best_cpp(samples, dataset, operation, statistics.median)
     cells = []
     for column in columns:
         peer = best if column == "best" else column
         values = samples.get((dataset, operation, peer)) if peer else None
-        if not values:
+        if (dataset, column) in inexpressible:
+            cells.append("n/c §")
+        elif not values:
             cells.append("—")
-            continue
-        text = figure(values)
-        if column == "best":
-            text = f"{PEER_NAMES[best]}: {text}"
-        cells.append(text if comparable(checks, dataset, peer) else text + " †")
+        else:
+            text = figure(values)
+            if column == "best":
+                text = f"{PEER_NAMES[best]}: {text}"
+            cells.append(text + MARKS[likeness(checks, dataset, peer)])
     key = (dataset, operation, "velto")
     for column in ratios:
         peer = best if column == "best" else column
         peer_key = (dataset, operation, peer)
-        if key not in samples or peer_key not in samples:
+        if (dataset, column) in inexpressible:
+            cells.append("n/c §")
+        elif key not in samples or peer_key not in samples:
             cells.append("—")
         elif not comparable(checks, dataset, peer):
             cells.append("n/c")
         else:
-            cells.append(ratio(samples, key, peer_key))
+            cells.append(ratio(samples, key, peer_key) + MARKS[likeness(checks, dataset, peer)])
     return f"| {dataset} | {operation} | " + " | ".join(cells) + " |"
 
 
-def table(samples, checks, order, columns, ratios, figure, ratio):
+def table(samples, checks, order, columns, ratios, figure, ratio, inexpressible):
     names = ["best C++" if c == "best" else PEER_NAMES[c] for c in columns]
     names += [("best C++" if c == "best" else PEER_NAMES[c]) + " / velto" for c in ratios]
     lines = ["| dataset | operation | " + " | ".join(names) + " |",
@@ -169,7 +209,7 @@ def table(samples, checks, order, columns, ratios, figure, ratio):
         for operation in OPERATIONS:
             if any((dataset, operation, c) in samples for c in columns if c != "velto"):
                 lines.append(row(samples, checks, dataset, operation, columns, ratios, figure,
-                                 ratio))
+                                 ratio, inexpressible))
     return lines
 
 
@@ -209,7 +249,7 @@ def machine_lines():
         "- libprotobuf " + command_line("protoc", "--version").replace("libprotoc ", "")
         + " (-O2 shared, and -O3 with the static library); rust-protobuf 3 (`protobuf`, "
         "`protobuf-codegen`); buffa 0.9 (`buffa`, `buffa-build`); the Rust peers in the release "
-        "profile",
+        "profile; quick-protobuf 0.8.1 with code from pb-rs 0.10.0",
     ]
 
 
@@ -218,6 +258,7 @@ def section(args):
     instructions = subtract_loop(read_samples(out / "instructions.txt"))
     times = subtract_loop(read_samples(out / "cpu.txt"))
     checks = read_checks(out / "checks.txt")
+    inexpressible = read_inexpressible(out / "inexpressible.txt")
     order = []
     for dataset, _, _ in [*instructions, *times]:
         if dataset not in order:
@@ -229,27 +270,29 @@ def section(args):
         *machine_lines(),
         "",
         f"Instructions per pass (callgrind: a run of N passes less a run of none, {args.count_runs} "
-        f"runs, the median; ±half the spread of the runs where they differ; load average "
+        f"run{'s' if args.count_runs != 1 else ''}, the median; ±half the spread of the runs where they differ; load average "
         f"{args.load_count} at start / end, which does not move these counts). The peers, and "
         "velto's speed against each (the peer's count over velto's):",
         "",
-        *table(instructions, checks, order, MAIN, RATIOS, instruction_figure, instruction_ratio),
+        *table(instructions, checks, order, MAIN, RATIOS, instruction_figure, instruction_ratio,
+               inexpressible),
         "",
         "The variants: a message reused from pass to pass, the C++ arenas and -O3 build, buffa's "
         "borrowing views:",
         "",
-        *table(instructions, checks, order, VARIANTS, [], instruction_figure, instruction_ratio),
+        *table(instructions, checks, order, VARIANTS, [], instruction_figure, instruction_ratio,
+               inexpressible),
         "",
         f"CPU time per pass (the thread's CPU clock around the loop, pinned to core {args.core}; "
         f"median [least] ±half the spread (max − min) / median of {args.rounds} rounds; load "
         f"average {args.load_time} at start / end). The ratios are those of the medians, with the "
         "least and the greatest of the rounds' own ratios in brackets:",
         "",
-        *table(times, checks, order, MAIN, RATIOS, time_figure, time_ratio),
+        *table(times, checks, order, MAIN, RATIOS, time_figure, time_ratio, inexpressible),
         "",
         "The variants, by CPU time:",
         "",
-        *table(times, checks, order, VARIANTS, [], time_figure, time_ratio),
+        *table(times, checks, order, VARIANTS, [], time_figure, time_ratio, inexpressible),
     ]
     lines += [
         "",
@@ -257,30 +300,40 @@ def section(args):
         "work (rust-protobuf 3 skips proto2 groups: of google_message2 it keeps the fields "
         "outside `Group1`); its ratios are marked n/c.",
         "",
+        f"‡ the peer's re-encoding is short of C++'s by no more than {NEARLY:.0%} of its bytes: "
+        "it does the same work but for a few fields (quick-protobuf writes no proto2 field whose "
+        "value is the field's declared default, though the payload sets it); its ratios are "
+        "given, marked.",
+        "",
+        *[f"§ {PEER_NAMES[peer]} cannot express {dataset}: {reason}."
+          for (dataset, peer), reason in sorted(inexpressible.items())],
+        "",
         "Each peer's re-encoding of the payloads (identical: the same bytes; reordered: as long, "
         "and decoding to the same message, as map entries and field order may differ; differs: "
         "bytes kept of the payload's, where proto3 drops zero values that the payload writes):",
         "",
-        "| dataset | velto | C++ | rust-protobuf | buffa | upb |",
-        "|---|---|---|---|---|---|",
+        "| dataset | " + " | ".join(PEER_NAMES[peer] for peer in CHECKED) + " |",
+        "|---|" + "---|" * len(CHECKED),
     ]
     for dataset in order:
-        peers = ["velto", "cpp", "rust-protobuf", "buffa", "upb"]
-        verdicts = [checks.get((dataset, peer), "—") for peer in peers]
+        verdicts = ["not expressible §" if (dataset, peer) in inexpressible
+                    else checks.get((dataset, peer), "—") for peer in CHECKED]
         lines.append(f"| {dataset} | " + " | ".join(verdicts) + " |")
     sizes = heap(out)
     lines += [
         "",
         "Peak heap of decoding each dataset, every payload decoded and kept (bytes requested "
         "above what was live before; the C++ arena, one without an initial block: what it took "
-        "from the heap and what it used of that):",
+        "from the heap and what it used of that; quick-protobuf's borrowing form leaves strings, "
+        "bytes and packed fixed-width runs in the payload, which was live before):",
         "",
-        "| dataset | velto | rust-protobuf | buffa | C++ | C++ arena allocated | C++ arena used |",
-        "|---|---|---|---|---|---|---|",
+        "| dataset | velto | rust-protobuf | buffa | quick-protobuf (borrowed) | quick-protobuf "
+        "(owned) | C++ | C++ arena allocated | C++ arena used |",
+        "|---|---|---|---|---|---|---|---|---|",
     ]
     for dataset in order:
-        columns = ["velto", "rust-protobuf", "buffa", "cpp_heap", "cpp_arena_allocated",
-                   "cpp_arena_used"]
+        columns = ["velto", "rust-protobuf", "buffa", "quick-protobuf", "quick-protobuf_owned",
+                   "cpp_heap", "cpp_arena_allocated", "cpp_arena_used"]
         values = [f"{sizes[(dataset, c)]:,}" if (dataset, c) in sizes else "—" for c in columns]
         lines.append(f"| {dataset} | " + " | ".join(values) + " |")
     lines.append(END)

@@ -16,7 +16,8 @@
 # VELTO_BENCH_DATA (default bench/data),
 # VELTO_BENCH_WORKLOADS (default target/compare/workloads), PEERS (more peers measured in the
 # same rounds, each with a second table of its figures against velto now: `buffa`,
-# `rust-protobuf`, `cpp_arena` (the arena with its initial block, decode and decode_encode
+# `rust-protobuf`, `quick-protobuf`, `quick-protobuf_owned` (not on google_message2, which it
+# cannot express), `cpp_arena` (the arena with its initial block, decode and decode_encode
 # only), `cpp_o3`; default none).
 set -euo pipefail
 
@@ -46,7 +47,8 @@ command_of() {
     cpp) echo "$cpp $2 $3" ;;
     cpp_o3) echo "$here/target/cpp/cpp_profile_op_o3 $2 $3" ;;
     cpp_arena) echo "$here/target/cpp/cpp_profile_op ${2}_arena $3" ;;
-    buffa | rust-protobuf) echo "$here/target/release/profile_op $1 $2 $3" ;;
+    buffa | rust-protobuf | quick-protobuf | quick-protobuf_owned)
+      echo "$here/target/release/profile_op $1 $2 $3" ;;
   esac
 }
 
@@ -60,7 +62,8 @@ instructions_of() {
 peers=(base velto cpp ${PEERS:-})
 for peer in "${peers[@]}"; do
   case $peer in
-    base | velto | cpp | cpp_o3 | cpp_arena | buffa | rust-protobuf) ;;
+    base | velto | cpp | cpp_o3 | cpp_arena | buffa | rust-protobuf | quick-protobuf | \
+      quick-protobuf_owned) ;;
     *) echo "steps.sh: unknown peer $peer" >&2 && exit 2 ;;
   esac
 done

@@ -14,6 +14,144 @@ pub mod buffa_structs {
     include!(concat!(env!("OUT_DIR"), "/buffa/mod.rs"));
 }
 
+/// quick-protobuf's code for the schemas that pb-rs reads (all but google_message2's), in its
+/// default form: strings and bytes borrowed from the input as `Cow<'a, str>` and `Cow<'a, [u8]>`.
+#[allow(clippy::all, unused)]
+pub mod quick_borrowed {
+    include!(concat!(env!("OUT_DIR"), "/quick_protobuf/borrowed/mod.rs"));
+}
+
+/// quick-protobuf's code for the same schemas with owned strings and bytes (`String`,
+/// `Vec<u8>`: pb-rs's `dont_use_cow`).
+#[allow(clippy::all, unused)]
+pub mod quick_owned {
+    include!(concat!(env!("OUT_DIR"), "/quick_protobuf/owned/mod.rs"));
+}
+
+/// A quick-protobuf message type at any lifetime of the input it reads: its borrowing types
+/// carry that lifetime, its owned ones ignore it.
+pub trait QuickMessage {
+    /// The type that reads from a `&'a [u8]`.
+    type Message<'a>: quick_protobuf::MessageRead<'a> + quick_protobuf::MessageWrite + PartialEq;
+}
+
+/// Why quick-protobuf has no cells for a payload type that it cannot express.
+pub const QUICK_PROTOBUF_NO_GROUPS: &str =
+    "pb-rs parses no proto2 groups and quick-protobuf refuses them on the wire";
+
+/// The quick-protobuf types of each payload type, one `QuickMessage` per form.
+pub mod quick_types {
+    use super::{quick_borrowed as qb, quick_owned as qo, QuickMessage};
+
+    macro_rules! quick_types {
+        ($($(#[$doc:meta])* $name:ident => $message:ty;)*) => {$(
+            $(#[$doc])*
+            pub struct $name;
+
+            impl QuickMessage for $name {
+                type Message<'a> = $message;
+            }
+        )*};
+    }
+
+    quick_types! {
+        /// `benchmarks.proto2.GoogleMessage1`, borrowing.
+        Message1Proto2Borrowed => qb::benchmarks::proto2::GoogleMessage1<'a>;
+        /// `benchmarks.proto2.GoogleMessage1`, owned.
+        Message1Proto2Owned => qo::benchmarks::proto2::GoogleMessage1;
+        /// `benchmarks.proto3.GoogleMessage1`, borrowing.
+        Message1Proto3Borrowed => qb::benchmarks::proto3::GoogleMessage1<'a>;
+        /// `benchmarks.proto3.GoogleMessage1`, owned.
+        Message1Proto3Owned => qo::benchmarks::proto3::GoogleMessage1;
+        /// `google.protobuf.FileDescriptorSet`, borrowing.
+        FileDescriptorSetBorrowed => qb::google::protobuf::FileDescriptorSet<'a>;
+        /// `google.protobuf.FileDescriptorSet`, owned.
+        FileDescriptorSetOwned => qo::google::protobuf::FileDescriptorSet;
+        /// `benchmarks.workloads.PackedInt64s`, borrowing (nothing to borrow).
+        PackedInt64sBorrowed => qb::benchmarks::workloads::PackedInt64s;
+        /// `benchmarks.workloads.PackedInt64s`, owned.
+        PackedInt64sOwned => qo::benchmarks::workloads::PackedInt64s;
+        /// `benchmarks.workloads.PackedDoubles`, borrowing the packed run itself.
+        PackedDoublesBorrowed => qb::benchmarks::workloads::PackedDoubles<'a>;
+        /// `benchmarks.workloads.PackedDoubles`, owned.
+        PackedDoublesOwned => qo::benchmarks::workloads::PackedDoubles;
+        /// `benchmarks.workloads.ShortStrings`, borrowing.
+        ShortStringsBorrowed => qb::benchmarks::workloads::ShortStrings<'a>;
+        /// `benchmarks.workloads.ShortStrings`, owned.
+        ShortStringsOwned => qo::benchmarks::workloads::ShortStrings;
+        /// `benchmarks.workloads.LargeBytes`, borrowing.
+        LargeBytesBorrowed => qb::benchmarks::workloads::LargeBytes<'a>;
+        /// `benchmarks.workloads.LargeBytes`, owned.
+        LargeBytesOwned => qo::benchmarks::workloads::LargeBytes;
+        /// `benchmarks.workloads.MapHeavy`, borrowing.
+        MapHeavyBorrowed => qb::benchmarks::workloads::MapHeavy<'a>;
+        /// `benchmarks.workloads.MapHeavy`, owned.
+        MapHeavyOwned => qo::benchmarks::workloads::MapHeavy;
+        /// `benchmarks.workloads.Chain`, borrowing.
+        ChainBorrowed => qb::benchmarks::workloads::Chain<'a>;
+        /// `benchmarks.workloads.Chain`, owned.
+        ChainOwned => qo::benchmarks::workloads::Chain;
+    }
+}
+
+/// `Ok($body)` with `$borrowed` and `$owned` naming quick-protobuf's `QuickMessage` types for
+/// `$payload_type`, or `Err` with the reason when quick-protobuf cannot express it.
+#[macro_export]
+macro_rules! with_quick_types {
+    ($payload_type:expr, |$borrowed:ident, $owned:ident| $body:expr) => {{
+        use $crate::quick_types as q;
+        use $crate::PayloadType as P;
+        match $payload_type {
+            P::Message1Proto2 => {
+                type $borrowed = q::Message1Proto2Borrowed;
+                type $owned = q::Message1Proto2Owned;
+                Ok($body)
+            }
+            P::Message1Proto3 => {
+                type $borrowed = q::Message1Proto3Borrowed;
+                type $owned = q::Message1Proto3Owned;
+                Ok($body)
+            }
+            P::Message2 => Err($crate::QUICK_PROTOBUF_NO_GROUPS),
+            P::FileDescriptorSet => {
+                type $borrowed = q::FileDescriptorSetBorrowed;
+                type $owned = q::FileDescriptorSetOwned;
+                Ok($body)
+            }
+            P::PackedInt64s => {
+                type $borrowed = q::PackedInt64sBorrowed;
+                type $owned = q::PackedInt64sOwned;
+                Ok($body)
+            }
+            P::PackedDoubles => {
+                type $borrowed = q::PackedDoublesBorrowed;
+                type $owned = q::PackedDoublesOwned;
+                Ok($body)
+            }
+            P::ShortStrings => {
+                type $borrowed = q::ShortStringsBorrowed;
+                type $owned = q::ShortStringsOwned;
+                Ok($body)
+            }
+            P::LargeBytes => {
+                type $borrowed = q::LargeBytesBorrowed;
+                type $owned = q::LargeBytesOwned;
+                Ok($body)
+            }
+            P::MapHeavy => {
+                type $borrowed = q::MapHeavyBorrowed;
+                type $owned = q::MapHeavyOwned;
+                Ok($body)
+            }
+            P::Chain => {
+                type $borrowed = q::ChainBorrowed;
+                type $owned = q::ChainOwned;
+                Ok($body)
+            }
+        }
+    }};
+}
+
 /// velto's structs for the dataset schemas, from `protoc-gen-velto`.
 #[allow(clippy::all)]
 pub mod velto_structs {
