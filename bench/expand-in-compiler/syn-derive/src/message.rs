@@ -34,12 +34,19 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
     let name_const = (!fields.is_empty()).then(|| {
         quote! {
             const STRUCT_NAME: &'static str = stringify!(#name);
+            #[inline]
             fn in_field(result: ::core::result::Result<(), ::velto::DecodeError>, field: &'static str)
                 -> ::core::result::Result<(), ::velto::DecodeError> {
-                result.map_err(|mut error| {
-                    error.push(STRUCT_NAME, field);
-                    error
-                })
+                match result {
+                    ::core::result::Result::Ok(()) => ::core::result::Result::Ok(()),
+                    ::core::result::Result::Err(error) => ::core::result::Result::Err(named(error, field)),
+                }
+            }
+            #[cold]
+            #[inline(never)]
+            fn named(mut error: ::velto::DecodeError, field: &'static str) -> ::velto::DecodeError {
+                error.push(STRUCT_NAME, field);
+                error
             }
         }
     });
@@ -55,11 +62,11 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
     });
     let lengths = fields
         .iter()
-        .map(|(ident, field)| field.encoded_len(&quote!(self.#ident)));
+        .map(|(ident, field)| field.add_encoded_len(&quote!(self.#ident)));
     let encoded_len = if fields.is_empty() {
         quote!(0)
     } else {
-        quote!(let mut len = 0; #(len += #lengths;)* len)
+        quote!(let mut len = 0; #(#lengths)* len)
     };
     let clears = fields
         .iter()
@@ -96,7 +103,7 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
             fn encode_raw_in(
                 &self,
                 buf: &mut impl ::velto::bytes::BufMut,
-                lengths: &mut impl ::velto::encoding::length_cache::LengthSource,
+                lengths: &mut impl ::velto::encoding::length_cache::LengthSource
             ) {
                 #(#encode)*
             }
@@ -122,7 +129,7 @@ pub fn expand(input: &DeriveInput) -> TokenStream {
             #[allow(unused_variables)]
             fn encoded_len_in(
                 &self,
-                lengths: &mut impl ::velto::encoding::length_cache::LengthSink,
+                lengths: &mut impl ::velto::encoding::length_cache::LengthSink
             ) -> usize {
                 #encoded_len
             }

@@ -47,8 +47,9 @@ fn tokens(stream: TokenStream) -> Vec<String> {
 }
 
 /// The token without its spacing. Spacing is compared apart: this check lexes velto's text
-/// with proc-macro2's own lexer, which marks a punct joint before a lifetime's quote or a `<`
-/// where quote marks it alone, and the compiler reads `&'a`, `::<` alike either way.
+/// with proc-macro2's own lexer, which marks a punct joint whenever another punct or a
+/// lifetime's quote follows it where quote marks it alone (`&'a`, `<'a`, `::<`, `<::`, `>>`,
+/// `>,`), and the compiler reads those alike either way.
 fn unspaced(token: &str) -> &str {
     token.trim_end_matches(" joint")
 }

@@ -375,6 +375,7 @@ impl Field {
             (Kind::Repeated, _) => format_ident!("{name}_repeated"),
             (Kind::Packed, "merge") => format_ident!("merge_repeated"),
             (Kind::Packed, _) => format_ident!("{name}_packed_in"),
+            (Kind::Optional(_), "merge") => format_ident!("merge_optional"),
             _ => format_ident!("{name}"),
         };
         quote!(::velto::encoding::#module::#function)
@@ -413,29 +414,37 @@ impl Field {
         }
     }
 
-    /// Merges one occurrence into the mutable reference `place`.
+    /// Merges one occurrence into the mutable reference `place`. An unpacked repeated string
+    /// or bytes field first sizes its vector for the occurrences ahead.
     pub fn merge(&self, place: &TokenStream) -> TokenStream {
         let merger = self.function("merge");
+        let merge = quote!(#merger(wire_type, #place, buf, ctx));
         match &self.kind {
-            Kind::Optional(_) => quote! {
-                #merger(wire_type, #place.get_or_insert_with(::core::default::Default::default), buf, ctx)
-            },
-            _ => quote!(#merger(wire_type, #place, buf, ctx)),
+            Kind::Repeated if self.ty.is_numeric() => quote!({ #merge }),
+            Kind::Repeated => quote! {{
+                ::velto::encoding::reserve_run(tag, #place, buf, ctx);
+                #merge
+            }},
+            _ => merge,
         }
     }
 
-    /// The encoded length of the field at `place`.
-    pub fn encoded_len(&self, place: &TokenStream) -> TokenStream {
+    /// The statement that adds the encoded length of the field at `place` to `len`.
+    pub fn add_encoded_len(&self, place: &TokenStream) -> TokenStream {
         let measure = self.function("encoded_len");
         let tag = self.tag_literal();
         match &self.kind {
             Kind::Plain(default) => {
                 let differs = self.differs(place, default);
-                quote!(if #differs { #measure(#tag, &#place) } else { 0 })
+                quote!(if #differs { len += #measure(#tag, &#place); })
             }
-            Kind::Optional(_) => quote!(#place.as_ref().map_or(0, |value| #measure(#tag, value))),
-            Kind::Packed => quote!(#measure(#tag, &#place, lengths)),
-            _ => quote!(#measure(#tag, &#place)),
+            Kind::Optional(_) => quote! {
+                if let ::core::option::Option::Some(ref value) = #place {
+                    len += #measure(#tag, value);
+                }
+            },
+            Kind::Packed => quote!(len += #measure(#tag, &#place, lengths);),
+            _ => quote!(len += #measure(#tag, &#place);),
         }
     }
 
